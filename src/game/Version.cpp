@@ -1,0 +1,3 @@
+#include "game/Version.h"
+
+const char* GameVersion() { return WR_VERSION; }
