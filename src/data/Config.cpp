@@ -1,0 +1,120 @@
+#include "data/Config.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "platform/Culture.h"
+#include "platform/Log.h"
+
+namespace {
+constexpr const char* kDefaultVersion = "0.0.1";
+constexpr const char* kDefaultVersionCode = "1";
+constexpr const char* kDefaultMarketURL = "https://whisker-rain.example/market";
+constexpr bool kDefaultOnlineTableMode = true;
+}  // namespace
+
+std::string Config::version = kDefaultVersion;
+std::string Config::versionCode = kDefaultVersionCode;
+std::string Config::marketURL = kDefaultMarketURL;
+bool Config::isOnlineTableMode = kDefaultOnlineTableMode;
+
+void Config::ResetToDefaults() {
+    version = kDefaultVersion;
+    versionCode = kDefaultVersionCode;
+    marketURL = kDefaultMarketURL;
+    isOnlineTableMode = kDefaultOnlineTableMode;
+}
+
+pugi::xml_document Config::ReadXml(const wr::ResourceStore& store) {
+    std::optional<std::string> text = store.LoadText("Config");
+    if (!text) {
+        wr::Log::Error("Config: resource Config not found, keeping the default settings");
+        return pugi::xml_document();
+    }
+    return ReadXmlText(*text);
+}
+
+pugi::xml_document Config::ReadXmlText(std::string_view text) {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        wr::Log::Error(std::string("Config: not well-formed XML (") + parsed.description() +
+                       " at offset " + std::to_string(parsed.offset) +
+                       "), keeping the default settings");
+        return pugi::xml_document();
+    }
+    pugi::xml_node root = document.document_element();
+    if (std::strcmp(root.name(), "Root") != 0) {
+        wr::Log::Error("Config: no Root element, keeping the default settings");
+        return document;
+    }
+    std::string missing;
+    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) {
+            continue;
+        }
+        const std::string name = node.name();
+        if (name != "Version" && name != "VersionCode" && name != "MarketURL" &&
+            name != "IsOnlineTableMode") {
+            continue;
+        }
+        pugi::xml_attribute value = node.attribute("Value");
+        if (!value) {
+            missing += missing.empty() ? name : ", " + name;
+            continue;
+        }
+        if (name == "Version") {
+            version = value.value();
+        } else if (name == "VersionCode") {
+            versionCode = value.value();
+        } else if (name == "MarketURL") {
+            marketURL = value.value();
+        } else {
+            bool online = false;
+            isOnlineTableMode =
+                wr::Culture::Invariant().TryParseBool(value.value(), online) && online;
+        }
+    }
+    if (!missing.empty()) {
+        wr::Log::Warning("Config: no Value attribute on " + missing + ", keeping those settings");
+    }
+    return document;
+}
+
+std::filesystem::path Config::DefaultWritePath() {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return cwd / "assets" / "Resources" / "Config.xml";
+}
+
+bool Config::WriteXml() {
+    return WriteXml(DefaultWritePath());
+}
+
+bool Config::WriteXml(const std::filesystem::path& path) {
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = document.append_child("Root");
+    root.append_child("Version").append_attribute("Value") = version.c_str();
+    root.append_child("VersionCode").append_attribute("Value") = versionCode.c_str();
+    root.append_child("MarketURL").append_attribute("Value") = marketURL.c_str();
+    root.append_child("IsOnlineTableMode").append_attribute("Value") =
+        isOnlineTableMode ? "true" : "false";
+
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    if (!document.save_file(temporary.c_str(), "    ", pugi::format_default, pugi::encoding_utf8)) {
+        wr::Log::Error("Config: could not write " + temporary.string());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        wr::Log::Error("Config: could not replace " + path.string() + ": " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}

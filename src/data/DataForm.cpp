@@ -1,0 +1,7 @@
+#include "data/DataForm.h"
+
+void DataForm::SetDataValues(const TableData::Row& row) {
+    for (IValue* value : valueList) {
+        value->Load(row);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "data/IValue.h"
+#include "data/TableData.h"
+#include "platform/Culture.h"
+
+// Base of every row form. A concrete form holds its typed columns as members; each registers
+// here when constructed, so valueList follows the order of the members. The form owns them,
+// which is why it can be neither copied nor moved.
+class DataForm {
+public:
+    // The culture is the one the cells were written in; the game's own tables are invariant.
+    explicit DataForm(const wr::Culture& culture = wr::Culture::Invariant()) : culture_(culture) {}
+    virtual ~DataForm() = default;
+    DataForm(const DataForm&) = delete;
+    DataForm& operator=(const DataForm&) = delete;
+
+    void AddValue(IValue* value) { valueList.push_back(value); }
+    // Reads every column from the row; a column that fails keeps its value and logs one line.
+    void SetDataValues(const TableData::Row& row);
+
+    const wr::Culture& Culture() const { return culture_; }
+
+    std::vector<IValue*> valueList;
+
+private:
+    wr::Culture culture_;
+};

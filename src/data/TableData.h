@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+// One parsed table: rows keyed 0, 1, 2, ... in the order they were accepted, each a map from
+// column name to cell text.
+class TableData {
+public:
+    // Names a table everywhere: the sheet in the online export, the built-in file under
+    // "Table/", and the completion report to GameManager.
+    enum class GoogleDocsID : int32_t {
+        STAGE = 2013985227,
+        CONFIG = 0,
+        LOCALIZATION = 1391482172,
+    };
+    static constexpr std::array<GoogleDocsID, 3> kAllGoogleDocsIDs = {
+        GoogleDocsID::STAGE, GoogleDocsID::CONFIG, GoogleDocsID::LOCALIZATION};
+
+    using Row = std::map<std::string, std::string>;
+
+    std::map<int32_t, Row> dicTableData;
+
+    // Appends the rows of a whole text. Line 0 names the columns, line 1 is free for notes,
+    // every later line is a row. Bad lines are logged and skipped; parsing never stops early.
+    void LoadRawText(std::string_view rawData);
+
+    // Removes carriage returns and double quotes, in any number and mix, from both ends.
+    static std::string Trim(std::string_view text);
+
+    static std::string IdText(GoogleDocsID id) { return std::to_string(static_cast<int32_t>(id)); }
+};

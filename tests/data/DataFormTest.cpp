@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "data/DataForm.h"
+#include "data/TBool.h"
+#include "data/TDateTime.h"
+#include "data/TDouble.h"
+#include "data/TFloat.h"
+#include "data/TInt.h"
+#include "data/TString.h"
+#include "platform/CapturingLogSink.h"
+
+namespace {
+
+// One column of every type, in a known order.
+class EveryTypeForm : public DataForm {
+public:
+    explicit EveryTypeForm(const wr::Culture& culture = wr::Culture::Invariant())
+        : DataForm(culture) {}
+    TInt count{"count", *this};
+    TString label{"label", *this};
+    TFloat speed{"speed", *this};
+    TDouble ratio{"ratio", *this};
+    TBool enabled{"enabled", *this};
+    TDateTime when{"when", *this};
+};
+
+TableData::Row GoodRow() {
+    return {{"count", " 42 "},   {"label", "  Cat  "},   {"speed", "1.5e2"},
+            {"ratio", "-0.125"}, {"enabled", " False "}, {"when", "2024-05-01 12:30"}};
+}
+
+TEST(DataForm, ColumnsRegisterInCreationOrder) {
+    EveryTypeForm form;
+    ASSERT_EQ(form.valueList.size(), 6u);
+    const char* names[] = {"count", "label", "speed", "ratio", "enabled", "when"};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(form.valueList[i]->Name(), names[i]);
+    }
+}
+
+TEST(DataForm, FreshFormHoldsTheInitialValues) {
+    EveryTypeForm form;
+    EXPECT_EQ(form.count.Value(), 0);
+    EXPECT_EQ(form.label.Value(), "");
+    EXPECT_EQ(form.speed.Value(), 0.0f);
+    EXPECT_EQ(form.ratio.Value(), 0.0);
+    EXPECT_FALSE(form.enabled.Value());
+    EXPECT_EQ(form.when.Value(), wr::DateTime{});
+}
+
+TEST(DataForm, ReadsEveryTypeWithoutMessages) {
+    wr::CapturingLogSink log;
+    EveryTypeForm form;
+    form.SetDataValues(GoodRow());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(form.count.Value(), 42);
+    EXPECT_EQ(form.label.Value(), "  Cat  ");
+    EXPECT_EQ(form.speed.Value(), 150.0f);
+    EXPECT_EQ(form.ratio.Value(), -0.125);
+    EXPECT_FALSE(form.enabled.Value());
+    EXPECT_EQ(form.when.Value(), (wr::DateTime{2024, 5, 1, 12, 30, 0}));
+}
+
+TEST(DataForm, MissingColumnsAreLoggedInFormOrderAndTheRestIsRead) {
+    wr::CapturingLogSink log;
+    EveryTypeForm form;
+    TableData::Row row = GoodRow();
+    row.erase("ratio");
+    row.erase("count");
+    form.SetDataValues(row);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].text, "ERROR:countis not found in column");
+    EXPECT_EQ(log.Lines()[1].text, "ERROR:ratiois not found in column");
+    EXPECT_EQ(log.Count(wr::LogLevel::Error), 2);
+    EXPECT_EQ(form.speed.Value(), 150.0f);
+    EXPECT_EQ(form.label.Value(), "  Cat  ");
+}
+
+TEST(DataForm, RejectedCellsLogTheirPhraseAndKeepTheValue) {
+    struct Case {
+        const char* column;
+        const char* cell;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"count", "4.0", "ERROR:countis not integer value"},
+        {"count", "2147483648", "ERROR:countis not integer value"},
+        {"count", "", "ERROR:countis not integer value"},
+        {"speed", "fast", "ERROR:speedis not float value"},
+        {"ratio", "1,5", "ERROR:ratiois not double value"},
+        {"enabled", "1", "ERROR:enabledis not bool value"},
+        {"when", "tomorrow", "ERROR:whenis not DateTime value"},
+    };
+    for (const Case& c : cases) {
+        wr::CapturingLogSink log;
+        EveryTypeForm form;
+        TableData::Row row = GoodRow();
+        row[c.column] = c.cell;
+        form.SetDataValues(row);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.column << "=" << c.cell;
+        EXPECT_EQ(log.Lines()[0].text, c.line);
+        EXPECT_EQ(log.Lines()[0].level, wr::LogLevel::Error);
+    }
+    EveryTypeForm fresh;
+    wr::CapturingLogSink log;
+    EXPECT_FALSE(fresh.count.Load({{"count", "4.0"}}));
+    EXPECT_EQ(fresh.count.Value(), 0);
+}
+
+TEST(DataForm, EmptyStringCellIsAcceptedSilently) {
+    wr::CapturingLogSink log;
+    EveryTypeForm form;
+    EXPECT_TRUE(form.label.Load({{"label", ""}}));
+    EXPECT_EQ(form.label.Value(), "");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(DataForm, SecondLoadFromARowWithoutTheColumnKeepsTheFirstValue) {
+    wr::CapturingLogSink log;
+    EveryTypeForm form;
+    ASSERT_TRUE(form.count.Load({{"count", "7"}}));
+    EXPECT_FALSE(form.count.Load({{"other", "9"}}));
+    EXPECT_EQ(form.count.Value(), 7);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:countis not found in column"), 1);
+}
+
+TEST(DataForm, CommaCultureReadsCommaDecimalsAndRejectsThePoint) {
+    const wr::Culture german = wr::Culture::FromLocaleName("de_DE.UTF-8");
+    wr::CapturingLogSink log;
+    EveryTypeForm form(german);
+    TableData::Row row = GoodRow();
+    row["speed"] = "1,5";
+    row["ratio"] = "1.5";
+    row["when"] = "01.05.2024 12:30";
+    form.SetDataValues(row);
+    EXPECT_EQ(form.speed.Value(), 1.5f);
+    EXPECT_EQ(form.ratio.Value(), 0.0);
+    EXPECT_EQ(form.when.Value(), (wr::DateTime{2024, 5, 1, 12, 30, 0}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "ERROR:ratiois not double value");
+
+    // The same cells under the invariant culture: the game's own tables always read this way.
+    wr::CapturingLogSink invariantLog;
+    EveryTypeForm invariant;
+    invariant.SetDataValues(row);
+    EXPECT_EQ(invariant.speed.Value(), 0.0f);
+    EXPECT_EQ(invariant.ratio.Value(), 1.5);
+    EXPECT_EQ(invariantLog.Count(wr::LogLevel::Error, "ERROR:speedis not float value"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/TableData.h"
+#include "platform/CapturingLogSink.h"
+
+namespace {
+
+using Rows = std::vector<TableData::Row>;
+
+struct Case {
+    const char* name;
+    std::string text;
+    Rows rows;
+    std::vector<std::string> errors;
+};
+
+constexpr const char* kLength = "Table Name length is not matching for Data Length";
+
+std::vector<Case> Cases() {
+    return {
+        {"EmptyText", "", {}, {}},
+        {"SingleLine", "a,b", {}, {}},
+        {"HeaderAndNoteOnly", "a,b\nnote line, anything", {}, {}},
+        {"NoteLineNeverExamined", "a,b\n\"x,y,z,,\n1,2", {{{"a", "1"}, {"b", "2"}}}, {}},
+        {"CrLfEqualsLf",
+         "a,b\r\nx\r\n1,2\r\n3,4",
+         {{{"a", "1"}, {"b", "2"}}, {{"a", "3"}, {"b", "4"}}},
+         {}},
+        {"FinalLineFeedMultiColumn", "a,b\nx\n1,2\n", {{{"a", "1"}, {"b", "2"}}}, {kLength}},
+        {"FinalLineFeedOneColumn", "a\nx\n1\n", {{{"a", "1"}}}, {}},
+        {"OneColumnBlankAndQuoteOnlyLinesSkipped", "a\nx\n\"\"\n\r\n2", {{{"a", "2"}}}, {}},
+        {"QuotedCommaSplits", "a,b\nx\n\"1,5\",2\n3,4", {{{"a", "3"}, {"b", "4"}}}, {kLength}},
+        {"TrailingCommaRejected", "a,b\nx\n1,2,\n3,4", {{{"a", "3"}, {"b", "4"}}}, {kLength}},
+        {"TrailingCommaOnBothGivesEmptyColumn",
+         "a,b,\nx\n1,2,",
+         {{{"a", "1"}, {"b", "2"}, {"", ""}}},
+         {}},
+        {"QuotesOnlyStrippedAtEnds",
+         "a,b\nx\n\"\"\"x\"\"\",say \"\"hi\"\" now",
+         {{{"a", "x"}, {"b", "say \"\"hi\"\" now"}}},
+         {}},
+        {"MixedCrAndQuotesTrimmed",
+         "\"a\r\",b\nx\n\r\"1\"\r,\"\r2",
+         {{{"a", "1"}, {"b", "2"}}},
+         {}},
+        {"SpacesAndTabsStay", " a,a\nx\n 1 ,\t2\t", {{{" a", " 1 "}, {"a", "\t2\t"}}}, {}},
+        {"KeysGaplessAfterRejectedLine",
+         "a,b\nx\n1,2\nbad\n3,4",
+         {{{"a", "1"}, {"b", "2"}}, {{"a", "3"}, {"b", "4"}}},
+         {kLength}},
+        {"RepeatedHeaderKeepsFirstCellPerRow",
+         "k,v,k\nx\n1,2,3\n4,5,6",
+         {{{"k", "1"}, {"v", "2"}}, {{"k", "4"}, {"v", "5"}}},
+         {"[2/3]kis Already Exist", "[2/3]kis Already Exist"}},
+        {"RepeatedHeaderAfterTrim", "\"k\",k\nx\n1,2", {{{"k", "1"}}}, {"[1/2]kis Already Exist"}},
+        {"BackslashNInCellsOnly",
+         "a\\nb,c\nx\nline1\\nline2\\n,\\\\n",
+         {{{"a\\nb", "line1\nline2\n"}, {"c", "\\\n"}}},
+         {}},
+        {"KoreanCellsKept",
+         "index,korea\nx\n1,안녕하세요 고양이",
+         {{{"index", "1"}, {"korea", "안녕하세요 고양이"}}},
+         {}},
+        {"ColumnNamesCaseSensitive", "Key,key\nx\n1,2", {{{"Key", "1"}, {"key", "2"}}}, {}},
+    };
+}
+
+class TableTextFormat : public testing::TestWithParam<Case> {};
+
+TEST_P(TableTextFormat, RowsAndErrorLines) {
+    const Case& c = GetParam();
+    wr::CapturingLogSink log;
+    TableData table;
+    table.LoadRawText(c.text);
+
+    ASSERT_EQ(table.dicTableData.size(), c.rows.size());
+    int32_t key = 0;
+    for (const auto& [rowKey, row] : table.dicTableData) {
+        EXPECT_EQ(rowKey, key);
+        EXPECT_EQ(row, c.rows[static_cast<size_t>(key)]) << "row " << key;
+        ++key;
+    }
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.level, wr::LogLevel::Error) << line.text;
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableTextFormat, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& param) {
+                             return param.param.name;
+                         });
+
+TEST(TableData, ParsingAppendsUnderTheNextKeys) {
+    TableData table;
+    table.LoadRawText("a\nx\n1\n2");
+    table.LoadRawText("a,b\nx\n3,4");
+    ASSERT_EQ(table.dicTableData.size(), 3u);
+    EXPECT_EQ(table.dicTableData.at(1).at("a"), "2");
+    EXPECT_EQ(table.dicTableData.at(2).at("b"), "4");
+}
+
+TEST(TableData, IdentifiersAndTheirDecimalNames) {
+    EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::STAGE), "2013985227");
+    EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::CONFIG), "0");
+    EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::LOCALIZATION), "1391482172");
+    EXPECT_EQ(TableData::kAllGoogleDocsIDs.size(), 3u);
+}
+
+}  // namespace
