@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+
+#include "ScratchFolder.h"
+#include "platform/CapturingLogSink.h"
+#include "platform/FilePreferenceStore.h"
+
+namespace wr {
+
+namespace {
+
+// A value big enough that a write takes more than one system call, and that says which
+// counter it belongs to, so a mix of two writes would show.
+std::string Payload(int counter) {
+    std::string text = std::to_string(counter) + ":";
+    for (int i = 0; i < 3000; ++i) {
+        text += static_cast<char>('a' + (counter + i) % 26);
+    }
+    return text;
+}
+
+// The child: count up from what the file holds, saving each value and then telling the
+// parent about it, until killed.
+[[noreturn]] void WriteForever(const std::filesystem::path& path, int reportFd) {
+    alarm(20);  // never outlive a parent that died
+    FilePreferenceStore store(path);
+    int counter = store.GetInt("counter");
+    while (true) {
+        ++counter;
+        store.SetString("payload", Payload(counter));
+        store.SetInt("counter", counter);
+        const ssize_t written = ::write(reportFd, &counter, sizeof counter);
+        if (written != static_cast<ssize_t>(sizeof counter)) {
+            _exit(3);
+        }
+    }
+}
+
+// The highest counter the child reported, or `fallback` when it reported none.
+int LastReported(int fd, int fallback) {
+    int last = fallback;
+    int value = 0;
+    while (::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        last = value;
+    }
+    return last;
+}
+
+TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
+    ScratchFolder folder;
+    const std::filesystem::path path = folder / "prefs.txt";
+    std::mt19937 rng(20240611u);  // the moments of the kills only; any spread will do
+    std::uniform_int_distribution<int> delayMicros(0, 8000);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    int confirmed = 0;  // the last value known to be on disk
+    int kills = 0;
+    while (kills < 150 && std::chrono::steady_clock::now() < deadline) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            WriteForever(path, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own, status " << status;
+        ++kills;
+
+        const int reported = LastReported(pipeFds[0], confirmed);
+        ::close(pipeFds[0]);
+
+        CapturingLogSink log;
+        FilePreferenceStore store(path);
+        ASSERT_TRUE(log.Lines().empty())
+            << "after kill " << kills << ": " << log.Lines().front().text;
+        const int counter = store.GetInt("counter");
+        // The write in flight may or may not have landed; nothing else is allowed.
+        ASSERT_TRUE(counter == reported || counter == reported + 1)
+            << "after kill " << kills << " read " << counter << ", last reported " << reported;
+        // The text is written before the counter, so it is the counter's or one ahead.
+        const std::string payload = store.GetString("payload");
+        if (counter > 0 || !payload.empty()) {
+            ASSERT_TRUE(payload == Payload(counter) || payload == Payload(counter + 1))
+                << "after kill " << kills << " the payload does not belong to " << counter;
+        }
+        confirmed = counter;
+    }
+    EXPECT_GE(kills, 20);
+    EXPECT_GT(confirmed, kills) << "the writers hardly got to write";
+}
+
+}  // namespace
+
+}  // namespace wr
