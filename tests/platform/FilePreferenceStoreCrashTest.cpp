@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/CapturingLogSink.h"
 #include "platform/FilePreferenceStore.h"
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/CapturingLogSink.h"
 #include "platform/FilePreferenceStore.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/MemoryPreferenceStore.h"
 
