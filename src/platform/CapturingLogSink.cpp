@@ -4,9 +4,13 @@
 
 namespace wr {
 
-CapturingLogSink::CapturingLogSink() : previous_(Log::Sink()) { Log::SetSink(this); }
+CapturingLogSink::CapturingLogSink() : previous_(Log::Sink()) {
+    Log::SetSink(this);
+}
 
-CapturingLogSink::~CapturingLogSink() { Log::SetSink(previous_); }
+CapturingLogSink::~CapturingLogSink() {
+    Log::SetSink(previous_);
+}
 
 void CapturingLogSink::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});

@@ -24,10 +24,16 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-void Log::Write(LogLevel level, std::string_view text) { Sink()->Write(level, text); }
+void Log::Write(LogLevel level, std::string_view text) {
+    Sink()->Write(level, text);
+}
 
-void Log::SetSink(LogSink* sink) { g_sink = sink; }
+void Log::SetSink(LogSink* sink) {
+    g_sink = sink;
+}
 
-LogSink* Log::Sink() { return g_sink != nullptr ? g_sink : &DefaultSink(); }
+LogSink* Log::Sink() {
+    return g_sink != nullptr ? g_sink : &DefaultSink();
+}
 
 }  // namespace wr

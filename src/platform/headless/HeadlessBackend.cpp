@@ -1,0 +1,65 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include "platform/Engine.h"
+
+namespace wr {
+
+double HeadlessBackend::NextFrameDelta(int targetFrameRate) {
+    if (frameSeconds > 0.0) {
+        return frameSeconds;
+    }
+    return 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
+}
+
+void HeadlessBackend::Poll(Engine& engine) {
+    InputState& input = engine.Input();
+    for (const Event& e : pending_) {
+        switch (e.kind) {
+            case Event::Kind::Key:
+                input.SetKey(e.key, e.down);
+                break;
+            case Event::Kind::Button:
+                input.SetButton(static_cast<ControllerButton>(e.code), e.down);
+                break;
+            case Event::Kind::Axis:
+                input.SetAxis(static_cast<ControllerAxis>(e.code), e.value);
+                break;
+            case Event::Kind::Controller:
+                input.SetControllerConnected(e.down);
+                break;
+            case Event::Kind::TouchDown:
+                input.TouchDown(e.code, e.position);
+                break;
+            case Event::Kind::TouchMove:
+                input.TouchMove(e.code, e.position);
+                break;
+            case Event::Kind::TouchUp:
+                input.TouchUp(e.code, e.position);
+                break;
+            case Event::Kind::MouseDown:
+                input.MouseDown(e.position);
+                break;
+            case Event::Kind::MouseMove:
+                input.MouseMove(e.position);
+                break;
+            case Event::Kind::MouseUp:
+                input.MouseUp(e.position);
+                break;
+            case Event::Kind::Screen: {
+                Screen& screen = engine.GetScreen();
+                screen.width = e.code;
+                screen.height = static_cast<int>(e.value);
+                screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
+                                   static_cast<float>(screen.height)};
+                break;
+            }
+        }
+    }
+    pending_.clear();
+}
+
+void HeadlessBackend::Render(Engine& /*engine*/) {
+    ++framesRendered_;
+}
+
+}  // namespace wr

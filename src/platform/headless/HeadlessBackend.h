@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/ControllerInput.h"
+#include "platform/KeyCode.h"
+#include "platform/Vec2.h"
+
+namespace wr {
+
+// No window and a virtual clock: every frame lasts exactly `frameSeconds` (or one frame of
+// the target rate when it is 0). Input is scripted: whatever a test queues is delivered at the
+// next poll, so a test steps the real game frame by frame, deterministically.
+class HeadlessBackend : public Backend {
+public:
+    double frameSeconds = 0.0;
+
+    double NextFrameDelta(int targetFrameRate) override;
+    void Poll(Engine& engine) override;
+    void Render(Engine& engine) override;
+    bool QuitRequested() const override { return quit_; }
+
+    void PressKey(KeyCode key) { Queue({Event::Kind::Key, 0, true, 0.0f, {}, key}); }
+    void ReleaseKey(KeyCode key) { Queue({Event::Kind::Key, 0, false, 0.0f, {}, key}); }
+    void PressButton(ControllerButton b) {
+        Queue({Event::Kind::Button, static_cast<int>(b), true});
+    }
+    void ReleaseButton(ControllerButton b) {
+        Queue({Event::Kind::Button, static_cast<int>(b), false});
+    }
+    void SetAxis(ControllerAxis a, float v) {
+        Queue({Event::Kind::Axis, static_cast<int>(a), false, v});
+    }
+    void ConnectController(bool connected) { Queue({Event::Kind::Controller, 0, connected}); }
+    void TouchDown(int finger, Vec2 screen) {
+        Queue({Event::Kind::TouchDown, finger, true, 0.0f, screen});
+    }
+    void TouchMove(int finger, Vec2 screen) {
+        Queue({Event::Kind::TouchMove, finger, true, 0.0f, screen});
+    }
+    void TouchUp(int finger, Vec2 screen) {
+        Queue({Event::Kind::TouchUp, finger, false, 0.0f, screen});
+    }
+    void MouseDown(Vec2 screen) { Queue({Event::Kind::MouseDown, 0, true, 0.0f, screen}); }
+    void MouseMove(Vec2 screen) { Queue({Event::Kind::MouseMove, 0, true, 0.0f, screen}); }
+    void MouseUp(Vec2 screen) { Queue({Event::Kind::MouseUp, 0, false, 0.0f, screen}); }
+    void SetScreenSize(int width, int height) {
+        Queue({Event::Kind::Screen, width, false, static_cast<float>(height)});
+    }
+    void RequestQuit() { quit_ = true; }
+
+    long FramesRendered() const { return framesRendered_; }
+
+private:
+    struct Event {
+        enum class Kind {
+            Key,
+            Button,
+            Axis,
+            Controller,
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            Screen
+        };
+        Event(Kind k, int c, bool d, float v = 0.0f, Vec2 p = {}, KeyCode kc = KeyCode::None)
+            : kind(k), code(c), down(d), value(v), position(p), key(kc) {}
+        Kind kind;
+        int code;
+        bool down;
+        float value;
+        Vec2 position;
+        KeyCode key;
+    };
+    void Queue(const Event& event) { pending_.push_back(event); }
+
+    std::vector<Event> pending_;
+    bool quit_ = false;
+    long framesRendered_ = 0;
+};
+
+}  // namespace wr

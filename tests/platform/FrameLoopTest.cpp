@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/headless/HeadlessEngine.h"
+
+using wr::HeadlessEngine;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+struct OrderProbe : wr::Component {
+    Journal* journal = nullptr;
+    void OnFixedUpdate() override { journal->push_back("fixed"); }
+    void OnTriggerBegin(wr::BoxCollider2D&) override { journal->push_back("trigger"); }
+    void OnUpdate() override {
+        journal->push_back(GetEngine().Input().GetKeyDown(wr::KeyCode::Space) ? "update+key"
+                                                                              : "update");
+    }
+    wr::Routine Watch() {
+        for (;;) {
+            co_await wr::NextFrame{};
+            journal->push_back("routine");
+        }
+    }
+};
+
+struct UiProbe : wr::PointerHandler {
+    Journal* journal = nullptr;
+    void HandlePointer(const wr::PointerEvent&) override { journal->push_back("pointer"); }
+};
+
+struct FixedCounter : wr::Component {
+    int count = 0;
+    void OnFixedUpdate() override { ++count; }
+};
+
+}  // namespace
+
+TEST(FrameLoop, OneFrameRunsDevicesPointerFixedTriggersUpdatesRoutinesInThatOrder) {
+    HeadlessEngine h;
+    h.backend().frameSeconds = 0.02;  // exactly one fixed step a frame
+    Journal j;
+    UiProbe ui;
+    ui.journal = &j;
+    h.engine().SetPointerHandler(&ui);
+
+    auto& a = h.scene().CreateObject("a");
+    auto& probe = a.AddComponent<OrderProbe>();
+    probe.journal = &j;
+    a.AddComponent<wr::BoxCollider2D>();
+    auto& b = h.scene().CreateObject("b");
+    b.AddComponent<wr::BoxCollider2D>();
+    probe.StartRoutine(probe.Watch());
+
+    h.backend().TouchDown(0, {10.0f, 10.0f});
+    h.backend().PressKey(wr::KeyCode::Space);
+    h.Step();
+    EXPECT_EQ(j, (Journal{"pointer", "fixed", "trigger", "update+key", "routine"}));
+    j.clear();
+    h.Step();
+    EXPECT_EQ(j, (Journal{"fixed", "update", "routine"})) << "key edges last one frame";
+}
+
+TEST(FrameLoop, FixedStepsFollowScaledTime) {
+    struct Case {
+        double frameSeconds;
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {1.0 / 60.0, 1.0f, 60, 50},  // faster frames than steps: some frames run none
+        {1.0 / 30.0, 1.0f, 30, 50},  // slower frames: some run two
+        {0.02, 1.0f, 50, 50},       {1.0 / 60.0, 0.5f, 120, 50},  // slow motion
+        {1.0 / 60.0, 0.0f, 120, 0},                               // paused: no fixed step at all
+        {1.0, 1.0f, 3, 50},  // a long stall counts as a third of a second
+    };
+    for (const Case& c : cases) {
+        HeadlessEngine h;
+        h.backend().frameSeconds = c.frameSeconds;
+        h.time().timeScale = c.timeScale;
+        auto& counter = h.scene().CreateObject("c").AddComponent<FixedCounter>();
+        h.Step(c.frames);
+        EXPECT_EQ(counter.count, c.expectedSteps)
+            << "frame " << c.frameSeconds << " s, scale " << c.timeScale;
+    }
+}
+
+TEST(FrameLoop, QuitAndBackgroundReachComponents) {
+    HeadlessEngine h;
+    struct Lifecycle : wr::Component {
+        int paused = 0;
+        int resumed = 0;
+        int quit = 0;
+        void OnApplicationPause(bool p) override { ++(p ? paused : resumed); }
+        void OnApplicationQuit() override { ++quit; }
+    };
+    auto& l = h.scene().CreateObject("l").AddComponent<Lifecycle>();
+    h.engine().ApplicationPause(true);
+    h.engine().ApplicationPause(false);
+    h.engine().Quit();
+    h.engine().Quit();
+    EXPECT_EQ(l.paused, 1);
+    EXPECT_EQ(l.resumed, 1);
+    EXPECT_EQ(l.quit, 1);
+    EXPECT_EQ(h.engine().RunUntilQuit(10), 0);
+}
