@@ -3,11 +3,11 @@
 #include <climits>
 #include <filesystem>
 
-#include "support/ScratchFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/CapturingLogSink.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/PreferenceFileFormat.h"
+#include "support/ScratchFolder.h"
 
 namespace wr {
 
@@ -103,6 +103,10 @@ struct DamagedCase {
     const char* name;
     std::string contents;
 };
+
+void PrintTo(const DamagedCase& damaged, std::ostream* os) {
+    *os << damaged.name;
+}
 
 std::string WithByteChanged(std::string text, std::string_view near, char replacement) {
     text[text.find(near)] = replacement;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "support/ScratchFolder.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "support/ScratchFolder.h"
 
 namespace wr {
 
@@ -16,6 +16,10 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<PreferenceStore>(const ScratchFolder&)> make;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 class PreferenceStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DefaultPaths.h"
+#include "app/PrefsCommand.h"
+#include "platform/CapturingLogSink.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+using Kind = wr::PreferenceStore::Kind;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunPrefs(wr::PreferenceStore& store, std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPrefsCommand(store, static_cast<int>(words.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(PrefsCommand, SetChoosesTheKindFromTheValue) {
+    struct Case {
+        std::vector<std::string> words;
+        Kind kind;
+        int intValue;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{"set", "Jelly", "12"}, Kind::Int, 12, ""},
+        {{"set", "Jelly", "-7"}, Kind::Int, -7, ""},
+        {{"set", "Jelly", "2147483647"}, Kind::Int, INT_MAX, ""},
+        {{"set", "Jelly", "-2147483648"}, Kind::Int, INT_MIN, ""},
+        {{"set", "Jelly", "2147483648"}, Kind::Text, 0, "2147483648"},
+        {{"set", "Jelly", "+5"}, Kind::Text, 0, "+5"},
+        {{"set", "Jelly", " 5"}, Kind::Text, 0, " 5"},
+        {{"set", "Jelly", "5.0"}, Kind::Text, 0, "5.0"},
+        {{"set", "Jelly", "-"}, Kind::Text, 0, "-"},
+        {{"set", "Jelly", ""}, Kind::Text, 0, ""},
+        {{"set", "Language", "Korean"}, Kind::Text, 0, "Korean"},
+        {{"set-text", "Jelly", "12"}, Kind::Text, 0, "12"},
+    };
+    for (const Case& c : cases) {
+        wr::MemoryPreferenceStore store;
+        const Result result = RunPrefs(store, c.words);
+        const std::string label = c.words[0] + " " + c.words[1] + " '" + c.words[2] + "'";
+        EXPECT_EQ(result.code, 0) << label;
+        EXPECT_EQ(result.out, "") << label;
+        const std::vector<wr::PreferenceStore::Entry> expected = {
+            {c.words[1], c.kind, c.intValue, c.text}};
+        EXPECT_EQ(store.Entries(), expected) << label;
+    }
+}
+
+TEST(PrefsCommand, OutOfRangeNumberIsStoredAsTextAndSaysSo) {
+    wr::MemoryPreferenceStore store;
+    const Result result = RunPrefs(store, {"set", "Jelly", "99999999999"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_NE(result.err.find("32-bit"), std::string::npos) << result.err;
+}
+
+TEST(PrefsCommand, GetPrintsTheValueAloneOrNothing) {
+    wr::MemoryPreferenceStore store;
+    store.SetInt("Jelly", 12);
+    store.SetString("scoreString", "450,5,120,3");
+    store.SetString("note", "two\nlines");
+    store.SetString("empty", "");
+    EXPECT_EQ(RunPrefs(store, {"get", "Jelly"}).out, "12\n");
+    EXPECT_EQ(RunPrefs(store, {"get", "scoreString"}).out, "450,5,120,3\n");
+    EXPECT_EQ(RunPrefs(store, {"get", "note"}).out, "two\nlines\n");
+    EXPECT_EQ(RunPrefs(store, {"get", "empty"}).out, "\n");
+    const Result missing = RunPrefs(store, {"get", "IsBGMOn"});
+    EXPECT_EQ(missing.code, 0);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "");
+}
+
+TEST(PrefsCommand, ListShowsEveryEntryOnOneLineInKeyOrder) {
+    wr::MemoryPreferenceStore store;
+    store.SetString("scoreString", "450,5");
+    store.SetInt("Jelly", -3);
+    store.SetString("note", "a\tb\nc");
+    const Result result = RunPrefs(store, {"list"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out,
+              "Jelly\tint\t-3\n"
+              "note\ttext\ta\\tb\\nc\n"
+              "scoreString\ttext\t450,5\n");
+    wr::MemoryPreferenceStore empty;
+    EXPECT_EQ(RunPrefs(empty, {"list"}).out, "");
+}
+
+TEST(PrefsCommand, BadUsagePrintsUsageToStandardErrorAndExitsTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list", "extra"},
+        {"get"},
+        {"get", "a", "b"},
+        {"set", "Jelly"},
+        {"set", "Jelly", "1", "2"},
+        {"set-text"},
+    };
+    for (const auto& words : cases) {
+        wr::MemoryPreferenceStore store;
+        const Result result = RunPrefs(store, words);
+        const std::string label = words.empty() ? "(nothing)" : words[0];
+        EXPECT_EQ(result.code, 2) << label;
+        EXPECT_EQ(result.out, "") << label;
+        EXPECT_NE(result.err.find("usage:"), std::string::npos) << label;
+        EXPECT_TRUE(store.Entries().empty()) << label;
+    }
+    wr::MemoryPreferenceStore store;
+    const Result help = RunPrefs(store, {"help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+TEST(PrefsCommand, AChangeThatCannotBeSavedFailsTheCommand) {
+    wr::ScratchFolder folder;
+    // A folder path through a regular file cannot be written, even by root.
+    wr::ScratchFolder::WriteFile(folder / "blocker", "a file where a folder should be");
+    wr::CapturingLogSink log;
+    wr::FilePreferenceStore store(folder / "blocker" / "prefs.txt");
+    const Result result = RunPrefs(store, {"set", "Jelly", "5"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("could not be saved"), std::string::npos);
+    EXPECT_GE(log.Count(wr::LogLevel::Error, "Could not save"), 1);
+}
+
+TEST(DefaultPaths, DataHomeThenHomeThenCurrentFolder) {
+    EXPECT_EQ(DefaultPreferencePath("/data", "/home/cat"), "/data/whisker-rain/prefs.txt");
+    EXPECT_EQ(DefaultPreferencePath(nullptr, "/home/cat"),
+              "/home/cat/.local/share/whisker-rain/prefs.txt");
+    EXPECT_EQ(DefaultPreferencePath("", "/home/cat"),
+              "/home/cat/.local/share/whisker-rain/prefs.txt");
+    EXPECT_EQ(DefaultPreferencePath("relative/data", "/home/cat"),
+              "/home/cat/.local/share/whisker-rain/prefs.txt");
+    EXPECT_EQ(DefaultPreferencePath(nullptr, nullptr), "whisker-rain/prefs.txt");
+    EXPECT_EQ(DefaultPreferencePath().filename(), "prefs.txt");
+}
+
+}  // namespace
