@@ -1,0 +1,450 @@
+#include "game/GameManager.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "audio/SoundManager.h"
+#include "data/Config.h"
+#include "data/ConfigDataManager.h"
+#include "data/LocalizationDataManager.h"
+#include "data/StageData.h"
+#include "data/StageDataManager.h"
+#include "notes/NoteChecker.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "play/EnemyManager.h"
+#include "play/Player.h"
+#include "play/PoolManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+bool ParseInt(std::string_view text, int32_t& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+UIManager& UI() {
+    return *UIManager::Instance();
+}
+
+}  // namespace
+
+void GameManager::OnCreate() {
+    if (IsDuplicate()) {
+        GetScene().Destroy(Owner());
+        return;
+    }
+    if (wr::SceneObject* found = GetScene().FindWithTag("Player")) {
+        player = found->GetComponent<Player>();
+    }
+    GetEngine().SetTargetFrameRate(60);
+    Config::ReadXml(GetEngine().Resources());
+    inGameMode = InGameMode::TABLE_LOAD;
+    // Built-in tables report inside this call, so start-up can be complete when it returns.
+    StartRoutine(LoadTableData());
+    SetStoredSettings();
+    UI().SetStageNum(currentStage);
+    UI().SetJellyNum(jelly);
+    UI().SetLoadingPanel(true);
+    PoolManager::Instance()->CreatePool();
+    Owner().MarkSurviveSceneChange();
+}
+
+void GameManager::OnUpdate() {
+    switch (inGameMode) {
+        case InGameMode::TABLE_LOAD:
+            UI().SetLoadingProgressbar(TableLoadProgressValue());
+            break;
+        case InGameMode::TABLE_LOADCOMPLETE:
+            UI().SetLoadingPanel(false);
+            UI().SetMainMenuScene(true);
+            SoundManager::Instance()->PlayBGMSound("Casual - Level 1 (Loop_01)");
+            inGameMode = InGameMode::MENU;
+            break;
+        case InGameMode::TUTORIAL:
+            TutorialManager::Instance()->Update_Tutorial();
+            break;
+        case InGameMode::START_TRIGGER:
+            GetEngine().GetTime().timeScale = 1.0f;
+            if (enemyManager != nullptr) {
+                enemyManager->StartDropGame(currentStage);
+            }
+            inGameMode = InGameMode::NORMAL_GAME;
+            break;
+        case InGameMode::PAUSE:
+            // Only a finger on the screen starts the next stage; keys and clicks do not.
+            if (GetEngine().Input().TouchCount() > 0) {
+                UI().SetReadyPanel(false, 0);
+                inGameMode = InGameMode::START_TRIGGER;
+            }
+            break;
+        case InGameMode::MENU:
+        case InGameMode::NORMAL_GAME:
+        case InGameMode::NOTE_GAME:
+            break;
+    }
+}
+
+// Jelly earned since the last game over, revive or reset would otherwise be lost with the app.
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        UpdateJelly();
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    UpdateJelly();
+}
+
+// ---- table loading ----
+
+void GameManager::RegisterTableDataForLoad() {
+    for (TableData::GoogleDocsID id : TableData::kAllGoogleDocsIDs) {
+        hsTotalTable.insert(id);
+    }
+}
+
+void GameManager::LoadCompleteTableData(TableData::GoogleDocsID id) {
+    hsLoadCompleteTable.insert(id);
+}
+
+float GameManager::TableLoadProgressValue() const {
+    if (hsTotalTable.empty()) {
+        return 0.0f;
+    }
+    return static_cast<float>(hsLoadCompleteTable.size()) / static_cast<float>(hsTotalTable.size());
+}
+
+wr::Routine GameManager::LoadTableData() {
+    RegisterTableDataForLoad();
+    LocalizationDataManager::Instance()->LoadData();
+    StageDataManager::Instance()->LoadData();
+    ConfigDataManager::Instance()->LoadData();
+    while (TableLoadProgressValue() < 1.0f) {
+        co_await wr::NextFrame{};
+    }
+    inGameMode = InGameMode::TABLE_LOADCOMPLETE;
+}
+
+// ---- play ----
+
+const StageData* GameManager::CurrentStageData() const {
+    return StageDataManager::Instance()->GetStageData(currentStage);
+}
+
+int32_t GameManager::RequiredJelly() const {
+    const StageData* stage = CurrentStageData();
+    return stage != nullptr ? stage->revivalJelly : 0;
+}
+
+bool GameManager::canJellyRetry() const {
+    return jelly >= RequiredJelly();
+}
+
+void GameManager::PlusScore() {
+    if (isGameOver) {
+        return;
+    }
+    const StageData* stage = CurrentStageData();
+    score += stage != nullptr ? stage->stageScore : 0;
+    UI().SetScore(score);
+    if (bestScoreDisplayed) {
+        return;
+    }
+    if (bestScore != 0 && inGameMode != InGameMode::TUTORIAL && score > bestScore) {
+        UI().DisplayBestScore();
+        bestScoreDisplayed = true;
+    }
+}
+
+void GameManager::PlusJelly() {
+    if (isGameOver) {
+        return;
+    }
+    ++jelly;
+    UI().SetJellyNum(jelly);
+}
+
+void GameManager::SetGameOver() {
+    if (isGameOver) {
+        return;
+    }
+    UpdateJelly();
+    UI().SetGameOver(true, 0, true);
+    isGameOver = true;
+}
+
+void GameManager::RestartGame_Jelly() {
+    const int32_t price = RequiredJelly();
+    if (jelly < price) {
+        return;
+    }
+    jelly = jelly - price < 0 ? 0 : jelly - price;
+    UpdateJelly();
+    UI().SetJellyNum(jelly);
+    RestartGame_Ads();
+}
+
+void GameManager::RestartGame_Ads() {
+    if (enemyManager != nullptr) {
+        enemyManager->Clear();
+        enemyManager->SetStageData(currentStage);
+    }
+    isGameOver = false;
+    UI().SetGameOver(false, 0, false);
+    SetNoteCheckerActive(false);
+}
+
+void GameManager::SetNoteMode() {
+    if (isGameOver) {
+        return;
+    }
+    if (player != nullptr) {
+        player->SetPositionCenter();
+    }
+    SetPlayerActive(false);
+    if (enemyManager != nullptr) {
+        enemyManager->Clear();
+    }
+    SetNoteCheckerActive(true);
+    if (noteChecker != nullptr) {
+        const StageData* stage = CurrentStageData();
+        noteChecker->SetNoteGameMode(stage != nullptr ? stage->noteMaxCount : 0);
+    }
+    UI().SetTouchAxisObject(false);
+    inGameMode = InGameMode::NOTE_GAME;
+}
+
+void GameManager::SetNoteMode_Tutorial() {
+    if (player != nullptr) {
+        player->SetPositionCenter();
+    }
+    SetPlayerActive(false);
+    SetNoteCheckerActive(true);
+    if (noteChecker != nullptr) {
+        noteChecker->SetNoteGameMode(10);
+    }
+    UI().SetTouchAxisObject(false);
+}
+
+void GameManager::SetNoteModeClear_Tutorial() {
+    SetPlayerActive(true);
+    if (noteChecker != nullptr) {
+        noteChecker->AllClearNoteObject();
+    }
+    SetNoteCheckerActive(false);
+    UI().SetTouchAxisObject(true);
+}
+
+void GameManager::GotoNextStage() {
+    if (inGameMode != InGameMode::NOTE_GAME) {
+        return;
+    }
+    // Note mode just paid out; keep the balance even if the app is closed at the ready panel.
+    UpdateJelly();
+    if (currentStage == StageDataManager::Instance()->FinalStageIndex()) {
+        UI().OpenPopup(LocalizationDataManager::Instance()->GetLocalizationData(10027), [this] {
+            ResetGameData();
+            BackToMainMenu();
+        });
+        return;
+    }
+    SetPlayerActive(true);
+    SetNoteCheckerActive(false);
+    SoundManager::Instance()->PlayRandomBGMSound();
+    ++currentStage;
+    UI().SetStageNum(currentStage);
+    if (enemyManager != nullptr) {
+        enemyManager->SetStageData(currentStage);
+    }
+    UI().SetTouchAxisObject(true);
+    UI().SetReadyPanel(true, currentStage);
+    inGameMode = InGameMode::PAUSE;
+}
+
+void GameManager::ResetGameData() {
+    UpdateScoreRecord(false);
+    UpdateJelly();
+    if (enemyManager != nullptr) {
+        enemyManager->Clear();
+    }
+    isGameOver = false;
+    bestScoreDisplayed = false;
+    score = 0;
+    currentStage = 1;
+    UI().SetGameOver(false, 0, true);
+    UI().SetStageNum(1);
+    UI().SetScore(0);
+    UI().SetJellyNum(jelly);
+    if (enemyManager != nullptr) {
+        enemyManager->SetStageData(1);
+    }
+    if (noteChecker != nullptr) {
+        noteChecker->AllClearNoteObject();
+    }
+    SetNoteCheckerActive(false);
+    if (player != nullptr) {
+        player->SetPositionCenter();
+    }
+    SetPlayerActive(true);
+    // A restart from the pause panel during note mode would leave note mode with nothing
+    // running: start stage 1 on the next frame instead, with the stick back on screen.
+    if (inGameMode == InGameMode::NOTE_GAME) {
+        UI().SetTouchAxisObject(true);
+        inGameMode = InGameMode::START_TRIGGER;
+    }
+}
+
+void GameManager::StartGame() {
+    inGameMode = isTutorialClear ? InGameMode::START_TRIGGER : InGameMode::TUTORIAL;
+}
+
+void GameManager::StartTutorial() {
+    inGameMode = InGameMode::TUTORIAL;
+}
+
+void GameManager::BackToMainMenu() {
+    UI().SetMainMenuScene(true);
+    inGameMode = InGameMode::MENU;
+}
+
+void GameManager::SetPlayerActive(bool active) {
+    if (player != nullptr) {
+        player->Owner().SetActive(active);
+    }
+}
+
+void GameManager::SetNoteCheckerActive(bool active) {
+    if (noteChecker != nullptr) {
+        noteChecker->Owner().SetActive(active);
+    }
+}
+
+// ---- stored settings and records ----
+
+void GameManager::SetStoredSettings() {
+    wr::PreferenceStore& prefs = GetEngine().Prefs();
+    isBgmOn = prefs.GetInt(kKeyBgm, 1) == 1;
+    isSoundOn = prefs.GetInt(kKeySound, 1) == 1;
+    isTutorialClear = prefs.GetInt(kKeyTutorial, 0) == 1;
+    SoundManager::Instance()->IsOnBGM(isBgmOn);
+    SoundManager::Instance()->IsOnSound(isSoundOn);
+    jelly = prefs.GetInt(kKeyJelly, 0);
+    GetScoreRecord();
+}
+
+void GameManager::IsBGMOn(bool value) {
+    isBgmOn = value;
+    GetEngine().Prefs().SetInt(kKeyBgm, value ? 1 : 0);
+    SoundManager::Instance()->IsOnBGM(isBgmOn);
+}
+
+void GameManager::IsSoundOn(bool value) {
+    isSoundOn = value;
+    GetEngine().Prefs().SetInt(kKeySound, value ? 1 : 0);
+    SoundManager::Instance()->IsOnSound(isSoundOn);
+}
+
+void GameManager::SetTutorialClear(bool clearSave) {
+    score = 0;
+    UI().SetScore(0);
+    if (clearSave) {
+        isTutorialClear = true;
+        GetEngine().Prefs().SetInt(kKeyTutorial, 1);
+    }
+}
+
+void GameManager::UpdateJelly() {
+    GetEngine().Prefs().SetInt(kKeyJelly, jelly);
+}
+
+void GameManager::GetScoreRecord() {
+    wr::PreferenceStore& prefs = GetEngine().Prefs();
+    const std::string text = prefs.GetString(kKeyScores, "");
+    if (text.empty()) {
+        return;
+    }
+    // Pieces pair up as score, stage. A pair with an unreadable piece is skipped and a score
+    // seen twice keeps its first stage, so a text this game did not write cannot stop start-up.
+    std::vector<std::string_view> pieces;
+    std::string_view rest = text;
+    for (;;) {
+        const auto comma = rest.find(',');
+        pieces.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    int skipped = 0;
+    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        int32_t recordScore = 0;
+        int32_t recordStage = 0;
+        if (!ParseInt(pieces[i], recordScore) || !ParseInt(pieces[i + 1], recordStage)) {
+            ++skipped;
+            continue;
+        }
+        if (!sortedDicScores.emplace(recordScore, recordStage).second) {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        wr::Log::Warning("Score records damaged, " + std::to_string(skipped) +
+                         " record(s) skipped: " + text);
+        prefs.SetString(kKeyDamagedScores, text);
+    }
+    UpdateScoreRecord(true);
+}
+
+void GameManager::UpdateScoreRecord(bool isInit) {
+    if (!isInit && sortedDicScores.find(score) == sortedDicScores.end()) {
+        sortedDicScores.emplace(score, currentStage);
+    }
+    SetScoreRecord();
+}
+
+void GameManager::SetScoreRecord() {
+    while (!stScores.empty()) {
+        stScores.pop();
+    }
+    while (!stStageNums.empty()) {
+        stStageNums.pop();
+    }
+    displayDicScores.clear();
+    for (const auto& [recordScore, recordStage] : sortedDicScores) {
+        stScores.push(recordScore);
+        stStageNums.push(recordStage);
+    }
+    const std::size_t k = sortedDicScores.size() < 10 ? sortedDicScores.size() : 10;
+    std::string text;
+    for (std::size_t i = 0; i < k; ++i) {
+        const int32_t s = stScores.top();
+        stScores.pop();
+        const int32_t t = stStageNums.top();
+        stStageNums.pop();
+        bool present = false;
+        for (const auto& entry : displayDicScores) {
+            present = present || entry.first == s;
+        }
+        if (!present) {
+            displayDicScores.emplace_back(s, t);
+        }
+        text += std::to_string(s) + "," + std::to_string(t) + ",";
+        if (i == 0) {
+            bestScore = s;
+            bestScoreStage = t;
+        }
+    }
+    while (!text.empty() && text.back() == ',') {
+        text.pop_back();
+    }
+    GetEngine().Prefs().SetString(kKeyScores, text);
+}

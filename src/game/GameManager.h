@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <stack>
+#include <utility>
+#include <vector>
+
+#include "data/TableData.h"
+#include "platform/Routine.h"
+#include "platform/SingletonBase.h"
+
+class EnemyManager;
+class NoteChecker;
+class Player;
+class StageData;
+
+// The hub of play: starts the app (config file, data tables, stored settings, pools), owns
+// the mode, the stage, the score and the jelly balance, and takes the reports of the play
+// field, note mode, the tutorial, the UI and the ads.
+class GameManager : public SingletonBase<GameManager> {
+public:
+    enum class InGameMode : int32_t {
+        TABLE_LOAD = 0,
+        TABLE_LOADCOMPLETE = 1,
+        MENU = 2,
+        TUTORIAL = 3,
+        START_TRIGGER = 4,
+        NORMAL_GAME = 5,
+        NOTE_GAME = 6,
+        PAUSE = 7,
+    };
+
+    bool isGameOver = false;
+    // Scene-set.
+    NoteChecker* noteChecker = nullptr;
+    EnemyManager* enemyManager = nullptr;
+
+private:
+    std::set<TableData::GoogleDocsID> hsTotalTable;
+    std::set<TableData::GoogleDocsID> hsLoadCompleteTable;
+    bool isBgmOn = true;
+    bool isSoundOn = true;
+    bool isTutorialClear = false;
+    bool bestScoreDisplayed = false;
+    Player* player = nullptr;
+
+public:
+    // Scene-set: the stage of the first run after start-up; every reset starts at 1.
+    int32_t currentStage = 30;
+    InGameMode inGameMode = InGameMode::TABLE_LOAD;
+
+private:
+    int32_t score = 0;
+    int32_t jelly = 0;
+    int32_t bestScore = 0;
+    int32_t bestScoreStage = 0;
+    std::map<int32_t, int32_t> sortedDicScores;  // every record of this launch, by score
+    std::stack<int32_t> stScores;
+    std::stack<int32_t> stStageNums;
+
+public:
+    // The best records, at most ten, highest first (insertion order).
+    std::vector<std::pair<int32_t, int32_t>> displayDicScores;
+
+    int32_t Score() const { return score; }
+    int32_t Jelly() const { return jelly; }
+    int32_t BestScore() const { return bestScore; }
+    int32_t BestScoreStage() const { return bestScoreStage; }
+    bool IsTutorialClear() const { return isTutorialClear; }
+    int32_t RequiredJelly() const;
+    bool canJellyRetry() const;
+
+    void PlusScore();
+    void PlusJelly();
+    void SetGameOver();
+    void ResetGameData();
+    void RestartGame_Ads();
+    void RestartGame_Jelly();
+    void SetNoteMode();
+    void SetNoteMode_Tutorial();
+    void SetNoteModeClear_Tutorial();
+    void GotoNextStage();
+
+    void StartGame();
+    void StartTutorial();
+    void BackToMainMenu();
+
+    // Registers every table identifier as one to wait for.
+    void RegisterTableDataForLoad();
+    // A table manager reports its table filled; a second report of the same table counts once.
+    void LoadCompleteTableData(TableData::GoogleDocsID id);
+    // Fraction of the registered tables that have reported; 0 before any is registered.
+    float TableLoadProgressValue() const;
+    bool LoadComplete() const { return TableLoadProgressValue() >= 1.0f; }
+
+    bool IsBGMOn() const { return isBgmOn; }
+    void IsBGMOn(bool value);
+    bool IsSoundOn() const { return isSoundOn; }
+    void IsSoundOn(bool value);
+    void SetTutorialClear(bool clearSave);
+
+    // Preference keys.
+    static constexpr const char* kKeyBgm = "IsBGMOn";
+    static constexpr const char* kKeySound = "IsSoundOn";
+    static constexpr const char* kKeyTutorial = "IsTutoralClear";
+    static constexpr const char* kKeyJelly = "Jelly";
+    static constexpr const char* kKeyScores = "scoreString";
+    // Where an unreadable record text is kept before the readable part is written back.
+    static constexpr const char* kKeyDamagedScores = "scoreString.damaged";
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    wr::Routine LoadTableData();
+    const StageData* CurrentStageData() const;
+    void SetStoredSettings();
+    void UpdateJelly();
+    void GetScoreRecord();
+    void UpdateScoreRecord(bool isInit);
+    void SetScoreRecord();
+    void SetPlayerActive(bool active);
+    void SetNoteCheckerActive(bool active);
+};
