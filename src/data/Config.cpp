@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/Culture.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
@@ -32,6 +33,15 @@ pugi::xml_document Config::ReadXml(const wr::ResourceStore& store) {
         return pugi::xml_document();
     }
     return ReadXmlText(*text);
+}
+
+pugi::xml_document Config::ReadXml() {
+    wr::Engine* engine = wr::Engine::Current();
+    if (engine == nullptr) {
+        wr::Log::Error("Config: no engine to read the resource Config from, keeping the settings");
+        return pugi::xml_document();
+    }
+    return ReadXml(engine->Resources());
 }
 
 pugi::xml_document Config::ReadXmlText(std::string_view text) {

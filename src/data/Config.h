@@ -27,6 +27,8 @@ public:
     // Reads the resource "Config". A missing or damaged file keeps the current values and logs
     // one line, so that start-up always goes on. The returned document is the parsed file.
     static pugi::xml_document ReadXml(const wr::ResourceStore& store);
+    // The same from the current engine's resource store.
+    static pugi::xml_document ReadXml();
     // The same from the text of a config file.
     static pugi::xml_document ReadXmlText(std::string_view text);
 

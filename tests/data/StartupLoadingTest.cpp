@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "data/Config.h"
+#include "data/ConfigDataManager.h"
+#include "data/LocalizationDataManager.h"
+#include "data/StageDataManager.h"
+#include "data/TableDataLoader.h"
+#include "game/GameManager.h"
+#include "platform/CapturingLogSink.h"
+#include "platform/CurlWebClient.h"
+#include "platform/FolderResourceStore.h"
+#include "platform/MemoryResourceStore.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScratchFolder.h"
+
+// Start-up table loading end to end: GameManager, the three table managers and the loader, over
+// built-in copies or a real HTTP server on 127.0.0.1.
+namespace {
+
+using Id = TableData::GoogleDocsID;
+using Mode = GameManager::InGameMode;
+using wrtest::LoopbackHttpServer;
+using namespace std::chrono_literals;
+
+const char* kStageHeader =
+    "stageIndex,name,spawnSpeed,enemySpeedMin,enemySpeedMax,stageTime,stageScore,revivalJelly,"
+    "stageJellyScore,noteMax\nnotes";
+
+std::string StageTable(const std::string& name, int stages) {
+    std::string text = kStageHeader;
+    for (int i = 1; i <= stages; ++i) {
+        text += "\n" + std::to_string(i) + "," + name + ",1.5,2,3,20," + std::to_string(10 * i) +
+                ",5,5,8";
+    }
+    return text;
+}
+
+std::string ConfigXml(bool online) {
+    return std::string("<Root><IsOnlineTableMode Value=\"") + (online ? "true" : "false") +
+           "\"/></Root>";
+}
+
+// The built-in copies, told apart from the online ones by their texts.
+void AddBuiltInTables(wr::MemoryResourceStore& store) {
+    store.Set("Table/2013985227", StageTable("BuiltIn", 1));
+    store.Set("Table/0", "Key,Type,Value\nx\nsource,string,builtin");
+    store.Set("Table/1391482172", "index,english,korea\nx\n10027,Built-in end,기본 끝");
+}
+
+LoopbackHttpServer::Response OnlineTable(const std::string& target, const std::string& gate = "") {
+    LoopbackHttpServer::Response response;
+    response.gate = gate;
+    if (target.ends_with("gid=2013985227")) {
+        response.body = StageTable("Online", 2);
+    } else if (target.ends_with("gid=0")) {
+        response.body = "Key,Type,Value\nx\nsource,string,online";
+    } else if (target.ends_with("gid=1391482172")) {
+        response.body = "index,english,korea\nx\n10027,Online end,온라인 끝";
+    } else {
+        response.status = 404;
+    }
+    return response;
+}
+
+std::string GidOf(const std::string& target) {
+    return target.substr(target.rfind("gid=") + 4);
+}
+
+class StartupLoading : public testing::Test {
+protected:
+    void SetUp() override {
+        Config::ResetToDefaults();
+        TableDataLoader::ResetSettings();
+        TableDataLoader::GetSettings().firstRetryDelaySeconds = 0.05f;
+        TableDataLoader::GetSettings().retries = 2;
+        AddBuiltInTables(resources);
+        options.allowLoopbackHttp = true;
+        options.totalTimeoutMs = 2000;
+    }
+    void TearDown() override {
+        Config::ResetToDefaults();
+        TableDataLoader::ResetSettings();
+    }
+
+    void UseServer(const std::string& base) { TableDataLoader::GetSettings().serviceBase = base; }
+
+    std::unique_ptr<wr::HeadlessEngine> MakeEngine(bool online) {
+        resources.Set("Config", ConfigXml(online));
+        web = std::make_unique<wr::CurlWebClient>(options);
+        wr::Engine::Services services;
+        services.resources = &resources;
+        services.web = web.get();
+        return std::make_unique<wr::HeadlessEngine>(services);
+    }
+
+    // Runs frames, letting real time pass for the sockets, until `done` or the time is up.
+    static bool StepUntil(wr::HeadlessEngine& h, const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            h.Step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    static std::string StageName(int32_t stage) {
+        wr::CapturingLogSink quiet;
+        const StageData* data = StageDataManager::Instance()->GetStageData(stage);
+        return data != nullptr ? data->stageName : "";
+    }
+    static std::string ConfigSource() {
+        std::string value;
+        ConfigDataManager::Instance()->GetString("source", value);
+        return value;
+    }
+
+    wr::MemoryResourceStore resources;
+    wr::CurlWebClient::Options options;
+    std::unique_ptr<wr::CurlWebClient> web;
+};
+
+TEST_F(StartupLoading, BuiltInTablesCompleteInsideTheCreationStep) {
+    wr::FolderResourceStore shipped(std::string(WR_ASSETS_DIR) + "/Resources");
+    wr::CapturingLogSink log;
+    wr::Engine::Services services;
+    services.resources = &shipped;
+    wr::HeadlessEngine h(services);
+
+    GameManager* game = GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->inGameMode, Mode::TABLE_LOADCOMPLETE);
+    EXPECT_FLOAT_EQ(game->TableLoadProgressValue(), 1.0f);
+    EXPECT_TRUE(game->LoadComplete());
+    EXPECT_FALSE(Config::IsOnlineTableMode());
+    EXPECT_EQ(game->Owner().Name(), "GameManager");
+    int loaders = 0;
+    for (const auto& component : game->Owner().Components()) {
+        loaders += dynamic_cast<TableDataLoader*>(component.get()) != nullptr;
+    }
+    EXPECT_EQ(loaders, 3);
+    EXPECT_GE(StageDataManager::Instance()->FinalStageIndex(), 30);
+    EXPECT_TRUE(LocalizationDataManager::Instance()->LoadComplete);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+}
+
+TEST_F(StartupLoading, LocalModeReadsTheResourcesInTheOrderTheManagersAsk) {
+    auto h = MakeEngine(false);
+    std::vector<std::string> order;
+    // Swap the stage copy for one that shows when it was read: before config, after localization.
+    GameManager* game = GameManager::Instance();
+    EXPECT_EQ(game->inGameMode, Mode::TABLE_LOADCOMPLETE);
+    EXPECT_EQ(StageName(1), "BuiltIn");
+    EXPECT_EQ(ConfigSource(), "builtin");
+    EXPECT_EQ(LocalizationDataManager::Instance()->GetLocalizationData(10027), "Built-in end");
+}
+
+TEST_F(StartupLoading, MissingBuiltInTableLogsAndStartUpKeepsWaiting) {
+    resources.Remove("Table/0");
+    wr::CapturingLogSink log;
+    auto h = MakeEngine(false);
+    GameManager* game = GameManager::Instance();
+    h->Step(5);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "0 - local docs data could not loaded"), 1);
+    EXPECT_FLOAT_EQ(game->TableLoadProgressValue(), 2.0f / 3.0f);
+    EXPECT_EQ(game->inGameMode, Mode::TABLE_LOAD);
+}
+
+TEST_F(StartupLoading, OnlineTablesInAnyArrivalOrderWithProgressInThirds) {
+    const std::vector<std::vector<std::string>> orders = {
+        {"2013985227", "0", "1391482172"},
+        {"1391482172", "0", "2013985227"},
+        {"0", "2013985227", "1391482172"},
+    };
+    for (const auto& order : orders) {
+        LoopbackHttpServer server(
+            [](const std::string& target) { return OnlineTable(target, GidOf(target)); });
+        UseServer(server.BaseUrl());
+        wr::CapturingLogSink log;
+        auto h = MakeEngine(true);
+        GameManager* game = GameManager::Instance();
+        EXPECT_EQ(game->inGameMode, Mode::TABLE_LOAD);
+        std::vector<float> progress = {game->TableLoadProgressValue()};
+        ASSERT_TRUE(StepUntil(*h, [&] { return server.Targets().size() == 3; }));
+        for (const std::string& gid : order) {
+            server.Open(gid);
+            const float before = progress.back();
+            ASSERT_TRUE(StepUntil(*h, [&] { return game->TableLoadProgressValue() > before; }))
+                << "table " << gid;
+            progress.push_back(game->TableLoadProgressValue());
+        }
+        EXPECT_EQ(progress, (std::vector<float>{0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}));
+        h->Step();
+        EXPECT_EQ(game->inGameMode, Mode::TABLE_LOADCOMPLETE);
+        EXPECT_EQ(StageName(2), "Online");
+        EXPECT_EQ(ConfigSource(), "online");
+        EXPECT_EQ(LocalizationDataManager::Instance()->GetLocalizationData(10027), "Online end");
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+
+        std::vector<std::string> targets = server.Targets();
+        std::sort(targets.begin(), targets.end());
+        const std::string prefix =
+            "/spreadsheet/pub?key=" + TableDataLoader::GetSettings().docsKey +
+            "&single=true&output=csv&gid=";
+        EXPECT_EQ(targets, (std::vector<std::string>{prefix + "0", prefix + "1391482172",
+                                                     prefix + "2013985227"}));
+    }
+}
+
+TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBuiltInCopy) {
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Mode mode;
+        int status;
+    };
+    const Case cases[] = {
+        {"error status", LoopbackHttpServer::Mode::Answer, 503},
+        {"stall", LoopbackHttpServer::Mode::Stall, 200},
+        {"truncated body", LoopbackHttpServer::Mode::Truncate, 200},
+        {"closed without answer", LoopbackHttpServer::Mode::Close, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.totalTimeoutMs = 300;
+        LoopbackHttpServer server([&](const std::string& target) {
+            LoopbackHttpServer::Response response = OnlineTable(target);
+            if (GidOf(target) == "2013985227") {
+                response.mode = c.mode;
+                response.status = c.status;
+            }
+            return response;
+        });
+        UseServer(server.BaseUrl());
+        wr::CapturingLogSink log;
+        auto h = MakeEngine(true);
+        GameManager* game = GameManager::Instance();
+        ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+
+        EXPECT_EQ(StageName(1), "BuiltIn") << "the stage table fell back";
+        EXPECT_EQ(StageName(2), "");
+        EXPECT_EQ(ConfigSource(), "online") << "the other tables still came online";
+        const auto targets = server.Targets();
+        EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
+                                [](const std::string& t) { return GidOf(t) == "2013985227"; }),
+                  3)
+            << "one attempt and two retries";
+        EXPECT_EQ(log.Count(wr::LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
+        EXPECT_EQ(log.Count(wr::LogLevel::Warning, "retry 1 of 2 in 0.05 s"), 1);
+        EXPECT_EQ(log.Count(wr::LogLevel::Warning, "retry 2 of 2 in 0.10 s"), 1);
+        EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table 2013985227 falls back"), 1);
+    }
+}
+
+TEST_F(StartupLoading, RefusedConnectionsFallBackForEveryTable) {
+    wrtest::RefusingPort closed;
+    UseServer(closed.BaseUrl());
+    TableDataLoader::GetSettings().retries = 1;
+    wr::CapturingLogSink log;
+    auto h = MakeEngine(true);
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 3);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "falls back to the built-in copy"), 3);
+    EXPECT_EQ(StageName(1), "BuiltIn");
+    EXPECT_EQ(LocalizationDataManager::Instance()->GetLocalizationData(10027), "Built-in end");
+}
+
+TEST_F(StartupLoading, ARetryThatSucceedsUsesTheOnlineTable) {
+    std::atomic<int> stageAttempts{0};
+    LoopbackHttpServer server([&](const std::string& target) {
+        LoopbackHttpServer::Response response = OnlineTable(target);
+        if (GidOf(target) == "2013985227" && stageAttempts++ == 0) {
+            response.status = 500;
+        }
+        return response;
+    });
+    UseServer(server.BaseUrl());
+    wr::CapturingLogSink log;
+    auto h = MakeEngine(true);
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+    EXPECT_EQ(StageName(2), "Online");
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
+    EXPECT_FALSE(log.Contains("falls back"));
+}
+
+TEST_F(StartupLoading, InvalidServiceSettingsFailWithoutARequestAndFallBack) {
+    LoopbackHttpServer server([](const std::string& target) { return OnlineTable(target); });
+    UseServer(server.BaseUrl() + "/other?x=1");
+    wr::CapturingLogSink log;
+    auto h = MakeEngine(true);
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+    EXPECT_TRUE(server.Targets().empty());
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "service address setting is not valid"), 3);
+    EXPECT_EQ(StageName(1), "BuiltIn");
+
+    TableDataLoader::GetSettings().serviceBase = "https://sheets.example";
+    TableDataLoader::GetSettings().docsKey = "short&gid=1";
+    EXPECT_EQ(TableDataLoader::BuildUrl(Id::STAGE), "");
+}
+
+TEST_F(StartupLoading, AuthoringSaveWritesTheFileTheBuiltInPathReads) {
+    wr::ScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Resources" / "Table");
+    TableDataLoader::GetSettings().dataFolder = folder.Path();
+    LoopbackHttpServer server([](const std::string& target) {
+        LoopbackHttpServer::Response response = OnlineTable(target);
+        if (GidOf(target) == "0") {
+            response.body = "\xEF\xBB\xBF<html>sign in</html>";
+        }
+        return response;
+    });
+    UseServer(server.BaseUrl());
+    auto h = MakeEngine(false);  // built-in tables for the game; saving still downloads
+    GameManager* game = GameManager::Instance();
+    ASSERT_EQ(game->inGameMode, Mode::TABLE_LOADCOMPLETE);
+
+    wr::CapturingLogSink log;
+    wr::SceneObject& tool = h->scene().CreateObject("tool");
+    auto& stage = tool.AddComponent<TableDataLoader>();
+    auto& config = tool.AddComponent<TableDataLoader>();
+    bool called = false;
+    stage.RequestToLoadGoogleDocs(
+        Id::STAGE, [&](const TableData&) { called = true; }, true);
+    config.RequestToLoadGoogleDocs(Id::CONFIG, nullptr, true);
+    ASSERT_TRUE(StepUntil(*h, [&] { return log.Lines().size() >= 2; }));
+
+    const auto stagePath = folder.Path() / "Resources" / "Table" / "2013985227.csv";
+    EXPECT_EQ(wr::ScratchFolder::ReadFile(stagePath), StageTable("Online", 2));
+    EXPECT_EQ(log.Count(wr::LogLevel::Info, "Table Save:" + stagePath.string()), 1);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Resources" / "Table" / "0.csv"));
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "0 not written"), 1);
+
+    // The saved file is what the built-in path reads next time.
+    wr::FolderResourceStore saved(folder.Path() / "Resources");
+    EXPECT_EQ(saved.LoadText("Table/2013985227").value_or(""), StageTable("Online", 2));
+}
+
+}  // namespace
