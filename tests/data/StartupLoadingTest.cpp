@@ -155,12 +155,27 @@ TEST_F(StartupLoading, BuiltInTablesCompleteInsideTheCreationStep) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
 }
 
+// Remembers which resources were read, in order.
+class RecordingResources : public wr::MemoryResourceStore {
+public:
+    std::optional<std::string> LoadText(std::string_view path) const override {
+        reads.emplace_back(path);
+        return MemoryResourceStore::LoadText(path);
+    }
+    mutable std::vector<std::string> reads;
+};
+
 TEST_F(StartupLoading, LocalModeReadsTheResourcesInTheOrderTheManagersAsk) {
-    auto h = MakeEngine(false);
-    std::vector<std::string> order;
-    // Swap the stage copy for one that shows when it was read: before config, after localization.
+    RecordingResources recording;
+    AddBuiltInTables(recording);
+    recording.Set("Config", ConfigXml(false));
+    wr::Engine::Services services;
+    services.resources = &recording;
+    wr::HeadlessEngine h(services);
     GameManager* game = GameManager::Instance();
     EXPECT_EQ(game->inGameMode, Mode::TABLE_LOADCOMPLETE);
+    EXPECT_EQ(recording.reads, (std::vector<std::string>{"Config", "Table/1391482172",
+                                                         "Table/2013985227", "Table/0"}));
     EXPECT_EQ(StageName(1), "BuiltIn");
     EXPECT_EQ(ConfigSource(), "builtin");
     EXPECT_EQ(LocalizationDataManager::Instance()->GetLocalizationData(10027), "Built-in end");
