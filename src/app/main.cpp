@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/DefaultPaths.h"
+#include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 #include "game/Version.h"
 #include "platform/FilePreferenceStore.h"
@@ -18,6 +20,11 @@ void PrintUsage(std::FILE* to) {
                  "\n"
                  "options:\n"
                  "  --prefs FILE            preference file (default: %s)\n"
+                 "  --assets DIR            the game's assets folder (default: %s)\n"
+                 "  --headless              run the game without a window and print where it\n"
+                 "                          ended (mode, stage, score, jelly)\n"
+                 "  --frames N              frames to run headless (default 600)\n"
+                 "  --seed N                random seed of a headless run (default 1)\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -26,13 +33,16 @@ void PrintUsage(std::FILE* to) {
                  "  prefs get KEY           the value alone; nothing for a missing key\n"
                  "  prefs set KEY VALUE     an integer when VALUE is one, a text otherwise\n"
                  "  prefs set-text KEY VALUE\n",
-                 GameVersion(), DefaultPreferencePath().string().c_str());
+                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path prefsPath;
+    HeadlessRunOptions headless;
+    headless.assetsDir = WR_ASSETS_DIR;
+    bool runHeadless = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +62,35 @@ int main(int argc, char** argv) {
             prefsPath = argv[++i];
             continue;
         }
+        if (arg == "--headless") {
+            runHeadless = true;
+            continue;
+        }
+        if (arg == "--assets" || arg == "--frames" || arg == "--seed") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                return 2;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--assets") {
+                headless.assetsDir = value;
+                continue;
+            }
+            char* end = nullptr;
+            const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || value[0] == '-' ||
+                (arg == "--frames" && number > 100000000ULL)) {
+                std::fprintf(stderr, "%s needs a whole number, not %s\n", arg.c_str(),
+                             value.c_str());
+                return 2;
+            }
+            if (arg == "--frames") {
+                headless.frames = static_cast<int>(number);
+            } else {
+                headless.seed = number;
+            }
+            continue;
+        }
         if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n\n", arg.c_str());
             PrintUsage(stderr);
@@ -63,6 +102,10 @@ int main(int argc, char** argv) {
         prefsPath = DefaultPreferencePath();
     }
     const std::vector<char*> rest(argv + i, argv + argc);
+    if (runHeadless && rest.empty()) {
+        headless.prefsPath = prefsPath;
+        return RunHeadless(headless);
+    }
     if (rest.empty()) {
         PrintUsage(stdout);
         std::puts("\nThe game is not playable yet: the desktop window comes in a later build.");

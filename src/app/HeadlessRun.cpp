@@ -1,0 +1,27 @@
+#include "app/HeadlessRun.h"
+
+#include <cstdio>
+
+#include "game/GameManager.h"
+#include "game/InGameModeName.h"
+#include "platform/CurlWebClient.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/FolderResourceStore.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "scene/SceneBuilder.h"
+
+int RunHeadless(const HeadlessRunOptions& options) {
+    wr::FilePreferenceStore prefs(options.prefsPath);
+    wr::FolderResourceStore resources(options.assetsDir / "Resources");
+    wr::CurlWebClient web;
+    wr::HeadlessEngine headless({&prefs, &resources, &web, options.seed});
+    SceneBuilder::Build(headless.engine(), {});
+    headless.Step(options.frames);
+    GameManager* game = GameManager::Instance();
+    std::printf("frames %d\nmode %.*s\nstage %d\nscore %d\njelly %d\n", options.frames,
+                static_cast<int>(InGameModeName(game->inGameMode).size()),
+                InGameModeName(game->inGameMode).data(), game->currentStage, game->Score(),
+                game->Jelly());
+    headless.engine().Quit();
+    return 0;
+}

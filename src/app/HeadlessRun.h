@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+// Runs the real scene without a window for a number of frames and prints where it ended.
+struct HeadlessRunOptions {
+    std::filesystem::path prefsPath;
+    std::filesystem::path assetsDir;
+    int frames = 600;
+    std::uint64_t seed = 1;
+};
+
+int RunHeadless(const HeadlessRunOptions& options);

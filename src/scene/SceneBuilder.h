@@ -1,0 +1,39 @@
+#pragma once
+
+namespace wr {
+class Engine;
+class SceneObject;
+}  // namespace wr
+
+class GameManager;
+
+// Builds the main scene: the same objects for the window, the browser and the headless tests.
+// Each subsystem adds its objects in a step of its own; all steps run inside one scene build,
+// so every scene-set field is in place before any creation hook reads it, and the hooks then
+// run in creation order. GameManager comes last: its creation step starts the app and expects
+// the rest of the scene to exist.
+class SceneBuilder {
+public:
+    struct Options {
+        // The stage of the first run after start-up.
+        int startStage = 1;
+    };
+
+    static void Build(wr::Engine& engine, const Options& options);
+
+private:
+    explicit SceneBuilder(wr::Engine& engine) : engine_(engine) {}
+
+    void BuildCamera();
+    void BuildGround();
+    void BuildPlayer();
+    void BuildSpawner();
+    void BuildNoteMode();
+    void BuildManagers();
+    void BuildGameManager(const Options& options);
+
+    wr::Engine& engine_;
+    wr::SceneObject* player_ = nullptr;
+    wr::SceneObject* spawner_ = nullptr;
+    wr::SceneObject* noteChecker_ = nullptr;
+};

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "audio/SoundManager.h"
+#include "data/LocalizationDataManager.h"
+#include "data/StageDataManager.h"
+#include "notes/NoteChecker.h"
+#include "platform/CapturingLogSink.h"
+#include "support/GameFixture.h"
+
+using wr::GameFixture;
+using Mode = GameManager::InGameMode;
+
+TEST(GameFlow, BuiltInTablesCompleteInsideCreationAndTheFirstFrameShowsTheMenu) {
+    wr::CapturingLogSink log;
+    GameFixture f;
+    EXPECT_EQ(f.Mode(), Mode::TABLE_LOADCOMPLETE);
+    EXPECT_FLOAT_EQ(f.game().TableLoadProgressValue(), 1.0f);
+    EXPECT_TRUE(f.ui().LoadingPanelOn());
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::MENU);
+    EXPECT_FALSE(f.ui().LoadingPanelOn());
+    EXPECT_TRUE(f.ui().MainMenuOn());
+    wr::AudioSource* bgm = SoundManager::Instance()->bgmSource;
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_TRUE(bgm->IsPlaying());
+    EXPECT_EQ(bgm->Clip(), "Casual - Level 1 (Loop_01)");
+    EXPECT_EQ(log.Count(wr::LogLevel::Error), 0);
+}
+
+TEST(GameFlow, StartGoesToTheTutorialUntilItIsClearedThenToTheStage) {
+    GameFixture f;
+    f.Step();
+    f.ui().StartGame();
+    EXPECT_EQ(f.Mode(), Mode::TUTORIAL);
+    EXPECT_FALSE(f.ui().MainMenuOn());
+    f.Step();  // the tutorial hands over to the stage and marks itself completed
+    EXPECT_TRUE(f.game().IsTutorialClear());
+    EXPECT_EQ(f.prefs().GetInt("IsTutoralClear"), 1);
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+
+    f.ui().QuitGame();
+    EXPECT_EQ(f.Mode(), Mode::MENU);
+    f.ui().StartGame();
+    EXPECT_EQ(f.Mode(), Mode::START_TRIGGER);
+    f.engine().GetTime().timeScale = 0.0f;
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+    EXPECT_FLOAT_EQ(f.engine().GetTime().timeScale, 1.0f) << "every stage starts at full speed";
+}
+
+TEST(GameFlow, NewBestNoticeShowsOncePerRunAndOnlyAboveTheBest) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetString("scoreString", "500,7");
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs);
+    f.Step();
+    f.StartStage();
+    for (int i = 0; i < 50; ++i) {  // stage 1 pays 10 a point: exactly 500
+        f.game().PlusScore();
+    }
+    EXPECT_EQ(f.game().Score(), 500);
+    EXPECT_EQ(f.ui().BestScoreNotices(), 0) << "equal to the best is not a new best";
+    f.game().PlusScore();
+    f.game().PlusScore();
+    EXPECT_EQ(f.ui().BestScoreNotices(), 1);
+    EXPECT_EQ(f.ui().ScoreText(), "SCORE 520");
+    f.ui().RestartGame();  // records 520: the new best
+    for (int i = 0; i < 53; ++i) {
+        f.game().PlusScore();
+    }
+    EXPECT_EQ(f.ui().BestScoreNotices(), 2) << "a new run can show it again";
+}
+
+TEST(GameFlow, NoNoticeWithoutRecordsOrInTheTutorial) {
+    GameFixture f;
+    f.Step();
+    f.game().StartTutorial();
+    f.game().inGameMode = Mode::TUTORIAL;
+    for (int i = 0; i < 100; ++i) {
+        f.game().PlusScore();
+    }
+    EXPECT_EQ(f.game().Score(), 1000) << "tutorial enemies score";
+    EXPECT_EQ(f.ui().BestScoreNotices(), 0);
+}
+
+TEST(GameFlow, GameOverOnceAndItsIgnoredReports) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    prefs.SetInt("Jelly", 3);
+    GameFixture f(&prefs);
+    f.Step();
+    f.StartStage();
+    f.game().PlusJelly();
+    f.game().SetGameOver();
+    f.game().SetGameOver();
+    EXPECT_TRUE(f.game().isGameOver);
+    EXPECT_TRUE(f.ui().GameOverPanelOn());
+    EXPECT_EQ(prefs.GetInt("Jelly"), 4) << "the balance is stored at game over";
+    f.game().PlusScore();
+    f.game().PlusJelly();
+    f.game().SetNoteMode();
+    EXPECT_EQ(f.game().Score(), 0);
+    EXPECT_EQ(f.game().Jelly(), 4);
+    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME) << "no note mode after game over";
+}
+
+TEST(GameFlow, JellyReviveAtExactlyThePriceAndNotOneShort) {
+    for (int shortBy : {0, 1}) {
+        wr::MemoryPreferenceStore prefs;
+        prefs.SetInt("IsTutoralClear", 1);
+        GameFixture f(&prefs);
+        f.Step();
+        const int cost = f.game().RequiredJelly();
+        ASSERT_GT(cost, 0);
+        prefs.SetInt("Jelly", cost - shortBy);
+        GameFixture g(&prefs);
+        g.Step();
+        g.StartStage();
+        g.game().SetGameOver();
+        EXPECT_EQ(g.game().canJellyRetry(), shortBy == 0);
+        EXPECT_EQ(g.ui().JellyRetryEnabled(), shortBy == 0);
+        EXPECT_EQ(g.ui().JellyRetryPrice(), cost);
+        g.ui().RetryByJelly();
+        if (shortBy == 0) {
+            EXPECT_FALSE(g.game().isGameOver);
+            EXPECT_EQ(g.game().Jelly(), 0);
+            EXPECT_EQ(prefs.GetInt("Jelly"), 0);
+            EXPECT_FALSE(g.ui().GameOverPanelOn());
+        } else {
+            EXPECT_TRUE(g.game().isGameOver);
+            EXPECT_EQ(g.game().Jelly(), cost - 1);
+        }
+    }
+}
+
+TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs);
+    f.Step();
+    f.StartStage();
+    f.game().SetGameOver();
+    EXPECT_TRUE(f.ui().AdRetryShown());
+    f.game().RestartGame_Ads();
+    EXPECT_FALSE(f.game().isGameOver);
+    f.game().SetGameOver();
+    EXPECT_FALSE(f.ui().AdRetryShown()) << "one revive per run by video";
+    f.ui().RestartGame();
+    f.game().SetGameOver();
+    EXPECT_TRUE(f.ui().AdRetryShown()) << "a restart offers it again";
+}
+
+TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs);
+    f.Step();
+    f.StartStage();
+    auto* checker = f.game().noteChecker;
+    wr::SceneObject* player = f.engine().GetScene().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+
+    f.game().GotoNextStage();
+    EXPECT_EQ(f.game().currentStage, 1) << "no advance outside note mode";
+
+    f.game().SetNoteMode();
+    EXPECT_EQ(f.Mode(), Mode::NOTE_GAME);
+    EXPECT_TRUE(checker->Owner().ActiveSelf());
+    EXPECT_EQ(checker->NoteCount(), StageDataManager::Instance()->GetStageData(1)->noteMaxCount);
+    EXPECT_FALSE(player->ActiveSelf());
+    EXPECT_FALSE(f.ui().TouchAxisOn());
+
+    for (int i = 0; i < 5; ++i) {
+        f.game().PlusJelly();
+    }
+    f.game().GotoNextStage();
+    EXPECT_EQ(prefs.GetInt("Jelly"), 5) << "note-mode earnings are stored at its end";
+    EXPECT_EQ(f.Mode(), Mode::PAUSE);
+    EXPECT_EQ(f.game().currentStage, 2);
+    EXPECT_EQ(f.ui().StageText(), "STAGE 2");
+    EXPECT_TRUE(f.ui().ReadyPanelOn());
+    EXPECT_EQ(f.ui().ReadyText(), "STAGE 2");
+    EXPECT_TRUE(player->ActiveSelf());
+    EXPECT_FALSE(checker->Owner().ActiveSelf());
+
+    f.backend().PressKey(wr::KeyCode::Space);
+    f.backend().MouseDown({100.0f, 100.0f});
+    f.Step(3);
+    EXPECT_EQ(f.Mode(), Mode::PAUSE) << "keys and clicks do not start the stage";
+    f.backend().MouseUp({100.0f, 100.0f});
+    f.backend().TouchDown(1, {300.0f, 300.0f});
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::START_TRIGGER);
+    EXPECT_FALSE(f.ui().ReadyPanelOn());
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+}
+
+TEST(GameFlow, TheLastStagesEndPopupRecordsTheRunAndReturnsToTheMenu) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs);
+    f.Step();
+    const int last = StageDataManager::Instance()->FinalStageIndex();
+    ASSERT_GE(last, 30);
+    f.StartStage();
+    f.game().currentStage = last;
+    f.game().PlusScore();
+    const int score = f.game().Score();
+    f.game().SetNoteMode();
+    f.game().GotoNextStage();
+    EXPECT_TRUE(f.ui().PopupOn());
+    EXPECT_EQ(f.ui().PopupText(), LocalizationDataManager::Instance()->GetLocalizationData(10027));
+    EXPECT_FALSE(f.ui().PopupText().empty());
+    EXPECT_EQ(f.Mode(), Mode::NOTE_GAME) << "the popup waits for its button";
+
+    f.ui().ConfirmPopup();
+    EXPECT_EQ(f.Mode(), Mode::MENU);
+    EXPECT_EQ(f.game().currentStage, 1);
+    EXPECT_EQ(f.game().Score(), 0);
+    EXPECT_EQ(prefs.GetString("scoreString"), std::to_string(score) + "," + std::to_string(last));
+    EXPECT_TRUE(f.ui().MainMenuOn());
+}
+
+TEST(GameFlow, ARestartDuringNoteModeStartsStageOneNormally) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs);
+    f.Step();
+    f.StartStage();
+    f.game().SetNoteMode();
+    f.engine().GetTime().timeScale = 0.0f;  // the pause panel is open
+    f.ui().RestartGame();
+    EXPECT_FALSE(f.game().noteChecker->Owner().ActiveSelf());
+    EXPECT_TRUE(f.ui().TouchAxisOn());
+    f.Step();
+    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+    EXPECT_EQ(f.game().currentStage, 1);
+    EXPECT_FLOAT_EQ(f.engine().GetTime().timeScale, 1.0f);
+}
+
+TEST(GameFlow, JellyIsStoredWhenTheAppGoesToTheBackgroundOrCloses) {
+    wr::MemoryPreferenceStore prefs;
+    GameFixture f(&prefs);
+    f.Step();
+    f.game().PlusJelly();
+    f.engine().ApplicationPause(true);
+    EXPECT_EQ(prefs.GetInt("Jelly"), 1);
+    f.game().PlusJelly();
+    f.engine().Quit();
+    EXPECT_EQ(prefs.GetInt("Jelly"), 2);
+}
+
+TEST(GameFlow, ASecondGameManagerDestroysItself) {
+    GameFixture f;
+    GameManager* first = &f.game();
+    auto& extra = f.engine().GetScene().CreateObject("extra");
+    extra.AddComponent<GameManager>();
+    f.Step();
+    EXPECT_EQ(f.engine().GetScene().FindByName("extra"), nullptr);
+    EXPECT_EQ(&f.game(), first);
+}

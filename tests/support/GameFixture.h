@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "game/GameManager.h"
+#include "platform/FolderResourceStore.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "scene/SceneBuilder.h"
+#include "ui/UIManager.h"
+
+namespace wr {
+
+// The real main scene on the headless backend, with the shipped assets and a preference store
+// the test chooses (in memory unless given).
+class GameFixture {
+public:
+    explicit GameFixture(PreferenceStore* prefs = nullptr, SceneBuilder::Options options = {},
+                         WebClient* web = nullptr)
+        : resources_(std::filesystem::path(WR_ASSETS_DIR) / "Resources") {
+        if (prefs == nullptr) {
+            ownPrefs_ = std::make_unique<MemoryPreferenceStore>();
+            prefs = ownPrefs_.get();
+        }
+        prefs_ = prefs;
+        headless_ = std::make_unique<HeadlessEngine>(Engine::Services{prefs, &resources_, web, 7});
+        SceneBuilder::Build(headless_->engine(), options);
+    }
+
+    HeadlessEngine& headless() { return *headless_; }
+    Engine& engine() { return headless_->engine(); }
+    HeadlessBackend& backend() { return headless_->backend(); }
+    PreferenceStore& prefs() { return *prefs_; }
+    GameManager& game() { return *GameManager::Instance(); }
+    UIManager& ui() { return *UIManager::Instance(); }
+    void Step(int frames = 1) { headless_->Step(frames); }
+    GameManager::InGameMode Mode() { return game().inGameMode; }
+
+    // From the menu into stage play, through the start button.
+    void StartStage() {
+        ui().StartGame();
+        Step(2);
+    }
+
+private:
+    FolderResourceStore resources_;
+    std::unique_ptr<MemoryPreferenceStore> ownPrefs_;
+    PreferenceStore* prefs_ = nullptr;
+    std::unique_ptr<HeadlessEngine> headless_;
+};
+
+}  // namespace wr
