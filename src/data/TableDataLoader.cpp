@@ -125,7 +125,7 @@ void TableDataLoader::StartDownload(TableData::GoogleDocsID docsId, CallBack cal
 void TableDataLoader::RequestToLoadGoogleDocs(TableData::GoogleDocsID docsId, CallBack callBack,
                                               bool saveData) {
     if (Config::IsOnlineTableMode() || saveData) {
-        StartRoutine(LoadGoogleDocs(docsId, std::move(callBack), saveData));
+        routine = StartRoutine(LoadGoogleDocs(docsId, std::move(callBack), saveData));
         return;
     }
     LoadBuiltIn(docsId, callBack);

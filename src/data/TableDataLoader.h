@@ -48,6 +48,9 @@ public:
     // resource and calls back before returning.
     void RequestToLoadGoogleDocs(TableData::GoogleDocsID docsId, CallBack callBack, bool saveData);
 
+    // True while the download routine runs.
+    bool Busy() const { return IsRoutineRunning(routine); }
+
     // The table this loader last parsed; null until then.
     std::unique_ptr<TableData> data;
 
@@ -56,4 +59,6 @@ private:
     void LoadBuiltIn(TableData::GoogleDocsID docsId, const CallBack& callBack);
     void ParseAndCallBack(std::string text, const CallBack& callBack);
     void Save(TableData::GoogleDocsID docsId, const std::string& text);
+
+    wr::RoutineHandle routine;
 };

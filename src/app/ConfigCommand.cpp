@@ -1,0 +1,143 @@
+#include "app/ConfigCommand.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/TablesCommand.h"
+#include "data/Config.h"
+#include "platform/AtomicFile.h"
+#include "platform/CapturingLogSink.h"
+#include "platform/Culture.h"
+
+namespace {
+
+constexpr std::size_t kMaxConfigBytes = 1024u * 1024u;
+
+void Usage(std::ostream& err) {
+    err << "usage: config check FILE\n"
+           "       config write [--out FILE] [--version V] [--version-code C]"
+           " [--market-url URL] [--online true|false]\n";
+}
+
+void PrintSettings(std::ostream& out) {
+    out << "Version = \"" << EscapeCell(Config::Version()) << "\"\n"
+        << "VersionCode = \"" << EscapeCell(Config::VersionCode()) << "\"\n"
+        << "MarketURL = \"" << EscapeCell(Config::MarketURL()) << "\"\n"
+        << "IsOnlineTableMode = " << (Config::IsOnlineTableMode() ? "true" : "false") << "\n";
+}
+
+void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
+    for (const auto& line : log.Lines()) {
+        out << "log " << wr::LogLevelName(line.level) << ": " << EscapeCell(line.text) << "\n";
+    }
+}
+
+// Reads a config file into the settings; false when it cannot be read at all.
+bool ReadFile(const std::filesystem::path& file, std::ostream& err) {
+    std::string text;
+    std::string error;
+    const auto status = wr::AtomicFile::Read(file, kMaxConfigBytes, text, error);
+    if (status != wr::AtomicFile::ReadStatus::Ok) {
+        err << "config: cannot read " << file.string() << ": "
+            << (status == wr::AtomicFile::ReadStatus::Missing ? "no such file" : error) << "\n";
+        return false;
+    }
+    Config::ReadXmlText(text);
+    return true;
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        Usage(err);
+        return 2;
+    }
+    Config::ResetToDefaults();
+    wr::CapturingLogSink log;
+    if (!ReadFile(args[0], err)) {
+        return 1;
+    }
+    PrintSettings(out);
+    PrintLog(log, out);
+    return 0;
+}
+
+int Write(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::filesystem::path file = Config::DefaultWritePath();
+    struct Change {
+        std::string option;
+        std::string value;
+    };
+    std::vector<Change> changes;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) {
+            Usage(err);
+            return 2;
+        }
+        const std::string& option = args[i];
+        const std::string& value = args[++i];
+        if (option == "--out") {
+            file = value;
+        } else if (option == "--version" || option == "--version-code" ||
+                   option == "--market-url" || option == "--online") {
+            changes.push_back({option, value});
+        } else {
+            Usage(err);
+            return 2;
+        }
+    }
+    Config::ResetToDefaults();
+    wr::CapturingLogSink log;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        ReadFile(file, err);
+    }
+    for (const Change& change : changes) {
+        if (change.option == "--version") {
+            Config::SetVersion(change.value);
+        } else if (change.option == "--version-code") {
+            Config::SetVersionCode(change.value);
+        } else if (change.option == "--market-url") {
+            Config::SetMarketURL(change.value);
+        } else {
+            bool online = false;
+            if (!wr::Culture::Invariant().TryParseBool(change.value, online)) {
+                err << "config write: --online takes true or false\n";
+                return 2;
+            }
+            Config::SetIsOnlineTableMode(online);
+        }
+    }
+    const bool written = Config::WriteXml(file);
+    PrintSettings(out);
+    PrintLog(log, out);
+    if (!written) {
+        return 1;
+    }
+    out << "written: " << file.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunConfigCommand(int argc, char** argv) {
+    return RunConfigCommand(argc, argv, std::cout, std::cerr);
+}
+
+int RunConfigCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc < 1) {
+        Usage(err);
+        return 2;
+    }
+    const std::string command = argv[0];
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (command == "check") {
+        return Check(args, out, err);
+    }
+    if (command == "write") {
+        return Write(args, out, err);
+    }
+    Usage(err);
+    return 2;
+}

@@ -1,0 +1,285 @@
+#include "app/TablesCommand.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "data/ConfigData.h"
+#include "data/LocalizationData.h"
+#include "data/StageData.h"
+#include "data/TConfigData.h"
+#include "data/TLocalizationData.h"
+#include "data/TStageData.h"
+#include "data/TableData.h"
+#include "data/TableDataLoader.h"
+#include "platform/AtomicFile.h"
+#include "platform/CapturingLogSink.h"
+#include "platform/Culture.h"
+#include "platform/CurlWebClient.h"
+#include "platform/headless/HeadlessEngine.h"
+
+namespace {
+
+constexpr std::size_t kMaxTableBytes = 16u * 1024u * 1024u;
+
+void Usage(std::ostream& err) {
+    err << "usage: tables check FILE [--form stage|config|localization]\n"
+           "       tables pull [--service URL] [--key KEY] [--data DIR] [--retries N]"
+           " [--table stage|config|localization]\n";
+}
+
+std::string Number(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string Quoted(std::string_view cell) {
+    return "\"" + EscapeCell(cell) + "\"";
+}
+
+void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
+    for (const auto& line : log.Lines()) {
+        out << "log " << wr::LogLevelName(line.level) << ": " << EscapeCell(line.text) << "\n";
+    }
+}
+
+void PrintRows(const TableData& table, std::ostream& out) {
+    for (const auto& [key, row] : table.dicTableData) {
+        out << "row " << key << "\n";
+        for (const auto& [name, cell] : row) {
+            out << "  " << Quoted(name) << " = " << Quoted(cell) << "\n";
+        }
+    }
+}
+
+void PrintStages(const TableData& table, std::ostream& out) {
+    for (const auto& [key, row] : table.dicTableData) {
+        TStageData form;
+        form.SetDataValues(row);
+        StageData s(form);
+        out << "stage " << s.index << ": stageName=" << Quoted(s.stageName)
+            << " spawnSpeed=" << Number(s.spawnSpeed)
+            << " enemySpeedMin=" << Number(s.enemySpeedMin)
+            << " enemySpeedMax=" << Number(s.enemySpeedMax) << " stageTime=" << Number(s.stageTime)
+            << " stageScore=" << s.stageScore << " revivalJelly=" << s.revivalJelly
+            << " stageJellyscore=" << s.stageJellyscore << " noteMaxCount=" << s.noteMaxCount
+            << "\n";
+    }
+}
+
+void PrintConfig(const TableData& table, std::ostream& out) {
+    for (const auto& [key, row] : table.dicTableData) {
+        TConfigData form;
+        form.SetDataValues(row);
+        ConfigData c(form);
+        out << "config " << Quoted(c.key) << " type=" << Quoted(c.type);
+        if (c.type == "int") {
+            out << " intValue=" << c.intValue;
+        } else if (c.type == "float") {
+            out << " floatValue=" << Number(c.floatValue);
+        } else if (c.type == "string") {
+            out << " stringValue=" << Quoted(c.stringValue);
+        } else {
+            out << " (filed nowhere)";
+        }
+        out << "\n";
+    }
+}
+
+void PrintLocalization(const TableData& table, std::ostream& out) {
+    for (const auto& [key, row] : table.dicTableData) {
+        TLocalizationData form;
+        form.SetDataValues(row);
+        LocalizationData l(form);
+        out << "text " << l.index << ": english=" << Quoted(l.english)
+            << " korea=" << Quoted(l.korea) << "\n";
+    }
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string file;
+    std::string form;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--form" && i + 1 < args.size()) {
+            form = args[++i];
+        } else if (file.empty() && !args[i].starts_with("--")) {
+            file = args[i];
+        } else {
+            Usage(err);
+            return 2;
+        }
+    }
+    if (file.empty() ||
+        !(form.empty() || form == "stage" || form == "config" || form == "localization")) {
+        Usage(err);
+        return 2;
+    }
+    std::string text;
+    std::string error;
+    const wr::AtomicFile::ReadStatus status =
+        wr::AtomicFile::Read(file, kMaxTableBytes, text, error);
+    if (status != wr::AtomicFile::ReadStatus::Ok) {
+        err << "tables check: cannot read " << file << ": "
+            << (status == wr::AtomicFile::ReadStatus::Missing ? "no such file" : error) << "\n";
+        return 1;
+    }
+    wr::CapturingLogSink log;
+    TableData table;
+    table.LoadRawText(text);
+    if (form == "stage") {
+        PrintStages(table, out);
+    } else if (form == "config") {
+        PrintConfig(table, out);
+    } else if (form == "localization") {
+        PrintLocalization(table, out);
+    } else {
+        PrintRows(table, out);
+    }
+    out << table.dicTableData.size() << " rows, " << log.Lines().size() << " log lines\n";
+    PrintLog(log, out);
+    return 0;
+}
+
+std::optional<TableData::GoogleDocsID> TableByName(const std::string& name) {
+    if (name == "stage") {
+        return TableData::GoogleDocsID::STAGE;
+    }
+    if (name == "config") {
+        return TableData::GoogleDocsID::CONFIG;
+    }
+    if (name == "localization") {
+        return TableData::GoogleDocsID::LOCALIZATION;
+    }
+    return std::nullopt;
+}
+
+int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TableDataLoader::Settings& settings = TableDataLoader::GetSettings();
+    std::vector<TableData::GoogleDocsID> ids(TableData::kAllGoogleDocsIDs.begin(),
+                                             TableData::kAllGoogleDocsIDs.end());
+    bool loopback = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--service" && hasValue) {
+            settings.serviceBase = args[++i];
+            loopback = settings.serviceBase.starts_with("http://127.0.0.1") ||
+                       settings.serviceBase.starts_with("http://localhost");
+        } else if (args[i] == "--key" && hasValue) {
+            settings.docsKey = args[++i];
+        } else if (args[i] == "--retries" && hasValue) {
+            int retries = 0;
+            if (!wr::Culture::Invariant().TryParseInt32(args[++i], retries) || retries < 0) {
+                Usage(err);
+                return 2;
+            }
+            settings.retries = retries;
+        } else if (args[i] == "--data" && hasValue) {
+            settings.dataFolder = args[++i];
+        } else if (args[i] == "--table" && hasValue) {
+            std::optional<TableData::GoogleDocsID> id = TableByName(args[++i]);
+            if (!id) {
+                Usage(err);
+                return 2;
+            }
+            ids = {*id};
+        } else {
+            Usage(err);
+            return 2;
+        }
+    }
+
+    wr::CurlWebClient::Options options;
+    options.allowLoopbackHttp = loopback;  // a designer's local test server
+    wr::CurlWebClient web(options);
+    wr::Engine::Services services;
+    services.web = &web;
+    wr::HeadlessEngine headless(services);
+    wr::CapturingLogSink log;
+    wr::SceneObject& host = headless.scene().CreateObject("TablesPull");
+    std::vector<TableDataLoader*> loaders;
+    for (TableData::GoogleDocsID id : ids) {
+        TableDataLoader& loader = host.AddComponent<TableDataLoader>();
+        loader.RequestToLoadGoogleDocs(id, nullptr, true);
+        loaders.push_back(&loader);
+    }
+    auto busy = [&] {
+        for (const TableDataLoader* loader : loaders) {
+            if (loader->Busy()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Frames at about the game's pace, so that the retry waits last as long as they say.
+    while (busy()) {
+        headless.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    PrintLog(log, out);
+    const int saved = log.Count(wr::LogLevel::Info, "Table Save:");
+    out << saved << " of " << ids.size() << " tables saved\n";
+    return saved == static_cast<int>(ids.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+std::string EscapeCell(std::string_view cell) {
+    std::string out;
+    for (char c : cell) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < 0x20 || u == 0x7F) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", u);
+                    out += hex;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+int RunTablesCommand(int argc, char** argv) {
+    return RunTablesCommand(argc, argv, std::cout, std::cerr);
+}
+
+int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc < 1) {
+        Usage(err);
+        return 2;
+    }
+    const std::string command = argv[0];
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (command == "check") {
+        return Check(args, out, err);
+    }
+    if (command == "pull") {
+        return Pull(args, out, err);
+    }
+    Usage(err);
+    return 2;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// The `tables` command for designers. `argv` holds the words after "tables":
+//   check FILE [--form stage|config|localization]
+//        the parsed rows (key, then each column and its cell, control characters escaped), or
+//        with --form the records the game would build; then every log line
+//   pull [--service URL] [--key KEY] [--data DIR] [--retries N]
+//        [--table stage|config|localization]
+//        downloads the tables from the online sheet and saves them as the built-in copies
+//        (DIR/Resources/Table/ID.csv; DIR defaults to ./assets)
+// Returns the exit code: 0 when the file was read (whatever it held) or every table was saved,
+// 1 when the file could not be read or a download failed, 2 for bad usage.
+int RunTablesCommand(int argc, char** argv);
+int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// Shows every character of a cell: backslash, quote and control characters are escaped.
+std::string EscapeCell(std::string_view cell);
