@@ -37,3 +37,19 @@ TEST(Binary, PrefsCommandsWorkOnTheChosenFile) {
     const std::string other = "--prefs '" + (dir.Path() / "other.txt").string() + "' ";
     EXPECT_EQ(RunGameBinary(other + "prefs get Jelly").out, "");
 }
+
+TEST(Binary, HeadlessRunStartsTheRealSceneWithThePreferenceFile) {
+    wr::ScratchFolder dir;
+    const std::string prefs = "--prefs '" + (dir.Path() / "p.txt").string() + "' ";
+    EXPECT_EQ(RunGameBinary(prefs + "prefs set Jelly 12").status, 0);
+    EXPECT_EQ(RunGameBinary(prefs + "prefs set-text scoreString 300,2,500,7").status, 0);
+    auto run = RunGameBinary(prefs + "--headless --frames 5");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("mode MENU\nstage 1\nscore 0\njelly 12\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(RunGameBinary(prefs + "prefs get scoreString").out, "500,7,300,2\n")
+        << "start-up writes the records back in order";
+
+    EXPECT_EQ(RunGameBinary(prefs + "--headless --frames abc").status, 2);
+    EXPECT_EQ(RunGameBinary(prefs + "--headless --frames -3").status, 2);
+}
