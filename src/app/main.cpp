@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
+#include "app/TablesCommand.h"
 #include "game/Version.h"
 #include "platform/FilePreferenceStore.h"
 
@@ -32,7 +34,13 @@ void PrintUsage(std::FILE* to) {
                  "  prefs list              every stored preference\n"
                  "  prefs get KEY           the value alone; nothing for a missing key\n"
                  "  prefs set KEY VALUE     an integer when VALUE is one, a text otherwise\n"
-                 "  prefs set-text KEY VALUE\n",
+                 "  prefs set-text KEY VALUE\n"
+                 "  tables check FILE [--form stage|config|localization]\n"
+                 "                          the parsed rows or records, and every log line\n"
+                 "  tables pull [--service URL] [--key KEY] [--data DIR] [--table NAME]\n"
+                 "                          refresh the built-in tables from the online sheet\n"
+                 "  config check FILE       the settings that reading the file gives\n"
+                 "  config write [--out FILE] ...  write the config file (config write --help)\n",
                  GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
 }
 
@@ -112,6 +120,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string command = rest[0];
+    const int subArgc = static_cast<int>(rest.size()) - 1;
+    char** subArgv = const_cast<char**>(rest.data()) + 1;
+    if (command == "tables") {
+        return RunTablesCommand(subArgc, subArgv);
+    }
+    if (command == "config") {
+        return RunConfigCommand(subArgc, subArgv);
+    }
     if (command == "prefs") {
         wr::FilePreferenceStore store(prefsPath);
         return RunPrefsCommand(store, static_cast<int>(rest.size()) - 1,
