@@ -247,7 +247,8 @@ TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBui
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        options.totalTimeoutMs = 300;
+        // Long enough for a loaded machine to answer the healthy tables, short for the stall.
+        options.totalTimeoutMs = c.mode == LoopbackHttpServer::Mode::Stall ? 1000 : 5000;
         LoopbackHttpServer server([&](const std::string& target) {
             LoopbackHttpServer::Response response = OnlineTable(target);
             if (GidOf(target) == "2013985227") {

@@ -18,7 +18,7 @@ CurlWebClient::Options LoopbackOptions() {
     CurlWebClient::Options options;
     options.allowLoopbackHttp = true;
     options.connectTimeoutMs = 2000;
-    options.totalTimeoutMs = 400;
+    options.totalTimeoutMs = 5000;
     options.maxBodyBytes = 64 * 1024;
     return options;
 }
@@ -67,6 +67,9 @@ LoopbackHttpServer::Response ByPath(const std::string& target) {
 TEST(CurlWebClient, OutcomesAgainstALoopbackServer) {
     LoopbackHttpServer server(ByPath);
     CurlWebClient client(LoopbackOptions());
+    CurlWebClient::Options impatient = LoopbackOptions();
+    impatient.totalTimeoutMs = 400;
+    CurlWebClient quickTimeout(impatient);
     struct Case {
         const char* path;
         bool networkError;
@@ -79,7 +82,7 @@ TEST(CurlWebClient, OutcomesAgainstALoopbackServer) {
         {"/ok", false, false, 200, "a,b\nx\n1,2", ""},
         {"/missing", false, true, 404, "no such sheet", "404"},
         {"/server-error", false, true, 500, "", "500"},
-        {"/stall", true, false, 0, "", "timed out"},
+        {"/stall", true, false, 0, "", "timed out after"},
         {"/close", true, false, 0, "", ""},
         {"/truncate", true, false, 200, "", ""},
         {"/big", true, false, 200, "", "larger than 65536 bytes"},
@@ -87,9 +90,10 @@ TEST(CurlWebClient, OutcomesAgainstALoopbackServer) {
         {"/exact-chunked", false, false, 200, std::string(64 * 1024, 'y'), ""},
     };
     for (const Case& c : cases) {
-        auto request = client.Get(server.BaseUrl() + c.path);
+        CurlWebClient& used = std::string(c.path) == "/stall" ? quickTimeout : client;
+        auto request = used.Get(server.BaseUrl() + c.path);
         EXPECT_FALSE(request->isDone) << c.path;
-        PumpUntilDone(client, *request);
+        PumpUntilDone(used, *request);
         ASSERT_TRUE(request->isDone) << c.path;
         EXPECT_EQ(request->isNetworkError, c.networkError) << c.path << ": " << request->error;
         EXPECT_EQ(request->isHttpError, c.httpError) << c.path;
