@@ -2,8 +2,8 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/FramePool.h"
 #include "platform/RoutineWait.h"
@@ -69,7 +69,7 @@ struct WaitAwaiter {
 // Resumes on the next frame.
 struct NextFrame {
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{RoutineWait::Kind::NextFrame, 0.0, nullptr, nullptr}};
+        return {{RoutineWait::Kind::NextFrame, 0.0, nullptr}};
     }
 };
 
@@ -77,7 +77,7 @@ struct NextFrame {
 struct WaitForSeconds {
     float seconds;
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{RoutineWait::Kind::ScaledSeconds, seconds, nullptr, nullptr}};
+        return {{RoutineWait::Kind::ScaledSeconds, seconds, nullptr}};
     }
 };
 
@@ -85,24 +85,25 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{RoutineWait::Kind::RealSeconds, seconds, nullptr, nullptr}};
+        return {{RoutineWait::Kind::RealSeconds, seconds, nullptr}};
     }
 };
 
-// Resumes on the first frame on which the request is done.
+// Resumes on the first frame on which the request is done. The caller keeps the request
+// alive. Awaiters here own nothing: some compilers destroy a temporary awaiter of a co_await
+// twice, which is harmless only for trivially destructible ones.
 struct WaitForRequest {
-    std::shared_ptr<WebRequest> request;
+    const WebRequest* request;
+    explicit WaitForRequest(const WebRequest* r) : request(r) {}
+    explicit WaitForRequest(const std::shared_ptr<WebRequest>& r) : request(r.get()) {}
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{RoutineWait::Kind::Request, 0.0, request.get(), nullptr}};
+        return {{RoutineWait::Kind::Request, 0.0, request}};
     }
 };
 
-// Resumes on the first frame on which the condition holds.
-struct WaitUntil {
-    std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() const noexcept {
-        return {{RoutineWait::Kind::Until, 0.0, nullptr, &condition}};
-    }
-};
+static_assert(std::is_trivially_destructible_v<WaitForSeconds> &&
+              std::is_trivially_destructible_v<WaitForSecondsRealtime> &&
+              std::is_trivially_destructible_v<NextFrame> &&
+              std::is_trivially_destructible_v<WaitForRequest>);
 
 }  // namespace wr

@@ -150,8 +150,6 @@ bool RoutineScheduler::Due(const Slot& slot) const {
             return time_.unscaledTime + kWaitSlack >= slot.deadline;
         case RoutineWait::Kind::Request:
             return wait.request == nullptr || wait.request->isDone;
-        case RoutineWait::Kind::Until:
-            return wait.until == nullptr || !*wait.until || (*wait.until)();
     }
     return true;
 }
