@@ -102,6 +102,15 @@ void Animator::Play(std::string_view stateName) {
     Enter(index);
 }
 
+void Animator::Restart() {
+    for (Parameter& p : parameters_) {
+        p.value = 0.0f;
+    }
+    if (!states_.empty()) {
+        Enter(0);
+    }
+}
+
 const std::string& Animator::CurrentStateName() const {
     return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kEmpty;
 }

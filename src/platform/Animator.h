@@ -44,6 +44,9 @@ public:
     // Jumps to the state from its first frame; an unknown name logs a warning and changes
     // nothing.
     void Play(std::string_view stateName);
+    // Back to the entry state with every trigger cleared and every float at 0, as new: for an
+    // object that a pool hands out again.
+    void Restart();
     const std::string& CurrentStateName() const;
     const std::string& CurrentFrame() const;
     // Seconds spent in the current state (scaled time).

@@ -1,0 +1,29 @@
+#include "play/DropOject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/BoxCollider2D.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+void DropOject::OnCreate() {
+    templateSpeed = speed;
+}
+
+void DropOject::OnEnable() {
+    speed = templateSpeed;
+}
+
+void DropOject::OnUpdate() {
+    wr::SceneObject& self = Owner();
+    const float radians = self.Rotation() * std::numbers::pi_v<float> / 180.0f;
+    const wr::Vec2 down{std::sin(radians), -std::cos(radians)};
+    self.SetPosition(self.Position() + down * (speed * GetTime().deltaTime));
+}
+
+void DropOject::OnTriggerBegin(wr::BoxCollider2D& other) {
+    if (other.Owner().CompareTag("ground")) {
+        speed = 0.0f;
+    }
+}

@@ -1,0 +1,76 @@
+#include "play/Enemy.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "audio/SoundManager.h"
+#include "game/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+// Down along the object's own vertical axis; spawned without rotation, that is straight down.
+wr::Vec2 Down(float rotationDegrees) {
+    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::sin(radians), -std::cos(radians)};
+}
+
+}  // namespace
+
+void Enemy::OnCreate() {
+    // A listener stored with the template must not survive into play.
+    OnDespawn = EnemyEvent{};
+    animator = Owner().GetComponent<wr::Animator>();
+    collider2d = Owner().GetComponent<wr::BoxCollider2D>();
+}
+
+void Enemy::OnEnable() {
+    // A landing or a hit switched it off for the previous hand-out.
+    if (collider2d != nullptr) {
+        collider2d->SetEnabled(true);
+    }
+    // And it must fall as a falling enemy, not lie there as the last one landed.
+    if (animator != nullptr) {
+        animator->Restart();
+    }
+}
+
+void Enemy::SetEnemySpeed(float min, float max) {
+    speed = GetEngine().GetRandom().Range(min, max);
+}
+
+void Enemy::OnUpdate() {
+    wr::SceneObject& self = Owner();
+    self.SetPosition(self.Position() + Down(self.Rotation()) * (speed * GetTime().deltaTime));
+}
+
+void Enemy::Stop() {
+    speed = 0.0f;
+    if (collider2d != nullptr) {
+        collider2d->SetEnabled(false);
+    }
+    if (animator != nullptr) {
+        animator->SetTrigger("Dropped");
+    }
+}
+
+void Enemy::OnTriggerBegin(wr::BoxCollider2D& other) {
+    const bool gameOver = GameManager::Instance()->isGameOver;
+    if (other.Owner().CompareTag("ground")) {
+        // Lands also during game over, so that it goes back to its pool; only silently.
+        Stop();
+        if (!gameOver) {
+            SoundManager::Instance()->PlayOneShot("Pop sounds 14", 1.0f);
+        }
+        OnDespawn.Invoke(*this);
+        return;
+    }
+    // During game over it passes the player and lands.
+    if (other.Owner().CompareTag("Player") && !gameOver) {
+        Stop();
+        OnDespawn.Invoke(*this);
+    }
+}

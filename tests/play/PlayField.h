@@ -1,0 +1,131 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "data/StageData.h"
+#include "data/StageDataManager.h"
+#include "game/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/FolderResourceStore.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "play/DropOject.h"
+#include "play/Enemy.h"
+#include "play/PoolManager.h"
+
+// The play field and nothing more: camera, ground, the two drop pools, the sound manager and
+// the game manager (whose state the field reads), with the shipped tables. Tests add the
+// player and the spawner they need before Build(). A frame lasts 1/32 s, so that clocks add
+// up exactly.
+class PlayField {
+public:
+    static constexpr float kGroundTop = -3.6f;
+    static constexpr float kNoteItemSpeed = 4.0f;
+
+    wr::FolderResourceStore resources{std::filesystem::path(WR_ASSETS_DIR) / "Resources"};
+    wr::HeadlessEngine h{wr::Engine::Services{nullptr, &resources, nullptr, 11}};
+    int enemyPoolSize = 8;
+    int noteItemPoolSize = 2;
+
+    PlayField() {
+        h.backend().frameSeconds = 1.0 / 32.0;
+        h.scene().BeginBuild();
+        auto& camera = h.scene().CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<wr::Camera>().orthographicSize = 5.0f;
+
+        ground = &h.scene().CreateObject("Ground");
+        ground->SetTag("ground");
+        ground->SetPosition({0.0f, kGroundTop - 0.7f});
+        ground->AddComponent<wr::BoxCollider2D>().size = {40.0f, 1.4f};
+
+        auto& sound = h.scene().CreateObject("SoundManager");
+        effects = &sound.AddComponent<wr::AudioSource>();
+        sound.AddComponent<SoundManager>().audioClips = {"Pop sounds 14", "Cat meow 1"};
+        pools = &h.scene().CreateObject("PoolManager").AddComponent<PoolManager>();
+    }
+
+    static void EnemyTemplate(wr::SceneObject& o) {
+        o.SetTag("enemy");
+        o.AddComponent<wr::BoxCollider2D>().size = {0.6f, 0.6f};
+        o.AddComponent<wr::SpriteRenderer>();
+        auto& animator = o.AddComponent<wr::Animator>();
+        animator.AddState({"Enemy_Fall", {"enemy"}, 10.0f, true});
+        animator.AddState({"Enemy_Landed", {"enemy_landed"}, 10.0f, false});
+        animator.AddTransition({"Enemy_Fall", "Enemy_Landed",
+                                wr::Animator::Transition::Condition::Trigger, "Dropped", 0.0f});
+        o.AddComponent<Enemy>();
+    }
+
+    static void NoteItemTemplate(wr::SceneObject& o) {
+        o.SetTag("DropObject");
+        o.AddComponent<wr::BoxCollider2D>().size = {0.6f, 0.6f};
+        o.AddComponent<DropOject>().speed = kNoteItemSpeed;
+    }
+
+    // Closes the build: creation hooks run, the game manager starts the app and makes the
+    // pools, and one frame takes it to the menu.
+    void Build() {
+        pools->pools = {{"EnemyDrop", {"Enemy", &EnemyTemplate}, enemyPoolSize},
+                        {"NoteItemDrop", {"NoteItem", &NoteItemTemplate}, noteItemPoolSize}};
+        game = &h.scene().CreateObject("GameManager").AddComponent<GameManager>();
+        game->currentStage = 1;
+        game->enemyManager = enemyManager;
+        h.scene().EndBuild();
+        h.Step();
+    }
+
+    // A stage of the test's own pacing after the shipped ones (keeping stage 1's score step,
+    // revive price and note count), made the current stage.
+    static constexpr int32_t kTestStage = 1000;
+    void PlayTestStage(float spawnSpeed, float stageTime, float speedMin, float speedMax) {
+        StageData stage = *StageDataManager::Instance()->GetStageData(1);
+        stage.index = kTestStage;
+        stage.spawnSpeed = spawnSpeed;
+        stage.stageTime = stageTime;
+        stage.enemySpeedMin = speedMin;
+        stage.enemySpeedMax = speedMax;
+        StageDataManager::Instance()->SetTableData(kTestStage, stage);
+        game->currentStage = kTestStage;
+    }
+
+    void Step(int frames = 1) { h.Step(frames); }
+    // Steps until `seconds` of play have passed (at the current time scale of 1).
+    void Run(double seconds) { h.Step(static_cast<int>(seconds * 32.0 + 0.5)); }
+    double Now() { return h.time().time; }
+
+    const PoolManager::Pool& Pool(std::string_view name) { return *pools->FindPool(name); }
+    // Every hand-out the pool has made so far.
+    unsigned HandOuts(std::string_view name) {
+        const auto& pool = Pool(name);
+        unsigned total = 0;
+        for (int32_t slot = 0; slot < pool.poolSize; ++slot) {
+            total += pool.SpawnCount(slot);
+        }
+        return total;
+    }
+    std::vector<wr::SceneObject*> Out(std::string_view name) {
+        std::vector<wr::SceneObject*> out;
+        for (wr::SceneObject* o : Pool(name).listPool) {
+            if (o->ActiveSelf()) {
+                out.push_back(o);
+            }
+        }
+        return out;
+    }
+    // Effects started so far; the last one's name is effects->Clip().
+    unsigned long Effects() const { return effects->Starts(); }
+
+    wr::SceneObject* ground = nullptr;
+    wr::AudioSource* effects = nullptr;
+    PoolManager* pools = nullptr;
+    GameManager* game = nullptr;
+    class EnemyManager* enemyManager = nullptr;
+};
