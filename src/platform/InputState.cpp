@@ -43,6 +43,33 @@ void InputState::SetAxis(ControllerAxis axis, float value) {
     }
 }
 
+bool InputState::GetButton(std::string_view name) const {
+    const auto button = controllers_.FindButton(name);
+    return button.has_value() && GetButton(*button);
+}
+
+bool InputState::GetButtonDown(std::string_view name) const {
+    const auto button = controllers_.FindButton(name);
+    return button.has_value() && GetButtonDown(*button);
+}
+
+bool InputState::GetButtonUp(std::string_view name) const {
+    const auto button = controllers_.FindButton(name);
+    return button.has_value() && GetButtonUp(*button);
+}
+
+float InputState::GetAxis(std::string_view name) const {
+    const auto source = controllers_.FindAxis(name);
+    if (!source.has_value()) {
+        return 0.0f;
+    }
+    if (source->axis != ControllerAxis::Count) {
+        return GetAxis(source->axis);
+    }
+    return (GetButton(source->positive) ? 1.0f : 0.0f) -
+           (GetButton(source->negative) ? 1.0f : 0.0f);
+}
+
 void InputState::Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta) {
     pointerEvents_.push_back({kind, id, position, delta});
 }

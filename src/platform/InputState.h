@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/ControllerInput.h"
+#include "platform/ControllerMap.h"
 #include "platform/KeyCode.h"
 #include "platform/PointerEvent.h"
 #include "platform/Touch.h"
@@ -46,6 +48,16 @@ public:
     float GetAxis(ControllerAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
     bool ControllerConnected() const { return controllerConnected_; }
 
+    // Controller buttons and axes by the names of the controller map, which starts as the
+    // standard layout; a backend may map its devices differently. A name the map lacks reads
+    // as released, or 0. Axis values are the device's own, unsmoothed.
+    ControllerMap& Controllers() { return controllers_; }
+    const ControllerMap& Controllers() const { return controllers_; }
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    float GetAxis(std::string_view name) const;
+
     // Fingers on the screen; the mouse is not a touch.
     int TouchCount() const { return touchCount_; }
     const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
@@ -75,6 +87,7 @@ private:
     std::array<std::uint8_t, kButtons> buttonsUp_{};
     std::array<float, kAxes> axes_{};
     bool controllerConnected_ = false;
+    ControllerMap controllers_ = ControllerMap::Standard();
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;
     bool mouseHeld_ = false;

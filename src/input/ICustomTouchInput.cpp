@@ -1,0 +1,6 @@
+#include "input/ICustomTouchInput.h"
+
+ICustomTouchInput::~ICustomTouchInput() {
+    // The registry keeps plain pointers; a control that is gone must not stay reachable.
+    TouchInput::Unregister(this);
+}

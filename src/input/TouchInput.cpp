@@ -1,0 +1,89 @@
+#include "input/TouchInput.h"
+
+#include <array>
+#include <string_view>
+
+#include "input/ICustomTouchInput.h"
+#include "platform/Log.h"
+
+namespace {
+constexpr std::array<std::string_view, 7> kButtonNames = {"A",        "B",         "X",   "Y",
+                                                          "LEFT_BTN", "RIGHT_BTN", "NONE"};
+}  // namespace
+
+void TouchInput::RegisterTouchInput(TouchButtonCode butonCode, ICustomTouchInput* input) {
+    Register(static_cast<int32_t>(butonCode), CodeName(butonCode), input);
+}
+
+void TouchInput::RegisterTouchInput(TouchAxisCode axisCode, ICustomTouchInput* input) {
+    Register(static_cast<int32_t>(axisCode), CodeName(axisCode), input);
+}
+
+void TouchInput::Register(int32_t code, const std::string& name, ICustomTouchInput* input) {
+    if (input == nullptr) {
+        wr::Log::Error(name + " not registered: no touch control given");
+        return;
+    }
+    if (!dicTouchInput.try_emplace(code, input).second) {
+        wr::Log::Error(name + " Already Registered");
+    }
+}
+
+ICustomTouchInput* TouchInput::Find(int32_t code) {
+    const auto it = dicTouchInput.find(code);
+    return it != dicTouchInput.end() ? it->second : nullptr;
+}
+
+float TouchInput::GetAxis(TouchAxisCode touchAxisCode) {
+    if (ICustomTouchInput* input = Find(static_cast<int32_t>(touchAxisCode))) {
+        return input->GetAxis(touchAxisCode);
+    }
+    wr::Log::Error("TouchAxis could not found");
+    return 0.0f;
+}
+
+bool TouchInput::GetButtonDown(TouchButtonCode touchButtonCode) {
+    if (ICustomTouchInput* input = Find(static_cast<int32_t>(touchButtonCode))) {
+        return input->GetButtonDown();
+    }
+    wr::Log::Error("TouchCode could not found");
+    return false;
+}
+
+bool TouchInput::GetButton(TouchButtonCode touchButtonCode) {
+    if (ICustomTouchInput* input = Find(static_cast<int32_t>(touchButtonCode))) {
+        return input->GetButton();
+    }
+    wr::Log::Error("TouchCode could not found");
+    return false;
+}
+
+bool TouchInput::GetButtonUp(TouchButtonCode touchButtonCode) {
+    if (ICustomTouchInput* input = Find(static_cast<int32_t>(touchButtonCode))) {
+        return input->GetButtonUp();
+    }
+    wr::Log::Error("TouchCode could not found");
+    return false;
+}
+
+std::string TouchInput::CodeName(TouchButtonCode code) {
+    const auto value = static_cast<int32_t>(code);
+    if (value >= 0 && static_cast<std::size_t>(value) < kButtonNames.size()) {
+        return std::string(kButtonNames[static_cast<std::size_t>(value)]);
+    }
+    return std::to_string(value);
+}
+
+std::string TouchInput::CodeName(TouchAxisCode code) {
+    switch (code) {
+        case TouchAxisCode::Horizontal:
+            return "Horizontal";
+        case TouchAxisCode::Vertical:
+            return "Vertical";
+    }
+    return std::to_string(static_cast<int32_t>(code));
+}
+
+void TouchInput::Unregister(const ICustomTouchInput* input) {
+    std::erase_if(dicTouchInput, [input](const auto& entry) { return entry.second == input; });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Component.h"
+
+class ICustomTouchInput;
+
+// The registry of the on-screen touch controls. Each control registers itself under its code
+// or codes when it is created; the input layer polls the registry by code once per frame.
+// Everything is class-level: no instance is needed.
+class TouchInput : public wr::Component {
+public:
+    enum class TouchButtonCode : int32_t {
+        A = 0,
+        B = 1,
+        X = 2,
+        Y = 3,
+        LEFT_BTN = 4,
+        RIGHT_BTN = 5,
+        NONE = 6,
+    };
+
+    enum class TouchAxisCode : int32_t {
+        Horizontal = 10000,
+        Vertical = 10001,
+    };
+
+    // Buttons and axes share one map, keyed by the code's value: buttons 0..6, axes 10000 and
+    // 10001. The first control under a code keeps it. A control leaves the map when it is
+    // destroyed, so a lookup never reaches a control that is gone.
+    static inline std::map<int32_t, ICustomTouchInput*> dicTouchInput;
+
+    static void RegisterTouchInput(TouchButtonCode butonCode, ICustomTouchInput* input);
+    static void RegisterTouchInput(TouchAxisCode axisCode, ICustomTouchInput* input);
+
+    // An unregistered code logs an error on every call and reads 0 or false.
+    static float GetAxis(TouchAxisCode touchAxisCode);
+    static bool GetButtonDown(TouchButtonCode touchButtonCode);
+    static bool GetButton(TouchButtonCode touchButtonCode);
+    static bool GetButtonUp(TouchButtonCode touchButtonCode);
+
+    // The member name ("LEFT_BTN", "Horizontal"), or the number for a value that is no member.
+    static std::string CodeName(TouchButtonCode code);
+    static std::string CodeName(TouchAxisCode code);
+
+    // Removes every entry of the control; ICustomTouchInput's destructor calls it.
+    static void Unregister(const ICustomTouchInput* input);
+
+private:
+    static void Register(int32_t code, const std::string& name, ICustomTouchInput* input);
+    static ICustomTouchInput* Find(int32_t code);
+};
