@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
+#include "input/InputManager.h"
 #include "notes/NoteChecker.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider2D.h"
@@ -17,6 +18,7 @@
 
 void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     SceneBuilder builder(engine);
+    builder.inputType_ = options.inputType;
     wr::Scene& scene = engine.GetScene();
     scene.BeginBuild();
     builder.BuildCamera();
@@ -95,6 +97,8 @@ void SceneBuilder::BuildManagers() {
                           "Pop sounds 20",
                           "Pop sounds 16",
                           "Cat meow 1"};
+
+    scene.CreateObject("InputManager").AddComponent<InputManager>().inputType = inputType_;
 
     scene.CreateObject("PoolManager").AddComponent<PoolManager>();
     scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();

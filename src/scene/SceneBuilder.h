@@ -5,6 +5,8 @@ class Engine;
 class SceneObject;
 }  // namespace wr
 
+#include "input/InputManager.h"
+
 class GameManager;
 
 // Builds the main scene: the same objects for the window, the browser and the headless tests.
@@ -17,6 +19,8 @@ public:
     struct Options {
         // The stage of the first run after start-up.
         int startStage = 1;
+        // Keyboard on the desktop, the on-screen controls in a phone's browser.
+        InputManager::InputType inputType = InputManager::InputType::MouseAndKeyboard;
     };
 
     static void Build(wr::Engine& engine, const Options& options);
@@ -33,6 +37,7 @@ private:
     void BuildGameManager(const Options& options);
 
     wr::Engine& engine_;
+    InputManager::InputType inputType_ = InputManager::InputType::MouseAndKeyboard;
     wr::SceneObject* player_ = nullptr;
     wr::SceneObject* spawner_ = nullptr;
     wr::SceneObject* noteChecker_ = nullptr;
