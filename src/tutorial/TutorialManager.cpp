@@ -13,3 +13,7 @@ void TutorialManager::Update_Tutorial() {
     game->inGameMode = GameManager::InGameMode::START_TRIGGER;
     game->SetTutorialClear(true);
 }
+
+void TutorialManager::SetTutorialGameOver() {}
+
+void TutorialManager::SetNoteMode() {}

@@ -7,6 +7,11 @@
 class TutorialManager : public SingletonBase<TutorialManager> {
 public:
     void Update_Tutorial();
+    // The player's contacts while the mode is TUTORIAL. This version has no dodging lesson
+    // and no note-item lesson, so a contact in the one frame before the hand-over has no
+    // tutorial effect (and, unlike in a stage, kills nobody and starts no note mode).
+    void SetTutorialGameOver();
+    void SetNoteMode();
 
 protected:
     void OnCreate() override;

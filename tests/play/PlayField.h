@@ -9,6 +9,7 @@
 #include "data/StageData.h"
 #include "data/StageDataManager.h"
 #include "game/GameManager.h"
+#include "input/InputManager.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider2D.h"
@@ -18,6 +19,8 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
+#include "play/EnemyManager.h"
+#include "play/Player.h"
 #include "play/PoolManager.h"
 
 // The play field and nothing more: camera, ground, the two drop pools, the sound manager and
@@ -50,6 +53,41 @@ public:
         effects = &sound.AddComponent<wr::AudioSource>();
         sound.AddComponent<SoundManager>().audioClips = {"Pop sounds 14", "Cat meow 1"};
         pools = &h.scene().CreateObject("PoolManager").AddComponent<PoolManager>();
+        // Before the player, so the cat steers by this frame's input.
+        h.scene().CreateObject("InputManager").AddComponent<InputManager>();
+    }
+
+    static constexpr float kPlayerY = -3.0f;
+    static constexpr float kMarkerOffset = 3.0f;
+    // The cat with its aiming markers either side, as children so that they run with it.
+    Player& AddPlayer(float x = 0.0f) {
+        auto& o = h.scene().CreateObject("Player");
+        o.SetTag("Player");
+        o.SetPosition({x, kPlayerY});
+        o.AddComponent<wr::BoxCollider2D>().size = {0.88f, 0.88f};
+        o.AddComponent<wr::SpriteRenderer>();
+        auto& animator = o.AddComponent<wr::Animator>();
+        using Condition = wr::Animator::Transition::Condition;
+        animator.AddState({"Cat_Idle", {"cat_idle"}, 10.0f, true});
+        animator.AddState({"Cat_Run", {"cat_run"}, 10.0f, true});
+        animator.AddState({"Cat_Dead", {"cat_dead"}, 10.0f, false});
+        animator.AddTransition({"", "Cat_Dead", Condition::Trigger, "IsDead", 0.0f});
+        animator.AddTransition(
+            {"Cat_Idle", "Cat_Run", Condition::FloatGreater, "Horizontal", 0.5f});
+        animator.AddTransition({"Cat_Run", "Cat_Idle", Condition::FloatLess, "Horizontal", 0.5f});
+        Player& player = o.AddComponent<Player>();
+        auto& left = h.scene().CreateObject("LeftPos", &o);
+        left.SetLocalPosition({-kMarkerOffset, 0.0f});
+        auto& right = h.scene().CreateObject("RightPos", &o);
+        right.SetLocalPosition({kMarkerOffset, 0.0f});
+        player.leftPos = &left;
+        player.rightPos = &right;
+        return player;
+    }
+
+    EnemyManager& AddSpawner() {
+        enemyManager = &h.scene().CreateObject("EnemyManager").AddComponent<EnemyManager>();
+        return *enemyManager;
     }
 
     static void EnemyTemplate(wr::SceneObject& o) {
@@ -84,9 +122,10 @@ public:
 
     // A stage of the test's own pacing after the shipped ones (keeping stage 1's score step,
     // revive price and note count), made the current stage.
-    static constexpr int32_t kTestStage = 1000;
+    int32_t testStage = 1000;
     void PlayTestStage(float spawnSpeed, float stageTime, float speedMin, float speedMax) {
         StageData stage = *StageDataManager::Instance()->GetStageData(1);
+        const int32_t kTestStage = ++testStage;
         stage.index = kTestStage;
         stage.spawnSpeed = spawnSpeed;
         stage.stageTime = stageTime;
@@ -127,5 +166,5 @@ public:
     wr::AudioSource* effects = nullptr;
     PoolManager* pools = nullptr;
     GameManager* game = nullptr;
-    class EnemyManager* enemyManager = nullptr;
+    EnemyManager* enemyManager = nullptr;
 };
