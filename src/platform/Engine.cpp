@@ -12,6 +12,8 @@ Engine* g_current = nullptr;
 // Fixed steps compare an accumulated double against 0.02; without slack, fifty frames of
 // 0.02 s could run forty-nine steps through rounding.
 constexpr double kFixedSlack = 1e-7;
+// Routine frames kept ready per size: more than the routines that play runs side by side.
+constexpr int kReservedRoutineFrames = 64;
 }  // namespace
 
 Engine::Engine(Backend& backend, Services services)
@@ -29,6 +31,7 @@ Engine::Engine(Backend& backend, Services services)
         ownResources_ = std::make_unique<MemoryResourceStore>();
         resources_ = ownResources_.get();
     }
+    FramePool::Reserve(kReservedRoutineFrames);
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scene_ = std::make_unique<Scene>(*this);
     g_current = this;

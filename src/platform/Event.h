@@ -16,6 +16,10 @@ class Event {
 public:
     using Listener = std::function<void(Arg)>;
 
+    // Room for the usual one or two listeners up front, so that arming a pooled object for the
+    // first time in play does not reach the heap either.
+    Event() { listeners_.reserve(2); }
+
     void AddListener(Listener listener) {
         // The listener that is running lives in listeners_: never move it during its own call.
         (raising_ > 0 ? added_ : listeners_).push_back(std::move(listener));

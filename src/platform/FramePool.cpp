@@ -50,6 +50,21 @@ void FramePool::Release(void* block, std::size_t size) noexcept {
     g_free[cls] = freed;
 }
 
+void FramePool::Reserve(int count) {
+    for (int cls = 0; cls < kClassCount && kClassSizes[cls] <= 1024; ++cls) {
+        int have = 0;
+        for (FreeBlock* b = g_free[cls]; b != nullptr && have < count; b = b->next) {
+            ++have;
+        }
+        for (; have < count; ++have) {
+            ++g_heapAllocations;
+            auto* block = static_cast<FreeBlock*>(::operator new(kClassSizes[cls]));
+            block->next = g_free[cls];
+            g_free[cls] = block;
+        }
+    }
+}
+
 std::uint64_t FramePool::HeapAllocations() {
     return g_heapAllocations;
 }

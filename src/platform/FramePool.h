@@ -13,6 +13,11 @@ public:
     static void* Allocate(std::size_t size);
     static void Release(void* block, std::size_t size) noexcept;
 
+    // Puts `count` free blocks of every size up to 1 KiB in the pool, once; later calls only
+    // top up to that count. Routines that run side by side in play (one delayed despawn per
+    // falling object, say) then never meet an empty list.
+    static void Reserve(int count);
+
     // Blocks taken from the heap so far (grows only when the pool has none of that size free).
     static std::uint64_t HeapAllocations();
 };

@@ -45,7 +45,10 @@ public:
     bool GetButton(ControllerButton b) const { return Bit(buttonsHeld_, b); }
     bool GetButtonDown(ControllerButton b) const { return Bit(buttonsDown_, b); }
     bool GetButtonUp(ControllerButton b) const { return Bit(buttonsUp_, b); }
-    float GetAxis(ControllerAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
+    float GetAxis(ControllerAxis axis) const {
+        const auto i = static_cast<std::size_t>(axis);
+        return i < axes_.size() ? axes_[i] : 0.0f;
+    }
     bool ControllerConnected() const { return controllerConnected_; }
 
     // Controller buttons and axes by the names of the controller map, which starts as the

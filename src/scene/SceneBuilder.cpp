@@ -4,14 +4,18 @@
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteChecker.h"
+#include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
+#include "play/DropOject.h"
+#include "play/Enemy.h"
 #include "play/EnemyManager.h"
 #include "play/Player.h"
 #include "play/PoolManager.h"
+#include "play/TimeScaleManger.h"
 #include "scene/SceneLayout.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -21,6 +25,7 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     builder.inputType_ = options.inputType;
     wr::Scene& scene = engine.GetScene();
     scene.BeginBuild();
+    builder.BuildInput();
     builder.BuildCamera();
     builder.BuildGround();
     builder.BuildPlayer();
@@ -29,6 +34,13 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     builder.BuildManagers();
     builder.BuildGameManager(options);
     scene.EndBuild();
+}
+
+// Before the player and note mode: per-frame hooks run in creation order, and whoever steers
+// must read this frame's input, not the last one's.
+void SceneBuilder::BuildInput() {
+    engine_.GetScene().CreateObject("InputManager").AddComponent<InputManager>().inputType =
+        inputType_;
 }
 
 void SceneBuilder::BuildCamera() {
@@ -50,6 +62,7 @@ void SceneBuilder::BuildGround() {
 }
 
 void SceneBuilder::BuildPlayer() {
+    using Condition = wr::Animator::Transition::Condition;
     wr::Scene& scene = engine_.GetScene();
     wr::SceneObject& o = scene.CreateObject("Player");
     o.SetTag("Player");
@@ -57,9 +70,24 @@ void SceneBuilder::BuildPlayer() {
     auto& box = o.AddComponent<wr::BoxCollider2D>();
     box.size = {SceneLayout::kPlayerWidth * 0.8f, SceneLayout::kPlayerHeight * 0.8f};
     auto& sprite = o.AddComponent<wr::SpriteRenderer>();
-    sprite.sprite = "cat_idle";
     sprite.size = {SceneLayout::kPlayerWidth, SceneLayout::kPlayerHeight};
-    o.AddComponent<Player>();
+    sprite.sortingOrder = 10;
+    auto& animator = o.AddComponent<wr::Animator>();
+    animator.AddState({"Cat_Idle", {"cat_idle_0", "cat_idle_1"}, 3.0f, true});
+    animator.AddState(
+        {"Cat_Run", {"cat_run_0", "cat_run_1", "cat_run_2", "cat_run_3"}, 12.0f, true});
+    animator.AddState({"Cat_Dead", {"cat_dead"}, 1.0f, false});
+    animator.AddTransition({"", "Cat_Dead", Condition::Trigger, "IsDead", 0.0f});
+    animator.AddTransition({"Cat_Idle", "Cat_Run", Condition::FloatGreater, "Horizontal", 0.5f});
+    animator.AddTransition({"Cat_Run", "Cat_Idle", Condition::FloatLess, "Horizontal", 0.5f});
+    auto& player = o.AddComponent<Player>();
+    // The spawner aims its enemies between these two points, which run with the cat.
+    wr::SceneObject& left = scene.CreateObject("LeftPos", &o);
+    left.SetLocalPosition({-SceneLayout::kAimMarkerOffset, 0.0f});
+    wr::SceneObject& right = scene.CreateObject("RightPos", &o);
+    right.SetLocalPosition({SceneLayout::kAimMarkerOffset, 0.0f});
+    player.leftPos = &left;
+    player.rightPos = &right;
     player_ = &o;
 }
 
@@ -98,10 +126,75 @@ void SceneBuilder::BuildManagers() {
                           "Pop sounds 16",
                           "Cat meow 1"};
 
-    scene.CreateObject("InputManager").AddComponent<InputManager>().inputType = inputType_;
-
-    scene.CreateObject("PoolManager").AddComponent<PoolManager>();
+    BuildPools(scene.CreateObject("PoolManager").AddComponent<PoolManager>());
+    scene.CreateObject("TimeScaleManger").AddComponent<TimeScaleManger>();
     scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+}
+
+namespace {
+
+void EnemyTemplate(wr::SceneObject& o) {
+    using Condition = wr::Animator::Transition::Condition;
+    o.SetTag("enemy");
+    o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kEnemySize * 0.75f,
+                                                SceneLayout::kEnemySize * 0.75f};
+    auto& sprite = o.AddComponent<wr::SpriteRenderer>();
+    sprite.size = {SceneLayout::kEnemySize, SceneLayout::kEnemySize};
+    sprite.sortingOrder = 5;
+    auto& animator = o.AddComponent<wr::Animator>();
+    animator.AddState({"Enemy_Fall", {"enemy_fall_0", "enemy_fall_1"}, 6.0f, true});
+    animator.AddState({"Enemy_Landed", {"enemy_landed"}, 1.0f, false});
+    animator.AddTransition({"Enemy_Fall", "Enemy_Landed", Condition::Trigger, "Dropped", 0.0f});
+    o.AddComponent<Enemy>();
+}
+
+void NoteItemTemplate(wr::SceneObject& o) {
+    o.SetTag("DropObject");
+    o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kNoteItemSize * 0.8f,
+                                                SceneLayout::kNoteItemSize * 0.8f};
+    auto& sprite = o.AddComponent<wr::SpriteRenderer>();
+    sprite.sprite = "note_item";
+    sprite.size = {SceneLayout::kNoteItemSize, SceneLayout::kNoteItemSize};
+    sprite.sortingOrder = 6;
+    o.AddComponent<DropOject>().speed = SceneLayout::kNoteItemSpeed;
+}
+
+// Note mode's objects: their behaviour comes with note mode; the pools and their art are here.
+wr::ObjectTemplate::Build NoteTemplate(const char* tag, const char* sprite) {
+    return [tag, sprite](wr::SceneObject& o) {
+        o.SetTag(tag);
+        o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};
+        auto& renderer = o.AddComponent<wr::SpriteRenderer>();
+        renderer.sprite = sprite;
+        renderer.size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};
+        renderer.sortingOrder = 20;
+    };
+}
+
+wr::ObjectTemplate::Build EffectTemplate(const char* sprite, float size) {
+    return [sprite, size](wr::SceneObject& o) {
+        auto& renderer = o.AddComponent<wr::SpriteRenderer>();
+        renderer.sprite = sprite;
+        renderer.size = {size, size * 0.5f};
+        renderer.sortingOrder = 30;
+    };
+}
+
+}  // namespace
+
+// Sizes hold the worst case of normal play, so no pool grows: about five enemies are out at
+// once on the hardest stage, note items lie on the ground until caught, and a note mode places
+// up to 27 notes of one side.
+void SceneBuilder::BuildPools(PoolManager& pools) {
+    pools.pools = {
+        {"EnemyDrop", {"Enemy", &EnemyTemplate}, 10},
+        {"NoteItemDrop", {"NoteItem", &NoteItemTemplate}, 4},
+        {"NoteDrop_L", {"Note_L", NoteTemplate("NoteObject_L", "note_left")}, 30},
+        {"NoteDrop_R", {"Note_R", NoteTemplate("NoteObject_R", "note_right")}, 30},
+        {"NoteEffect", {"NoteEffect", EffectTemplate("hit_effect", 1.6f)}, 8},
+        {"GreatTextObject", {"GreatText", EffectTemplate("text_great", 2.0f)}, 4},
+        {"MissTextObject", {"MissText", EffectTemplate("text_miss", 2.0f)}, 4},
+    };
 }
 
 void SceneBuilder::BuildGameManager(const Options& options) {

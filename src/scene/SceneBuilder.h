@@ -8,6 +8,7 @@ class SceneObject;
 #include "input/InputManager.h"
 
 class GameManager;
+class PoolManager;
 
 // Builds the main scene: the same objects for the window, the browser and the headless tests.
 // Each subsystem adds its objects in a step of its own; all steps run inside one scene build,
@@ -28,12 +29,14 @@ public:
 private:
     explicit SceneBuilder(wr::Engine& engine) : engine_(engine) {}
 
+    void BuildInput();
     void BuildCamera();
     void BuildGround();
     void BuildPlayer();
     void BuildSpawner();
     void BuildNoteMode();
     void BuildManagers();
+    void BuildPools(PoolManager& pools);
     void BuildGameManager(const Options& options);
 
     wr::Engine& engine_;

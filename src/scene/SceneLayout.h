@@ -12,6 +12,10 @@ struct SceneLayout {
     static constexpr float kPlayerHeight = 1.1f;
     // The spawner aims enemies this far either side of the cat.
     static constexpr float kAimMarkerOffset = 3.0f;
+    static constexpr float kEnemySize = 0.8f;
+    static constexpr float kNoteItemSize = 0.7f;
+    static constexpr float kNoteItemSpeed = 2.5f;
+    static constexpr float kNoteSize = 1.0f;
     static constexpr int kReferenceWidth = 1920;
     static constexpr int kReferenceHeight = 1080;
 };
