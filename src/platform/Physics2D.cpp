@@ -49,7 +49,11 @@ void Physics2D::Remove(BoxCollider2D& collider) {
     const std::size_t base = removed_.size();
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (it->a == &collider || it->b == &collider) {
-            removed_.push_back(it->a == &collider ? it->b : it->a);
+            if (inPair_ && *it == current_) {
+                currentRemoved_ = true;  // ends after both sides have heard the begin
+            } else {
+                removed_.push_back(it->a == &collider ? it->b : it->a);
+            }
             it = contacts_.erase(it);
         } else {
             ++it;
@@ -124,16 +128,28 @@ void Physics2D::Step() {
 
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const Pair pair = events_[i];
-        const bool begin = i >= endCount;
-        // An earlier handler may have removed either collider; skip pairs that no longer stand.
-        if (begin && !Contains(pair)) {
+        if (i < endCount) {
+            Deliver(*pair.b, *pair.a, false);
+            Deliver(*pair.a, *pair.b, false);
             continue;
         }
-        Deliver(*pair.a, *pair.b, begin);
-        if (begin && !Contains(pair)) {
+        // A handler of an earlier pair may have switched one of these off already.
+        if (!Contains(pair)) {
             continue;
         }
-        Deliver(*pair.b, *pair.a, begin);
+        // Both sides of a contact hear its begin, even when the first one switches its
+        // collider off in its handler; the end then follows for both. The collider that joined
+        // later hears first: a falling enemy reacts to the cat before the cat ends the run.
+        inPair_ = true;
+        current_ = pair;
+        currentRemoved_ = false;
+        Deliver(*pair.b, *pair.a, true);
+        Deliver(*pair.a, *pair.b, true);
+        inPair_ = false;
+        if (currentRemoved_) {
+            Deliver(*pair.b, *pair.a, false);
+            Deliver(*pair.a, *pair.b, false);
+        }
     }
 }
 

@@ -36,6 +36,9 @@ private:
     std::vector<Pair> overlaps_;
     std::vector<Pair> events_;
     std::vector<BoxCollider2D*> removed_;
+    Pair current_{nullptr, nullptr};  // the pair whose begin is being delivered
+    bool inPair_ = false;
+    bool currentRemoved_ = false;
     int nextSerial_ = 1;
 };
 

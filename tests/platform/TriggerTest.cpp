@@ -50,12 +50,12 @@ TEST(Triggers, BeginAndEndReachBothSidesWithTheOthersTag) {
     EXPECT_TRUE(f.Take().empty());
     f.enemy.SetPosition({0.5f, 0.0f});
     f.h.Step();
-    EXPECT_EQ(f.Take(), (Journal{"cat:begin enemy", "enemy:begin Player"}));
+    EXPECT_EQ(f.Take(), (Journal{"enemy:begin Player", "cat:begin enemy"}));
     f.h.Step(3);
     EXPECT_TRUE(f.Take().empty()) << "a lasting overlap begins once";
     f.enemy.SetPosition({5.0f, 0.0f});
     f.h.Step();
-    EXPECT_EQ(f.Take(), (Journal{"cat:end enemy", "enemy:end Player"}));
+    EXPECT_EQ(f.Take(), (Journal{"enemy:end Player", "cat:end enemy"}));
 }
 
 TEST(Triggers, DisablingAColliderEndsItsContactsAtOnceForBothSides) {
@@ -69,7 +69,7 @@ TEST(Triggers, DisablingAColliderEndsItsContactsAtOnceForBothSides) {
     EXPECT_TRUE(f.Take().empty()) << "a disabled collider takes no part";
     f.enemyBox.SetEnabled(true);
     f.h.Step();
-    EXPECT_EQ(f.Take(), (Journal{"cat:begin enemy", "enemy:begin Player"}));
+    EXPECT_EQ(f.Take(), (Journal{"enemy:begin Player", "cat:begin enemy"}));
 }
 
 TEST(Triggers, DeactivationEndsContactsOnlyForTheSideStillActive) {
@@ -85,7 +85,7 @@ TEST(Triggers, DeactivationEndsContactsOnlyForTheSideStillActive) {
     EXPECT_TRUE(f.Take().empty());
     f.h.time().timeScale = 1.0f;
     f.h.Step();
-    EXPECT_EQ(f.Take(), (Journal{"cat:begin enemy", "enemy:begin Player"}));
+    EXPECT_EQ(f.Take(), (Journal{"enemy:begin Player", "cat:begin enemy"}));
     f.h.scene().Destroy(f.enemy);
     f.h.Step();
     EXPECT_EQ(f.Take(), (Journal{"cat:end enemy"}));
@@ -114,4 +114,21 @@ TEST(Triggers, AHandlerThatDisablesAnotherColliderMidStepIsSafe) {
     }
     EXPECT_TRUE(f.h.engine().Physics().Touching(f.catBox, f.enemyBox));
     EXPECT_EQ(f.h.engine().Physics().ContactCount(), 1);
+}
+
+TEST(Triggers, BothSidesHearTheBeginEvenWhenTheFirstSwitchesItselfOff) {
+    Field f;
+    // The enemy joined later, so it hears first; it switches its collider off at once, as a
+    // falling object does when it hits something.
+    struct SelfOff : wr::Component {
+        void OnTriggerBegin(wr::BoxCollider2D&) override {
+            Owner().GetComponent<wr::BoxCollider2D>()->SetEnabled(false);
+        }
+    };
+    f.enemy.AddComponent<SelfOff>();
+    f.enemy.SetPosition({0.5f, 0.0f});
+    f.h.Step();
+    EXPECT_EQ(f.Take(), (Journal{"enemy:begin Player", "cat:begin enemy", "enemy:end Player",
+                                 "cat:end enemy"}));
+    EXPECT_EQ(f.h.engine().Physics().ContactCount(), 0);
 }
