@@ -35,6 +35,7 @@ void UIManager::SetGameOver(bool gameOverUI, int /*bestScore*/, bool canRetry) {
         jellyRetryEnabled = game != nullptr && game->canJellyRetry();
         jellyRetryPrice = game != nullptr ? game->RequiredJelly() : 0;
         adRetryShown = lastCanRetry;
+        ++gameOverShows;
     }
     gameOverPanelOn = gameOverUI;
     lastCanRetry = canRetry;

@@ -47,6 +47,8 @@ public:
     bool TouchAxisOn() const { return touchAxisOn; }
     bool ReadyPanelOn() const { return readyPanelOn; }
     int BestScoreNotices() const { return bestScoreNotices; }
+    // How often the game-over panel was opened.
+    int GameOverShows() const { return gameOverShows; }
     bool PopupOn() const { return popupOn; }
     const std::string& PopupText() const { return popupText; }
 
@@ -70,6 +72,7 @@ private:
     bool touchAxisOn = true;
     bool readyPanelOn = false;
     int bestScoreNotices = 0;
+    int gameOverShows = 0;
     bool popupOn = false;
     std::string popupText;
     std::function<void()> popupAction;
