@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "audio/SoundManager.h"
 #include "data/StageDataManager.h"
 #include "play/EnemyManager.h"
 #include "play/Player.h"
+
+#include "platform/CapturingLogSink.h"
 #include "scene/SceneLayout.h"
 #include "support/GameFixture.h"
 
@@ -182,4 +185,29 @@ TEST(StageScenario, TheCatRunsByTheKeysAndStaysOnScreen) {
     s.f.backend().PressKey(wr::KeyCode::A);
     s.f.Step(Stage::Frames(0.5f));
     EXPECT_LT(s.cat.Position().x, right - 1.0f) << "and back left";
+}
+
+TEST(StageScenario, ThePoolsNeverGrowInAMinuteOfAnyStage) {
+    for (int stageNumber : {1, 20, 40}) {
+        wr::CapturingLogSink log;
+        Stage s;
+        s.f.StartStage();
+        s.f.game().currentStage = stageNumber;
+        s.f.game().enemyManager->StartDropGame(stageNumber);
+        // Nobody catches the note items: they pile up on the ground, the worst case.
+        for (int i = 0; i < Stage::Frames(60.0f); ++i) {
+            s.f.Step();
+            if (s.f.game().isGameOver) {
+                s.f.game().RestartGame_Ads();
+            }
+            for (wr::SceneObject* o : s.Active("DropObject")) {
+                if (std::abs(o->Position().x - s.cat.Position().x) < 1.5f) {
+                    o->SetPosition({s.cat.Position().x + 3.0f, o->Position().y});
+                }
+            }
+        }
+        EXPECT_EQ(log.Count(wr::LogLevel::Warning, "PoolSize Extend"), 0)
+            << "stage " << stageNumber;
+        EXPECT_EQ(log.Count(wr::LogLevel::Error), 0) << "stage " << stageNumber;
+    }
 }
