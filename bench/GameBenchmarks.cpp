@@ -49,17 +49,13 @@ BENCHMARK(BM_MenuFrame);
 
 void BM_StageFrame(benchmark::State& state) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     f.Step(300);
     const auto before = AllocationCounter::Count();
     for (auto _ : state) {
-        f.Step();
-        if (f.game().isGameOver) {
-            f.game().RestartGame_Ads();  // keep playing: a benchmark has no one to dodge
-        }
+        f.PlayReviving(1);  // a benchmark has no one to dodge
     }
     ReportAllocations(state, before);
 }

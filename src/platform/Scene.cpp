@@ -205,10 +205,8 @@ void Scene::FlushDestroyed() {
         }
     }
     destroyQueue_.clear();
-    std::replace_if(
-        components_.begin(), components_.end(),
-        [](Component* c) { return c != nullptr && c->destroyed_; }, nullptr);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c == nullptr || c->destroyed_; }),
                       components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->destroyed_; }),

@@ -24,27 +24,16 @@ TEST(SteadyFrame, TheMenuAllocatesNothing) {
 
 TEST(SteadyFrame, StagePlayWithGameOversAndRevivesAllocatesNothing) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
     prefs.SetInt("Jelly", 0);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     // Nobody dodges: the cat is hit now and then and revived at once, so the spawner keeps
     // dropping, enemies land and score, and the pools cycle, for a minute of play.
-    int gameOvers = 0;
-    auto play = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            f.Step();
-            if (f.game().isGameOver) {
-                ++gameOvers;
-                f.game().RestartGame_Ads();
-            }
-        }
-    };
-    play(1800);
+    int gameOvers = f.PlayReviving(1800);
     const std::uint64_t before = AllocationCounter::Count();
     const int scoreBefore = f.game().Score();
-    play(3600);
+    gameOvers += f.PlayReviving(3600);
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
     EXPECT_GT(f.game().Score(), scoreBefore) << "enemies kept landing";
     EXPECT_GT(gameOvers, 0);

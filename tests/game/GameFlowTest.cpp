@@ -52,8 +52,7 @@ TEST(GameFlow, StartGoesToTheTutorialUntilItIsClearedThenToTheStage) {
 TEST(GameFlow, NewBestNoticeShowsOncePerRunAndOnlyAboveTheBest) {
     wr::MemoryPreferenceStore prefs;
     prefs.SetString("scoreString", "500,7");
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     for (int i = 0; i < 50; ++i) {  // stage 1 pays 10 a point: exactly 500
@@ -86,9 +85,8 @@ TEST(GameFlow, NoNoticeWithoutRecordsOrInTheTutorial) {
 
 TEST(GameFlow, GameOverOnceAndItsIgnoredReports) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
     prefs.SetInt("Jelly", 3);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     f.game().PlusJelly();
@@ -108,8 +106,7 @@ TEST(GameFlow, GameOverOnceAndItsIgnoredReports) {
 TEST(GameFlow, JellyReviveAtExactlyThePriceAndNotOneShort) {
     for (int shortBy : {0, 1}) {
         wr::MemoryPreferenceStore prefs;
-        prefs.SetInt("IsTutoralClear", 1);
-        GameFixture f(&prefs);
+        GameFixture f(GameFixture::TutorialDone(prefs));
         f.Step();
         const int cost = f.game().RequiredJelly();
         ASSERT_GT(cost, 0);
@@ -136,8 +133,7 @@ TEST(GameFlow, JellyReviveAtExactlyThePriceAndNotOneShort) {
 
 TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     f.game().SetGameOver();
@@ -153,8 +149,7 @@ TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
 
 TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     auto* checker = f.game().noteChecker;
@@ -199,8 +194,7 @@ TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
 
 TEST(GameFlow, TheLastStagesEndPopupRecordsTheRunAndReturnsToTheMenu) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     const int last = StageDataManager::Instance()->FinalStageIndex();
     ASSERT_GE(last, 30);
@@ -225,8 +219,7 @@ TEST(GameFlow, TheLastStagesEndPopupRecordsTheRunAndReturnsToTheMenu) {
 
 TEST(GameFlow, ARestartDuringNoteModeStartsStageOneNormally) {
     wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    GameFixture f(&prefs);
+    GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
     f.game().SetNoteMode();

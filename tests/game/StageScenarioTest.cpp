@@ -18,14 +18,10 @@ namespace {
 // A run of stage 1 in the real scene, frames of exactly one fixed step.
 struct Stage {
     wr::MemoryPreferenceStore prefs;
-    GameFixture f{Prepared(prefs)};
+    GameFixture f{GameFixture::TutorialDone(prefs)};
     const StageData& stage = *StageDataManager::Instance()->GetStageData(1);
     wr::SceneObject& cat = *f.engine().GetScene().FindWithTag("Player");
 
-    static wr::PreferenceStore* Prepared(wr::MemoryPreferenceStore& p) {
-        p.SetInt("IsTutoralClear", 1);
-        return &p;
-    }
     Stage() {
         f.backend().frameSeconds = 0.02;
         f.Step();  // menu
@@ -196,10 +192,7 @@ TEST(StageScenario, ThePoolsNeverGrowInAMinuteOfAnyStage) {
         s.f.game().enemyManager->StartDropGame(stageNumber);
         // Nobody catches the note items: they pile up on the ground, the worst case.
         for (int i = 0; i < Stage::Frames(60.0f); ++i) {
-            s.f.Step();
-            if (s.f.game().isGameOver) {
-                s.f.game().RestartGame_Ads();
-            }
+            s.f.PlayReviving(1);
             for (wr::SceneObject* o : s.Active("DropObject")) {
                 if (std::abs(o->Position().x - s.cat.Position().x) < 1.5f) {
                     o->SetPosition({s.cat.Position().x + 3.0f, o->Position().y});

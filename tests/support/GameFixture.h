@@ -36,6 +36,26 @@ public:
     void Step(int frames = 1) { headless_->Step(frames); }
     GameManager::InGameMode Mode() { return game().inGameMode; }
 
+    // Marks the tutorial as done in a store, so that the start button goes straight to a stage.
+    static PreferenceStore* TutorialDone(PreferenceStore& store) {
+        store.SetInt("IsTutoralClear", 1);
+        return &store;
+    }
+
+    // Plays on with nobody dodging: a game over is revived at once (as a finished video does),
+    // so the spawner keeps dropping. Returns the number of game overs.
+    int PlayReviving(int frames) {
+        int gameOvers = 0;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (game().isGameOver) {
+                ++gameOvers;
+                game().RestartGame_Ads();
+            }
+        }
+        return gameOvers;
+    }
+
     // From the menu into stage play, through the start button.
     void StartStage() {
         ui().StartGame();
