@@ -81,14 +81,12 @@ void Engine::RunFrame() {
     // 3. Fixed steps on scaled time.
     scene_->RunPendingStarts();
     fixedAccumulator_ += scaled;
-    time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     while (fixedAccumulator_ + kFixedSlack >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         scene_->RunFixedUpdates();
         physics_.Step();
     }
-    time_.inFixedStep = false;
     time_.deltaTime = scaled;
 
     // 4. Per-frame hooks.

@@ -18,7 +18,6 @@ Scene::Scene(Engine& engine) : engine_(engine) {
 Scene::~Scene() {
     // Tear-down runs no game hooks: managers looked up from a dying scene would only be made
     // again. Weak references expire first, so nothing reads a half-destroyed component.
-    tearingDown_ = true;
     for (Component* c : components_) {
         if (c != nullptr) {
             c->destroyed_ = true;

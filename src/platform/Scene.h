@@ -95,7 +95,6 @@ private:
     int nextId_ = 1;
     std::int64_t nextOrder_ = 1;
     int buildDepth_ = 0;
-    bool tearingDown_ = false;
 };
 
 template <class T>

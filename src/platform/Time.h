@@ -23,7 +23,6 @@ public:
     double unscaledTime = 0.0;
     std::int64_t frameCount = 0;
     int targetFrameRate = 60;
-    bool inFixedStep = false;
 };
 
 }  // namespace wr

@@ -88,7 +88,6 @@ void SceneBuilder::BuildPlayer() {
     right.SetLocalPosition({SceneLayout::kAimMarkerOffset, 0.0f});
     player.leftPos = &left;
     player.rightPos = &right;
-    player_ = &o;
 }
 
 void SceneBuilder::BuildSpawner() {

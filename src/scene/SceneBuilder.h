@@ -41,7 +41,6 @@ private:
 
     wr::Engine& engine_;
     InputManager::InputType inputType_ = InputManager::InputType::MouseAndKeyboard;
-    wr::SceneObject* player_ = nullptr;
     wr::SceneObject* spawner_ = nullptr;
     wr::SceneObject* noteChecker_ = nullptr;
 };

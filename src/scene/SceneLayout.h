@@ -16,6 +16,4 @@ struct SceneLayout {
     static constexpr float kNoteItemSize = 0.7f;
     static constexpr float kNoteItemSpeed = 2.5f;
     static constexpr float kNoteSize = 1.0f;
-    static constexpr int kReferenceWidth = 1920;
-    static constexpr int kReferenceHeight = 1080;
 };

@@ -58,8 +58,7 @@ void HeadlessBackend::Poll(Engine& engine) {
     pending_.clear();
 }
 
-void HeadlessBackend::Render(Engine& /*engine*/) {
-    ++framesRendered_;
-}
+// Nothing to draw: tests read the scene itself.
+void HeadlessBackend::Render(Engine& /*engine*/) {}
 
 }  // namespace wr

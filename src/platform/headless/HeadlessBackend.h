@@ -50,8 +50,6 @@ public:
     }
     void RequestQuit() { quit_ = true; }
 
-    long FramesRendered() const { return framesRendered_; }
-
 private:
     struct Event {
         enum class Kind {
@@ -80,7 +78,6 @@ private:
 
     std::vector<Event> pending_;
     bool quit_ = false;
-    long framesRendered_ = 0;
 };
 
 }  // namespace wr
