@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "data/TableData.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "support/AllocationCounter.inc"
 #include "support/GameFixture.h"
 

@@ -7,9 +7,9 @@
 
 #include "app/TablesCommand.h"
 #include "data/Config.h"
-#include "platform/AtomicFile.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/Culture.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/text/Culture.h"
 
 namespace {
 

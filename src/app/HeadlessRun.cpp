@@ -4,9 +4,9 @@
 
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
-#include "platform/CurlWebClient.h"
-#include "platform/FilePreferenceStore.h"
-#include "platform/FolderResourceStore.h"
+#include "platform/net/curl/CurlWebClient.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/FolderResourceStore.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "scene/SceneBuilder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PreferenceFileFormat.h"
+#include "platform/storage/PreferenceFileFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "platform/PreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 // The `prefs` command for designers and testers. `argv` holds the words after "prefs":
 //   list                  every key with its kind and value, one a line

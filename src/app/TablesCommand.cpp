@@ -18,10 +18,10 @@
 #include "data/TStageData.h"
 #include "data/TableData.h"
 #include "data/TableDataLoader.h"
-#include "platform/AtomicFile.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/Culture.h"
-#include "platform/CurlWebClient.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/text/Culture.h"
+#include "platform/net/curl/CurlWebClient.h"
 #include "platform/headless/HeadlessEngine.h"
 
 namespace {

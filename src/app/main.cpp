@@ -11,7 +11,7 @@
 #include "app/PrefsCommand.h"
 #include "app/TablesCommand.h"
 #include "game/Version.h"
-#include "platform/FilePreferenceStore.h"
+#include "platform/storage/FilePreferenceStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/SingletonBase.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SingletonBase.h"
 
 // Background music and sound effects by name, obeying the music and effects switches.
 class SoundManager : public SingletonBase<SoundManager> {

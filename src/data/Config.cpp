@@ -3,9 +3,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/Culture.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/text/Culture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 constexpr const char* kDefaultVersion = "0.0.1";

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/ResourceStore.h"
+#include "platform/storage/ResourceStore.h"
 
 // Build-wide settings fixed per release. The defaults hold until ReadXml; the shipped file
 // "Config" overrides them at start-up.

@@ -1,7 +1,7 @@
 #include "data/ConfigData.h"
 
 #include "data/TConfigData.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 ConfigData::ConfigData(const TConfigData& form) : key(form.key.Value()), type(form.type.Value()) {
     const std::string& text = form.value.Value();

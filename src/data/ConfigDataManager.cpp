@@ -3,8 +3,8 @@
 #include "data/TConfigData.h"
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 template <class Map, class Value>

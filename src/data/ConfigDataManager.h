@@ -6,7 +6,7 @@
 
 #include "data/ConfigData.h"
 #include "data/TableData.h"
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 
 // Typed tuning entries of the config table. The same key may exist once per type.
 class ConfigDataManager : public SingletonBase<ConfigDataManager> {

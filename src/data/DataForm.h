@@ -4,7 +4,7 @@
 
 #include "data/IValue.h"
 #include "data/TableData.h"
-#include "platform/Culture.h"
+#include "platform/text/Culture.h"
 
 // Base of every row form. A concrete form holds its typed columns as members; each registers
 // here when constructed, so valueList follows the order of the members. The form owns them,

@@ -1,6 +1,6 @@
 #include "data/IValue.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 const std::string* IValue::FindCell(const TableData::Row& row, const std::string& name) {
     auto it = row.find(name);

@@ -9,7 +9,7 @@
 
 #include "data/LocalizationData.h"
 #include "data/TableData.h"
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 
 // The player-visible texts in English and Korean: loads the table, chooses the language and
 // tells the labels when it changes.

@@ -1,8 +1,8 @@
 #include "data/LocalizationText.h"
 
 #include "data/LocalizationDataManager.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 void LocalizationText::OnCreate() {
     text = Owner().GetComponent<wr::TextLabel>();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Component.h"
+#include "platform/text/TextLabel.h"
 
 // Makes the text label on its own scene object show one entry of the localization table, and
 // keeps it current when the language changes.

@@ -3,8 +3,8 @@
 #include "data/TStageData.h"
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 void StageDataManager::OnCreate() {
     IsDuplicate();  // a second stage manager is tolerated

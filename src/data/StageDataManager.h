@@ -5,7 +5,7 @@
 
 #include "data/StageData.h"
 #include "data/TableData.h"
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 
 // Holds one StageData per stage, keyed by the stage number (1, 2, ... without gaps).
 class StageDataManager : public SingletonBase<StageDataManager> {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include "platform/DateTime.h"
+#include "platform/text/DateTime.h"
 
 #include "data/IValue.h"
 

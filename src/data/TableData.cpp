@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "data/Config.h"
 #include "game/GameManager.h"
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/WebClient.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/WebClient.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/TableData.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/time/Routine.h"
 
 // Fetches one table, parses it and hands it to the manager that asked. The source is the
 // built-in copy ("Table/{id}") or, when the app config asks for online tables, the CSV export

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/TableData.h"
-#include "platform/Routine.h"
-#include "platform/SingletonBase.h"
+#include "platform/time/Routine.h"
+#include "platform/core/SingletonBase.h"
 
 class EnemyManager;
 class NoteChecker;

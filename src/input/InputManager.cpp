@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/InputState.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputState.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 using Buttons = InputManager::XboxControllerButtons;
@@ -79,7 +79,7 @@ bool InputManager::InputButton::ReadController(const wr::InputState& devices, bo
 }
 
 void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedStepHappened,
-                                    InputType inputType) {
+                                    InputType source) {
     if (!m_Enabled) {
         down = held = up = false;
         // A stale hold-over would otherwise come back as a phantom edge on re-enabling.
@@ -92,7 +92,7 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
     bool freshDown = false;
     bool freshHeld = false;
     bool freshUp = false;
-    switch (inputType) {
+    switch (source) {
         case InputType::MouseAndKeyboard:
             freshDown = devices.GetKeyDown(key);
             freshHeld = devices.GetKey(key);
@@ -167,7 +167,7 @@ float InputManager::InputAxis::ReadController(const wr::InputState& devices) {
     return devices.GetAxis(name);
 }
 
-void InputManager::InputAxis::Get(const wr::InputState& devices, InputType inputType) {
+void InputManager::InputAxis::Get(const wr::InputState& devices, InputType source) {
     if (!m_Enabled) {
         value = 0.0f;
         return;
@@ -177,7 +177,7 @@ void InputManager::InputAxis::Get(const wr::InputState& devices, InputType input
     }
     bool positiveHeld = false;
     bool negativeHeld = false;
-    switch (inputType) {
+    switch (source) {
         case InputType::MouseAndKeyboard:
             positiveHeld = devices.GetKey(positive);
             negativeHeld = devices.GetKey(negative);

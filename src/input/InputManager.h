@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "input/TouchInput.h"
-#include "platform/KeyCode.h"
-#include "platform/Routine.h"
-#include "platform/SingletonBase.h"
+#include "platform/input/KeyCode.h"
+#include "platform/time/Routine.h"
+#include "platform/core/SingletonBase.h"
 
 namespace wr {
 class InputState;
@@ -76,7 +76,7 @@ public:
         bool Up() const { return up; }
         bool Enabled() const { return m_Enabled; }
 
-        void Get(const wr::InputState& devices, bool fixedStepHappened, InputType inputType);
+        void Get(const wr::InputState& devices, bool fixedStepHappened, InputType source);
         void Enable() { m_Enabled = true; }
         void Disable() { m_Enabled = false; }
         void GainControl() { m_GettingInput = true; }
@@ -125,7 +125,7 @@ public:
         bool ReceivingInput() const { return receivingInput; }
         bool Enabled() const { return m_Enabled; }
 
-        void Get(const wr::InputState& devices, InputType inputType);
+        void Get(const wr::InputState& devices, InputType source);
         void Enable() { m_Enabled = true; }
         void Disable() { m_Enabled = false; }
         void GainControl() { m_GettingInput = true; }

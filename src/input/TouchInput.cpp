@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "input/ICustomTouchInput.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> kButtonNames = {"A",        "B",         "X",   "Y",

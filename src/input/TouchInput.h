@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ICustomTouchInput;
 

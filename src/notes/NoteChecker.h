@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Note mode's controller. This first version holds the note count it was started with; the
 // notes themselves and their judging come with note mode.

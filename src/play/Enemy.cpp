@@ -5,10 +5,10 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "data/StageDataManager.h"
 #include "game/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "play/Enemy.h"
 #include "play/PoolManager.h"
 

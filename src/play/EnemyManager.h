@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "data/StageData.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/RoutineHandle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "play/Player.h"
 
 namespace wr {

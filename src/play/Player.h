@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Vec2.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vec2.h"
 
 namespace wr {
 class Animator;

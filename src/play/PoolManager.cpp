@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ObjectTemplate.h"
-#include "platform/Routine.h"
-#include "platform/SingletonBase.h"
-#include "platform/Vec2.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/time/Routine.h"
+#include "platform/core/SingletonBase.h"
+#include "platform/core/Vec2.h"
 
 namespace wr {
 class SceneObject;

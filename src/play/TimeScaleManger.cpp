@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 // While ramping back the factor falls by this much per unscaled second.

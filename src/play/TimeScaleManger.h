@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 
 // Slow motion: lowers the global time scale for a while and brings it back. Its own clocks run
 // on unscaled time (except a delayed start, which waits in scaled time); while no effect runs

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 
 // The screen flow's state: which panels show and what the HUD labels read. Drawing belongs to
 // the backend; the buttons of the scene call the public operations at the bottom.

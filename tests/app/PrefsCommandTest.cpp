@@ -7,9 +7,9 @@
 
 #include "app/DefaultPaths.h"
 #include "app/PrefsCommand.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/FilePreferenceStore.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/MemoryPreferenceStore.h"
 #include "support/ScratchFolder.h"
 
 namespace {

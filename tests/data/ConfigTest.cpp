@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "data/Config.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/MemoryResourceStore.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/MemoryResourceStore.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/TFloat.h"
 #include "data/TInt.h"
 #include "data/TString.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "data/TLocalizationData.h"
 #include "data/TStageData.h"
 #include "data/TableData.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/FolderResourceStore.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FolderResourceStore.h"
 
 // The tables and the config file that ship with the game: they must load without a single
 // error line, since a bad shipped file would only show up as a wrong stage on a player's phone.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/TableData.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 
 namespace {
 

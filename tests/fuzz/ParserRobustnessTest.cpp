@@ -8,10 +8,10 @@
 #include "data/Config.h"
 #include "data/TStageData.h"
 #include "data/TableData.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/Culture.h"
-#include "platform/PreferenceFileFormat.h"
-#include "platform/Random.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/text/Culture.h"
+#include "platform/storage/PreferenceFileFormat.h"
+#include "platform/core/Random.h"
 #include "support/GameFixture.h"
 
 // Mutation runs over every parser that reads outside input: the shipped files are the seeds,

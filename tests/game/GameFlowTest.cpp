@@ -4,7 +4,7 @@
 #include "data/LocalizationDataManager.h"
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "support/GameFixture.h"
 
 using wr::GameFixture;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/CapturingLogSink.h"
-#include "platform/FilePreferenceStore.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FilePreferenceStore.h"
 #include "support/GameFixture.h"
 #include "support/ScratchFolder.h"
 

@@ -6,7 +6,7 @@
 #include "play/EnemyManager.h"
 #include "play/Player.h"
 
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "scene/SceneLayout.h"
 #include "support/GameFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "TouchPad.h"
 #include "input/InputManager.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::ControllerAxis;

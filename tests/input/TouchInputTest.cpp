@@ -5,7 +5,7 @@
 
 #include "TouchPad.h"
 #include "input/TouchInput.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::LogLevel;

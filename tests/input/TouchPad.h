@@ -4,9 +4,9 @@
 
 #include "input/ICustomTouchInput.h"
 #include "input/TouchInput.h"
-#include "platform/Component.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 // A plain on-screen control for the input tests: registers under the codes it is given when
 // it is created, like every touch control, and reports the state the test puts it in. The

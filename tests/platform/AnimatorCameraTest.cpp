@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::Animator;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/CapturingLogSink.h"
-#include "platform/ControllerMap.h"
-#include "platform/InputState.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/input/ControllerMap.h"
+#include "platform/input/InputState.h"
 
 using wr::ControllerAxis;
 using wr::ControllerButton;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Culture.h"
+#include "platform/text/Culture.h"
 
 namespace wr {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/CurlWebClient.h"
+#include "platform/net/curl/CurlWebClient.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace wr {

@@ -8,8 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "platform/CapturingLogSink.h"
-#include "platform/FilePreferenceStore.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FilePreferenceStore.h"
 #include "support/ScratchFolder.h"
 
 namespace wr {

@@ -3,10 +3,10 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/CapturingLogSink.h"
-#include "platform/FilePreferenceStore.h"
-#include "platform/PreferenceFileFormat.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/PreferenceFileFormat.h"
 #include "support/ScratchFolder.h"
 
 namespace wr {

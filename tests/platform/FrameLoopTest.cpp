@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/BoxCollider2D.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::HeadlessEngine;

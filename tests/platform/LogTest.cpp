@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/CapturingLogSink.h"
-#include "platform/Log.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/core/Log.h"
 
 namespace wr {
 

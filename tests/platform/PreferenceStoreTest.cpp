@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/FilePreferenceStore.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/MemoryPreferenceStore.h"
 #include "support/ScratchFolder.h"
 
 namespace wr {

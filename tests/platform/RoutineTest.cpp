@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/CapturingLogSink.h"
-#include "platform/FramePool.h"
-#include "platform/Routine.h"
+#include "platform/core/CapturingLogSink.h"
+#include "platform/time/FramePool.h"
+#include "platform/time/Routine.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::HeadlessEngine;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SingletonBase.h"
+#include "platform/core/SingletonBase.h"
 #include "platform/headless/HeadlessEngine.h"
 
 using wr::HeadlessEngine;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "PlayField.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "support/AllocationCounter.inc"
 
 using Mode = GameManager::InGameMode;

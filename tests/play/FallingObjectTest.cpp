@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayField.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 
 using wr::SceneObject;
 using wr::Vec2;

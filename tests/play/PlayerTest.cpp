@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PlayField.h"
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 
 using Mode = GameManager::InGameMode;
 using wr::KeyCode;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/CapturingLogSink.h"
+#include "platform/core/CapturingLogSink.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "play/PoolManager.h"
 

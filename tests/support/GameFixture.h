@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/GameManager.h"
-#include "platform/FolderResourceStore.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/storage/FolderResourceStore.h"
+#include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "scene/SceneBuilder.h"
 #include "ui/UIManager.h"

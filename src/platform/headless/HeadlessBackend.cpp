@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace wr {
 

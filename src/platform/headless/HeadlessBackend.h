@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/Backend.h"
-#include "platform/ControllerInput.h"
-#include "platform/KeyCode.h"
-#include "platform/Vec2.h"
+#include "platform/core/Backend.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/KeyCode.h"
+#include "platform/core/Vec2.h"
 
 namespace wr {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace wr {

@@ -1,0 +1,132 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/storage/MemoryResourceStore.h"
+
+namespace wr {
+
+namespace {
+Engine* g_current = nullptr;
+// Fixed steps compare an accumulated double against 0.02; without slack, fifty frames of
+// 0.02 s could run forty-nine steps through rounding.
+constexpr double kFixedSlack = 1e-7;
+// Routine frames kept ready per size: more than the routines that play runs side by side.
+constexpr int kReservedRoutineFrames = 64;
+}  // namespace
+
+Engine::Engine(Backend& backend, Services services)
+    : backend_(backend),
+      random_(services.seed),
+      prefs_(services.prefs),
+      resources_(services.resources),
+      web_(services.web),
+      previous_(g_current) {
+    if (prefs_ == nullptr) {
+        ownPrefs_ = std::make_unique<MemoryPreferenceStore>();
+        prefs_ = ownPrefs_.get();
+    }
+    if (resources_ == nullptr) {
+        ownResources_ = std::make_unique<MemoryResourceStore>();
+        resources_ = ownResources_.get();
+    }
+    FramePool::Reserve(kReservedRoutineFrames);
+    routines_ = std::make_unique<RoutineScheduler>(time_);
+    scene_ = std::make_unique<Scene>(*this);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Routine frames may hold references into components: end them before the scene goes.
+    routines_.reset();
+    scene_.reset();
+    if (g_current == this) {
+        g_current = previous_;
+    }
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+void Engine::SetTargetFrameRate(int framesPerSecond) {
+    time_.targetFrameRate = std::max(1, framesPerSecond);
+}
+
+void Engine::RunFrame() {
+    const double real = backend_.NextFrameDelta(time_.targetFrameRate);
+    const float unscaled =
+        static_cast<float>(std::clamp(real, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
+    const float scaled = unscaled * std::max(0.0f, time_.timeScale);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = unscaled;
+    time_.unscaledTime += unscaled;
+    time_.time += scaled;
+
+    // 1. Devices.
+    input_.BeginFrame();
+    backend_.Poll(*this);
+    if (web_ != nullptr) {
+        web_->Poll();
+    }
+
+    // 2. Pointer events to the UI, before any game hook reads input.
+    if (pointerHandler_ != nullptr) {
+        for (const PointerEvent& event : input_.PointerEvents()) {
+            pointerHandler_->HandlePointer(event);
+        }
+    }
+
+    // 3. Fixed steps on scaled time.
+    scene_->RunPendingStarts();
+    fixedAccumulator_ += scaled;
+    time_.deltaTime = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + kFixedSlack >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        scene_->RunFixedUpdates();
+        physics_.Step();
+    }
+    time_.deltaTime = scaled;
+
+    // 4. Per-frame hooks.
+    scene_->RunPendingStarts();
+    scene_->RunUpdates();
+
+    // 5. Routines and timed work.
+    routines_->ResumeDue();
+    scene_->RunDelayedDestroys();
+
+    // 6. Clean up and draw.
+    scene_->FlushDestroyed();
+    backend_.Render(*this);
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !QuitRequested(); ++i) {
+        RunFrame();
+    }
+}
+
+int Engine::RunUntilQuit(int maxFrames) {
+    int frames = 0;
+    while (!QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+        RunFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+void Engine::ApplicationPause(bool paused) {
+    scene_->BroadcastApplicationPause(paused);
+}
+
+void Engine::Quit() {
+    if (quitRequested_) {
+        return;
+    }
+    scene_->BroadcastApplicationQuit();
+    quitRequested_ = true;
+}
+
+}  // namespace wr

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Backend.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/storage/ResourceStore.h"
+#include "platform/time/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/time/Time.h"
+#include "platform/net/WebClient.h"
+
+namespace wr {
+
+// Owns the scene, the clocks and the services, and runs the frame loop. One engine is current
+// at a time; the manager singletons find their scene through it.
+class Engine {
+public:
+    struct Services {
+        PreferenceStore* prefs = nullptr;    // kept in memory when absent
+        ResourceStore* resources = nullptr;  // empty when absent
+        WebClient* web = nullptr;            // no downloads when absent
+        std::uint64_t seed = 1;
+    };
+
+    Engine(Backend& backend, Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // One frame, always in this order:
+    //   1. poll the devices (and the web client)
+    //   2. hand the frame's pointer events to the UI
+    //   3. fixed steps of 0.02 s of scaled time, each followed by trigger detection; none run
+    //      while the time scale is 0
+    //   4. per-frame hooks, in creation order (first-frame hooks run before them)
+    //   5. stepped routines resumed, delayed destroys due
+    //   6. destroyed objects removed, then render
+    void RunFrame();
+    void RunFrames(int count);
+    // Runs until the backend or the game asks to quit, or for at most maxFrames (< 0: no limit).
+    int RunUntilQuit(int maxFrames = -1);
+
+    // The app went to the background (true) or came back (false).
+    void ApplicationPause(bool paused);
+    // Tells every component that the app is closing and stops the loop.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_ || backend_.QuitRequested(); }
+
+    Scene& GetScene() { return *scene_; }
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    InputState& Input() { return input_; }
+    Physics2D& Physics() { return physics_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    Random& GetRandom() { return random_; }
+    Screen& GetScreen() { return screen_; }
+    PreferenceStore& Prefs() { return *prefs_; }
+    ResourceStore& Resources() { return *resources_; }
+    WebClient* Web() { return web_; }
+    Backend& GetBackend() { return backend_; }
+
+    void SetTargetFrameRate(int framesPerSecond);
+    void SetPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
+
+private:
+    Backend& backend_;
+    Time time_;
+    InputState input_;
+    Screen screen_;
+    Random random_;
+    std::unique_ptr<PreferenceStore> ownPrefs_;
+    std::unique_ptr<ResourceStore> ownResources_;
+    PreferenceStore* prefs_;
+    ResourceStore* resources_;
+    WebClient* web_;
+    PointerHandler* pointerHandler_ = nullptr;
+    Physics2D physics_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace wr

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Vec2.h"
+
+namespace wr {
+
+class Engine;
+class Camera;
+
+// Holds every scene object and drives the component hooks. Objects are kept in creation order,
+// which is also the order of the per-frame hooks.
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine_; }
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds an object from a template; its creation hooks run after the template's factory.
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Vec2 position,
+                             SceneObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame, or after `delay` scaled
+    // seconds. The object counts as gone for lookups at once.
+    void Destroy(SceneObject& object, float delay = 0.0f);
+    // Destroys every root object that was not marked to survive scene changes.
+    void UnloadNonSurvivors();
+
+    // While a build is open, creation and enable hooks wait; closing the outermost build runs
+    // them for every object made or extended meanwhile, in creation order. The scene builder
+    // uses this so that fields are set before creation hooks read them.
+    void BeginBuild();
+    void EndBuild();
+    bool Building() const { return buildDepth_ > 0; }
+
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
+    SceneObject* FindById(int id) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+    // The camera tagged "MainCamera", else the first active camera.
+    Camera* MainCamera() const;
+
+    int ObjectCount() const;
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    // Frame-loop entry points, called by the Engine in its fixed order.
+    void RunPendingStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunDelayedDestroys();
+    void FlushDestroyed();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct DelayedDestroy {
+        int id;
+        double due;
+    };
+
+    bool HooksDeferred() const { return buildDepth_ > 0; }
+    void Register(Component& component);
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void PropagateActive(SceneObject& object, bool active);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void MarkDestroyed(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Component*> pendingStart_;
+    std::vector<SceneObject*> pendingBuild_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    int nextId_ = 1;
+    std::int64_t nextOrder_ = 1;
+    int buildDepth_ = 0;
+};
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c == nullptr || c->IsDestroyed()) {
+            continue;
+        }
+        if (!includeInactive && !c->Owner().ActiveInHierarchy()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* c : components_) {
+        if (c == nullptr || c->IsDestroyed()) {
+            continue;
+        }
+        if (!includeInactive && !c->Owner().ActiveInHierarchy()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c)) {
+            found.push_back(t);
+        }
+    }
+    return found;
+}
+
+}  // namespace wr

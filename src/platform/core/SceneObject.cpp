@@ -1,0 +1,87 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace wr {
+
+SceneObject::SceneObject(Scene& scene, int id, std::string name)
+    : scene_(scene), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+    if (destroyed_ || activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
+    if (parentActive) {
+        scene_.PropagateActive(*this, active);
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    for (SceneObject* p = parent; p != nullptr; p = p->parent_) {
+        if (p == this) {
+            return;  // would make a cycle
+        }
+    }
+    const Vec2 world = Position();
+    const float worldRotation = Rotation();
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    }
+    if (keepWorldPosition) {
+        SetPosition(world);
+        SetRotation(worldRotation);
+    }
+    const bool nowActive = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (nowActive != activeInHierarchy_) {
+        scene_.PropagateActive(*this, nowActive);
+    }
+}
+
+Vec2 SceneObject::Position() const {
+    return parent_ != nullptr ? parent_->Position() + localPosition_ : localPosition_;
+}
+
+void SceneObject::SetPosition(Vec2 world) {
+    localPosition_ = parent_ != nullptr ? world - parent_->Position() : world;
+}
+
+float SceneObject::Rotation() const {
+    return parent_ != nullptr ? parent_->Rotation() + localRotation_ : localRotation_;
+}
+
+void SceneObject::SetRotation(float degrees) {
+    localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
+}
+
+bool SceneObject::SurvivesSceneChange() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+        if (o->survivesSceneChange_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    scene_.Register(ref);
+    return ref;
+}
+
+}  // namespace wr

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vec2.h"
+
+namespace wr {
+
+class Scene;
+
+// An entity of the scene: name, tag, active flag, parent, position and rotation, and the
+// components that give it behaviour. Made and destroyed only through its Scene.
+class SceneObject {
+public:
+    SceneObject(Scene& scene, int id, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // Unique among live objects; never reused while the scene lives.
+    int Id() const { return id_; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyed_; }
+
+    SceneObject* Parent() const { return parent_; }
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    // Keeps the world position unless told otherwise.
+    void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+
+    Vec2 Position() const;
+    void SetPosition(Vec2 world);
+    Vec2 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec2 local) { localPosition_ = local; }
+    void Translate(Vec2 delta) { localPosition_ += delta; }
+    // Degrees, counter-clockwise.
+    float Rotation() const;
+    void SetRotation(float degrees);
+
+    void MarkSurviveSceneChange() { survivesSceneChange_ = true; }
+    bool SurvivesSceneChange() const;
+
+    Scene& GetScene() const { return scene_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    Component& Attach(std::unique_ptr<Component> component);
+
+    Scene& scene_;
+    int id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool survivesSceneChange_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec2 localPosition_;
+    float localRotation_ = 0.0f;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsDestroyed()) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) {
+        return nullptr;
+    }
+    if (T* own = GetComponent<T>()) {
+        return own;
+    }
+    for (SceneObject* child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace wr

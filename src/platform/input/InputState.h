@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/ControllerInput.h"
+#include "platform/input/ControllerMap.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/input/Touch.h"
+
+namespace wr {
+
+// What the devices said this frame. Backends feed it while polling; the game reads it. Edges
+// (down, up) last for the frame in which they happened.
+class InputState {
+public:
+    static constexpr int kMaxTouches = 10;
+    static constexpr int kMousePointerId = -1;
+
+    InputState();
+
+    void BeginFrame();
+
+    void SetKey(KeyCode key, bool down);
+    void SetButton(ControllerButton button, bool down);
+    void SetAxis(ControllerAxis axis, float value);
+    void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
+    void TouchDown(int fingerId, Vec2 position);
+    void TouchMove(int fingerId, Vec2 position);
+    void TouchUp(int fingerId, Vec2 position);
+    void MouseDown(Vec2 position);
+    void MouseMove(Vec2 position);
+    void MouseUp(Vec2 position);
+    // Drops everything held, e.g. when the window loses focus.
+    void ReleaseAll();
+
+    bool GetKey(KeyCode key) const { return Bit(keysHeld_, key); }
+    bool GetKeyDown(KeyCode key) const { return Bit(keysDown_, key); }
+    bool GetKeyUp(KeyCode key) const { return Bit(keysUp_, key); }
+    bool AnyKeyDown() const { return anyKeyDown_; }
+
+    bool GetButton(ControllerButton b) const { return Bit(buttonsHeld_, b); }
+    bool GetButtonDown(ControllerButton b) const { return Bit(buttonsDown_, b); }
+    bool GetButtonUp(ControllerButton b) const { return Bit(buttonsUp_, b); }
+    float GetAxis(ControllerAxis axis) const {
+        const auto i = static_cast<std::size_t>(axis);
+        return i < axes_.size() ? axes_[i] : 0.0f;
+    }
+    bool ControllerConnected() const { return controllerConnected_; }
+
+    // Controller buttons and axes by the names of the controller map, which starts as the
+    // standard layout; a backend may map its devices differently. A name the map lacks reads
+    // as released, or 0. Axis values are the device's own, unsmoothed.
+    ControllerMap& Controllers() { return controllers_; }
+    const ControllerMap& Controllers() const { return controllers_; }
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    float GetAxis(std::string_view name) const;
+
+    // Fingers on the screen; the mouse is not a touch.
+    int TouchCount() const { return touchCount_; }
+    const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+
+    bool MouseHeld() const { return mouseHeld_; }
+    Vec2 MousePosition() const { return mousePosition_; }
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+
+private:
+    template <class Array, class E>
+    static bool Bit(const Array& a, E e) {
+        const auto i = static_cast<std::size_t>(e);
+        return i < a.size() && a[i] != 0;
+    }
+    void Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta);
+
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
+    static constexpr std::size_t kButtons = static_cast<std::size_t>(ControllerButton::Count);
+    static constexpr std::size_t kAxes = static_cast<std::size_t>(ControllerAxis::Count);
+
+    std::array<std::uint8_t, kKeys> keysHeld_{};
+    std::array<std::uint8_t, kKeys> keysDown_{};
+    std::array<std::uint8_t, kKeys> keysUp_{};
+    bool anyKeyDown_ = false;
+    std::array<std::uint8_t, kButtons> buttonsHeld_{};
+    std::array<std::uint8_t, kButtons> buttonsDown_{};
+    std::array<std::uint8_t, kButtons> buttonsUp_{};
+    std::array<float, kAxes> axes_{};
+    bool controllerConnected_ = false;
+    ControllerMap controllers_ = ControllerMap::Standard();
+    std::array<Touch, kMaxTouches> touches_{};
+    int touchCount_ = 0;
+    bool mouseHeld_ = false;
+    Vec2 mousePosition_;
+    std::vector<PointerEvent> pointerEvents_;
+};
+
+}  // namespace wr

@@ -1,0 +1,206 @@
+#include "platform/render/Animator.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/time/Time.h"
+
+namespace wr {
+
+namespace {
+const std::string kEmpty;
+}
+
+void Animator::AddState(State state) {
+    states_.push_back(std::move(state));
+    if (current_ < 0) {
+        current_ = 0;
+    }
+}
+
+void Animator::AddTransition(Transition transition) {
+    const bool isTrigger = transition.condition == Transition::Condition::Trigger;
+    if (Find(transition.parameter, isTrigger) == nullptr) {
+        parameters_.push_back({transition.parameter, 0.0f, isTrigger});
+    }
+    transitions_.push_back(std::move(transition));
+}
+
+bool Animator::HasState(std::string_view name) const {
+    return StateIndex(name) >= 0;
+}
+
+Animator::Parameter* Animator::Find(std::string_view name, bool isTrigger) {
+    for (Parameter& p : parameters_) {
+        if (p.isTrigger == isTrigger && p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::Find(std::string_view name, bool isTrigger) const {
+    for (const Parameter& p : parameters_) {
+        if (p.isTrigger == isTrigger && p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = Find(name, true)) {
+        p->value = 1.0f;
+    } else {
+        parameters_.push_back({std::string(name), 1.0f, true});
+    }
+    EvaluateTransitions();
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = Find(name, true)) {
+        p->value = 0.0f;
+    }
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Parameter* p = Find(name, true);
+    return p != nullptr && p->value != 0.0f;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* p = Find(name, false)) {
+        p->value = value;
+    } else {
+        parameters_.push_back({std::string(name), value, false});
+    }
+    EvaluateTransitions();
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* p = Find(name, false);
+    return p != nullptr ? p->value : 0.0f;
+}
+
+int Animator::StateIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Animator::Play(std::string_view stateName) {
+    const int index = StateIndex(stateName);
+    if (index < 0) {
+        Log::Warning("Animator has no state " + std::string(stateName));
+        return;
+    }
+    Enter(index);
+}
+
+void Animator::Restart() {
+    for (Parameter& p : parameters_) {
+        p.value = 0.0f;
+    }
+    if (!states_.empty()) {
+        Enter(0);
+    }
+}
+
+const std::string& Animator::CurrentStateName() const {
+    return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kEmpty;
+}
+
+const std::string& Animator::CurrentFrame() const {
+    if (current_ < 0) {
+        return kEmpty;
+    }
+    const State& state = states_[static_cast<std::size_t>(current_)];
+    if (state.frames.empty()) {
+        return kEmpty;
+    }
+    const float fps = state.framesPerSecond > 0.0f ? state.framesPerSecond : 1.0f;
+    auto index = static_cast<std::size_t>(std::floor(stateTime_ * fps));
+    const std::size_t count = state.frames.size();
+    index = state.loop ? index % count : (index < count ? index : count - 1);
+    return state.frames[index];
+}
+
+void Animator::Enter(int index) {
+    current_ = index;
+    stateTime_ = 0.0f;
+    ApplyFrame();
+}
+
+void Animator::ApplyFrame() {
+    if (renderer_ == nullptr) {
+        renderer_ = Owner().GetComponent<SpriteRenderer>();
+    }
+    const std::string& frame = CurrentFrame();
+    if (renderer_ != nullptr && !frame.empty() && renderer_->sprite != frame) {
+        renderer_->sprite = frame;
+    }
+}
+
+void Animator::EvaluateTransitions() {
+    if (current_ < 0) {
+        return;
+    }
+    // At most one transition a call, so that a pair of opposite float conditions cannot loop.
+    for (const Transition& t : transitions_) {
+        const bool fromAny = t.from.empty();
+        if (!fromAny && t.from != CurrentStateName()) {
+            continue;
+        }
+        const bool isTrigger = t.condition == Transition::Condition::Trigger;
+        // A float condition from any state would otherwise restart its target every frame.
+        if (fromAny && !isTrigger && t.to == CurrentStateName()) {
+            continue;
+        }
+        Parameter* p = Find(t.parameter, isTrigger);
+        if (p == nullptr) {
+            continue;
+        }
+        bool fire = false;
+        switch (t.condition) {
+            case Transition::Condition::Trigger:
+                fire = p->value != 0.0f;
+                break;
+            case Transition::Condition::FloatGreater:
+                fire = p->value > t.threshold;
+                break;
+            case Transition::Condition::FloatLess:
+                fire = p->value < t.threshold;
+                break;
+        }
+        const int target = fire ? StateIndex(t.to) : -1;
+        if (target < 0) {
+            continue;
+        }
+        if (isTrigger) {
+            p->value = 0.0f;  // a trigger is consumed by the transition it fires
+        }
+        Enter(target);
+        return;
+    }
+}
+
+void Animator::Advance(float deltaTime) {
+    stateTime_ += deltaTime;
+    EvaluateTransitions();
+    ApplyFrame();
+}
+
+void Animator::OnCreate() {
+    renderer_ = Owner().GetComponent<SpriteRenderer>();
+}
+
+void Animator::OnUpdate() {
+    Advance(GetTime().deltaTime);
+}
+
+}  // namespace wr

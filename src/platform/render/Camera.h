@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Vec2.h"
+
+namespace wr {
+
+// An orthographic camera centred on its object. The viewport rectangle is the part of the
+// screen it draws to, in viewport units (0..1); letterboxing narrows it.
+class Camera : public Component {
+public:
+    // Half the visible height in world units.
+    float orthographicSize = 5.0f;
+
+    const Rect& ViewportRect() const { return viewportRect_; }
+    void SetViewportRect(const Rect& rect) { viewportRect_ = rect; }
+
+    // Width over height of the area this camera draws to, in pixels.
+    float Aspect() const;
+    // Viewport coordinates: 0 at the left/bottom edge of the camera's area, 1 at the right/top.
+    Vec2 ViewportToWorldPoint(Vec2 viewport) const;
+    Vec2 WorldToViewportPoint(Vec2 world) const;
+    // Screen pixels, origin bottom left.
+    Vec2 ScreenToWorldPoint(Vec2 screen) const;
+    Vec2 WorldToScreenPoint(Vec2 world) const;
+    // The world rectangle the camera sees.
+    Rect WorldBounds() const;
+
+private:
+    Rect viewportRect_{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace wr

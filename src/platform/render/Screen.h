@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Rect.h"
+
+namespace wr {
+
+// The drawable surface in pixels, origin at the bottom left, and the part of it that no notch
+// or rounded corner covers.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    Rect safeArea{0.0f, 0.0f, 1280.0f, 720.0f};
+
+    float Aspect() const {
+        return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    }
+};
+
+}  // namespace wr
