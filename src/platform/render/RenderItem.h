@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Rect.h"
+#include "platform/render/Color.h"
+
+namespace wr {
+
+// One thing a backend draws this frame. The views point into the components that drew them and
+// stay valid until the next frame starts; a backend copies what it keeps.
+struct RenderItem {
+    enum class Kind : std::uint8_t { Sprite, Text };
+    // World items are drawn through the main camera; canvas items (the UI) come after all of them.
+    enum class Space : std::uint8_t { World, Canvas };
+    enum class Align : std::uint8_t { Left, Center, Right };
+
+    Kind kind = Kind::Sprite;
+    Space space = Space::World;
+    std::string_view objectName;
+    int sortingLayer = 0;
+    int order = 0;
+    std::uint64_t sequence = 0;  // creation order, the last tie-break
+    // Screen pixels, origin at the top left, y growing downwards.
+    Rect box;
+    Color color;  // colour times alpha of the item
+    bool flipX = false;
+    bool flipY = false;
+    std::string_view sprite;  // art name (sprites and images)
+    std::string_view text;    // UTF-8 (text items)
+    float fontPixels = 0.0f;  // text height in screen pixels
+    Align align = Align::Left;
+    Align verticalAlign = Align::Center;  // Left = top, Right = bottom
+    bool wrap = false;
+};
+
+}  // namespace wr
