@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and freetype for the browser as static libraries in
+# one prefix, from Debian's source packages (emscripten's own ports would download their sources,
+# which this machine cannot). The prefix is cached outside the clone; a finished prefix is reused.
+#
+#   bash scripts/web-deps.sh            # prints the prefix on its last line
+#
+# apt runs with a private sources list and state folder derived from the machine's own Debian
+# sources, so the system's apt configuration is left alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
+prefix="$cache/prefix"
+stamp="$prefix/.complete-v2"
+if [ -f "$stamp" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+need=()
+for p in emscripten python3-fonttools dpkg-dev node-acorn; do  # node-acorn: the -O2 optimiser
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    echo "installing: ${need[*]}" >&2
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >&2
+fi
+
+jobs="$(nproc)"
+apt_dir="$cache/apt"
+src_dir="$cache/src"
+mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,state,parts} "$src_dir"
+touch "$apt_dir/state/status"
+
+# deb-src entries for the same Debian archives the machine installs from (deb822 and one-line).
+parts="$apt_dir/parts"
+rm -f "$parts"/*
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    grep -q "debian" "$f" || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" > "$parts/$(basename "$f")"
+done
+if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb .*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$parts/plain.list" || true
+fi
+apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$parts"
+    -o "Dir::State=$apt_dir/state" -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::State::status=$apt_dir/state/status" -o "Dir::Cache=$apt_dir/cache"
+    -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
+apt-get "${apt_opts[@]}" -qq update >&2
+
+fetch() {  # source package -> unpacked folder (echoed)
+    local pkg="$1" dir
+    dir=$(find "$src_dir" -maxdepth 1 -type d -name "${2}-[0-9]*" | head -n 1)
+    if [ -z "$dir" ]; then
+        (cd "$src_dir" && apt-get "${apt_opts[@]}" -qq source "$pkg" >&2)
+        dir=$(find "$src_dir" -maxdepth 1 -type d -name "${2}-[0-9]*" | head -n 1)
+    fi
+    echo "$dir"
+}
+sdl=$(fetch libsdl2 libsdl2)
+img=$(fetch libsdl2-image libsdl2-image)
+mix=$(fetch libsdl2-mixer libsdl2-mixer)
+ttf=$(fetch libsdl2-ttf libsdl2-ttf)
+ft=$(fetch freetype freetype)
+
+rm -rf "$prefix"
+mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj"
+cflags=(-O2 -DNDEBUG -w)
+
+# Compiles every .c given (in parallel) into one folder of objects, then one archive.
+build_archive() {
+    local name="$1"; shift
+    local obj="$cache/obj/$name"
+    rm -rf "$obj"; mkdir -p "$obj"
+    local i=0
+    for c in "$@"; do
+        i=$((i + 1))
+        echo "$c $obj/$i.o"
+    done | WR_FLAGS="${EXTRA_FLAGS[*]}" xargs -P "$jobs" -n 2 sh -c 'emcc $WR_FLAGS -c "$0" -o "$1"' >&2 ||
+        return 1
+    rm -f "$prefix/lib/lib$name.a"  # emar keeps old members of an existing archive
+    emar rcs "$prefix/lib/lib$name.a" "$obj"/*.o
+}
+
+# --- SDL2: the emscripten, dummy and offscreen video drivers, the software and GLES2 renderers.
+cp "$sdl"/include/*.h "$prefix/include/SDL2/"
+cp "$sdl/include/SDL_config_emscripten.h" "$prefix/include/SDL2/SDL_config.h"
+sdl_dirs=(src src/atomic src/audio src/audio/emscripten src/audio/dummy src/audio/disk
+    src/cpuinfo src/dynapi src/events src/file src/filesystem/emscripten src/haptic
+    src/haptic/dummy src/joystick src/joystick/emscripten src/joystick/virtual src/libm
+    src/loadso/dlopen src/locale src/locale/emscripten src/misc src/misc/emscripten src/power
+    src/power/emscripten src/render src/render/software src/render/opengles2 src/sensor
+    src/sensor/dummy src/stdlib src/thread src/thread/generic src/timer src/timer/unix
+    src/video src/video/emscripten src/video/dummy src/video/offscreen src/video/yuv2rgb
+    src/main/dummy)
+sdl_src=()
+for d in "${sdl_dirs[@]}"; do
+    for c in "$sdl/$d"/*.c; do
+        [ -f "$c" ] && sdl_src+=("$c")
+    done
+done
+EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$sdl/include" -I"$sdl/src"
+    -DSDL_VIDEO_DRIVER_DUMMY=1 -DSDL_VIDEO_DRIVER_OFFSCREEN=1 -DSDL_JOYSTICK_VIRTUAL=1
+    -DUSING_GENERATED_CONFIG_H)
+build_archive SDL2 "${sdl_src[@]}"
+
+# --- freetype: the default module set, no zlib, png, bzip2, brotli or HarfBuzz.
+ft_src=(base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbbox.c base/ftglyph.c
+    base/ftbitmap.c base/ftmm.c base/ftsynth.c base/fttype1.c base/ftfstype.c base/ftgasp.c
+    base/ftstroke.c truetype/truetype.c type1/type1.c cff/cff.c cid/type1cid.c pfr/pfr.c
+    type42/type42.c winfonts/winfnt.c pcf/pcf.c bdf/bdf.c sfnt/sfnt.c autofit/autofit.c
+    pshinter/pshinter.c raster/raster.c smooth/smooth.c cache/ftcache.c gzip/ftgzip.c
+    lzw/ftlzw.c psaux/psaux.c psnames/psnames.c sdf/sdf.c svg/svg.c)
+ft_paths=()
+for c in "${ft_src[@]}"; do ft_paths+=("$ft/src/$c"); done
+mkdir -p "$prefix/include/freetype2"
+cp -r "$ft/include/"* "$prefix/include/freetype2/"
+# Debian's options link the system's zlib, libpng, bzip2, brotli and HarfBuzz: none of them here.
+sed -i -E 's@^#define (FT_CONFIG_OPTION_(USE_ZLIB|SYSTEM_ZLIB|USE_PNG|USE_BZIP2|USE_HARFBUZZ|USE_BROTLI))@/* \1 off */@' \
+    "$prefix/include/freetype2/freetype/config/ftoption.h"
+EXTRA_FLAGS=("${cflags[@]}" -DFT2_BUILD_LIBRARY -I"$prefix/include/freetype2")
+build_archive freetype "${ft_paths[@]}"
+
+# --- SDL2_image: built-in stb_image (PNG) and nanosvg (SVG).
+cp "$img/SDL_image.h" "$prefix/include/SDL2/"
+EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$img" -DLOAD_PNG -DUSE_STBIMAGE
+    -DLOAD_SVG -DLOAD_BMP)
+# Every loader file: the ones without their LOAD_ flag compile to "not this format".
+build_archive SDL2_image "$img"/IMG*.c
+
+# --- SDL2_mixer: its own WAV loader and stb_vorbis for OGG.
+cp "$mix/include/SDL_mixer.h" "$prefix/include/SDL2/"
+EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$mix/include" -I"$mix/src"
+    -I"$mix/src/codecs" -DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB)
+mix_src=("$mix"/src/*.c "$mix"/src/codecs/music_wav.c "$mix"/src/codecs/music_ogg_stb.c
+    "$mix"/src/codecs/load_aiff.c "$mix"/src/codecs/load_voc.c "$mix"/src/codecs/mp3utils.c)
+build_archive SDL2_mixer "${mix_src[@]}"
+
+# --- SDL2_ttf over that freetype, without HarfBuzz (precomposed Hangul needs no shaping).
+cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
+EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$prefix/include/freetype2"
+    -DTTF_USE_HARFBUZZ=0)
+build_archive SDL2_ttf "$ttf/SDL_ttf.c"
+
+touch "$stamp"
+echo "$prefix"
