@@ -176,13 +176,13 @@ void SdlAudio::Execute(const AudioCommand& command) {
     }
 }
 
-void SdlAudio::Drain(AudioCommandQueue& queue) {
-    if (open_) {
-        for (const AudioCommand& command : queue.Pending()) {
-            Execute(command);
-        }
+void SdlAudio::Play(const AudioCommandQueue& commands) {
+    if (!open_) {
+        return;
     }
-    queue.Clear();
+    for (const AudioCommand& command : commands.Pending()) {
+        Execute(command);
+    }
 }
 
 void SdlAudio::SetPaused(bool paused) {

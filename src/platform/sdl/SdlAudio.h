@@ -26,8 +26,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool Open() const { return open_; }
-    // Carries out and clears the queue.
-    void Drain(AudioCommandQueue& queue);
+    // Carries out the frame's commands in order.
+    void Play(const AudioCommandQueue& commands);
     // Holds every sound at once (focus lost) or lets it go on.
     void SetPaused(bool paused);
 

@@ -164,16 +164,17 @@ void SdlBackend::Poll(Engine& engine) {
     }
 }
 
-void SdlBackend::Render(Engine& engine) {
+void SdlBackend::PlayAudio(Engine& /*engine*/, const AudioCommandQueue& commands) {
     if (audio_) {
-        audio_->Drain(engine.Audio());
-    } else {
-        engine.Audio().Clear();
+        audio_->Play(commands);
     }
+}
+
+void SdlBackend::Render(Engine& /*engine*/, const RenderList& list) {
     if (renderer_ == nullptr) {
         return;
     }
-    draw_->Draw(engine.GetRenderList());
+    draw_->Draw(list);
     if (!screenshot_.empty()) {
         if (SaveScreenshot(screenshot_)) {
             ++screenshotsWritten_;

@@ -47,7 +47,8 @@ public:
     const std::string& Error() const { return error_; }
 
     void Poll(Engine& engine) override;
-    void Render(Engine& engine) override;
+    void Render(Engine& engine, const RenderList& list) override;
+    void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() { quit_ = true; }
 
