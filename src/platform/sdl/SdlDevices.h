@@ -33,6 +33,8 @@ public:
     void OpenConnectedControllers(InputState& input);
 
     Kind LastUsed() const { return lastUsed_; }
+    // The host's starting choice, before the player has touched anything.
+    void SetLastUsed(Kind kind) { lastUsed_ = kind; }
     bool ControllerConnected() const { return !controllers_.empty(); }
     // A finger has touched the screen since start (the device has a touch screen).
     bool TouchSeen() const { return touchSeen_; }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Plays the game in a window (or, with `offscreen`, in SDL's off-screen driver).
+struct WindowRunOptions {
+    enum class Input { Keyboard, Controller, Touch };
+
+    std::filesystem::path prefsPath;  // empty: SDL's per-user preference folder
+    std::filesystem::path assetsDir;
+    std::filesystem::path generatedAssetsDir;  // the build's sounds; may be empty
+    bool fullscreen = false;
+    std::optional<Input> input;  // none: follow the device the player uses
+    std::uint64_t seed = 1;
+    int maxFrames = -1;  // < 0: until the window closes
+};
+
+int RunWindow(const WindowRunOptions& options);
+
+// "keyboard", "controller", "touch".
+std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name);
