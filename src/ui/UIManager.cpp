@@ -37,11 +37,7 @@ void UIManager::SetGameOver(bool gameOverUI, int /*bestScore*/, bool canRetry) {
         jellyRetryEnabled = game != nullptr && game->canJellyRetry();
         jellyRetryPrice = game != nullptr ? game->RequiredJelly() : 0;
         // The ad service is asked once per panel, and only when the ad revive is allowed.
-        adRetryShown = false;
-        if (lastCanRetry) {
-            ++adReadyQueries;
-            adRetryShown = AdManager::Instance()->IsAdsReady();
-        }
+        adRetryShown = lastCanRetry && AdManager::Instance()->IsAdsReady();
         ++gameOverShows;
     }
     gameOverPanelOn = gameOverUI;

@@ -67,8 +67,6 @@ public:
     const std::string& PopupSprite() const { return popupSprite; }
     bool TutorialMovementOn() const { return tutorialMovementOn; }
     bool TutorialPausePanelOn() const { return tutorialPausePanelOn; }
-    // How often the ad service was asked whether a video is ready.
-    int AdReadyQueries() const { return adReadyQueries; }
 
 protected:
     void OnCreate() override;
@@ -96,6 +94,5 @@ private:
     std::string popupSprite;
     bool tutorialMovementOn = false;
     bool tutorialPausePanelOn = false;
-    int adReadyQueries = 0;
     std::function<void()> popupAction;
 };
