@@ -3,18 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "notes/NoteObject.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec2.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
-#include "notes/NoteObject.h"
 
 namespace wr {
 class Animator;
 class SceneObject;
 }  // namespace wr
-
 
 // Note mode: places a column of left and right notes above the screen, judges the left and
 // right buttons against the notes inside the judging zone, pays a jelly per hit, and one second

@@ -186,8 +186,12 @@ void EnemyManager::DespawnEnemy(Enemy& enemy) {
 }
 
 void EnemyManager::ClearAllDisplayedEnemy() {
+    ReturnToPools(listAllObjects);
+}
+
+void EnemyManager::ReturnToPools(std::vector<wr::SceneObject*>& objects) {
     PoolManager* pools = PoolManager::Instance();
-    for (wr::SceneObject* spawned : listAllObjects) {
+    for (wr::SceneObject* spawned : objects) {
         if (!spawned->ActiveInHierarchy()) {
             continue;  // already back in its pool
         }
@@ -197,5 +201,5 @@ void EnemyManager::ClearAllDisplayedEnemy() {
             pools->DespawnObject(kNoteItemPool, spawned, 0.0f);
         }
     }
-    listAllObjects.clear();
+    objects.clear();
 }

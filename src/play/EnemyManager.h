@@ -41,6 +41,11 @@ public:
     // scoring nothing.
     void Clear();
 
+    // Returns every active enemy ("enemy") and note item ("DropObject") of the list to its pool
+    // at once and empties the list; objects already back in their pool are skipped. The
+    // tutorial clears its own field the same way.
+    static void ReturnToPools(std::vector<wr::SceneObject*>& objects);
+
     float CurrentTime() const { return static_cast<float>(currentTime); }
     const StageData* CurrentStageData() const {
         return currentStageData ? &*currentStageData : nullptr;

@@ -2,16 +2,16 @@
 
 #include "ads/AdManager.h"
 #include "audio/SoundManager.h"
-#include "platform/ads/BuiltInAdService.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteChecker.h"
 #include "notes/NoteObject.h"
-#include "platform/render/Animator.h"
+#include "platform/ads/BuiltInAdService.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
@@ -137,8 +137,8 @@ void SceneBuilder::BuildNoteMode() {
         &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "note_target");
     checker.rightTarget =
         &Marker("RightTarget", SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "note_target");
-    checker.greatPos = &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f,
-                               SceneLayout::kNoteTextY, nullptr);
+    checker.greatPos =
+        &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     checker.missPos =
         &Marker("MissPos", SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     o.SetActive(false);  // only note mode shows it

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "play/Enemy.h"
+#include "play/EnemyManager.h"
 #include "play/PoolManager.h"
 #include "ui/UIManager.h"
 
@@ -60,8 +61,8 @@ void TutorialManager::Update_Tutorial() {
                 timer = 0.0f;
                 UIManager::Instance()->SetTutorial(TutorialState::NORMAL_GAME);
                 StopSpawning();
-                spawnRepeating =
-                    InvokeRepeating([this] { SpawnEnemy(); }, kFirstEnemySeconds, kEnemyPeriodSeconds);
+                spawnRepeating = InvokeRepeating([this] { SpawnEnemy(); }, kFirstEnemySeconds,
+                                                 kEnemyPeriodSeconds);
                 state = TutorialState::NORMAL_GAME;
             }
             break;
@@ -149,7 +150,8 @@ void TutorialManager::SpawnNoteItemDrop() {
     if (!SpawnPoint(x, y)) {
         return;
     }
-    if (wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(kNoteItemPool, {x, y}, 0.0f)) {
+    if (wr::SceneObject* spawned =
+            PoolManager::Instance()->SpawnObject(kNoteItemPool, {x, y}, 0.0f)) {
         listObject.push_back(spawned);
     }
 }
@@ -195,16 +197,5 @@ void TutorialManager::StopSpawning() {
 }
 
 void TutorialManager::ClearAllDisplayedEnemy() {
-    PoolManager* pools = PoolManager::Instance();
-    for (wr::SceneObject* spawned : listObject) {
-        if (!spawned->ActiveInHierarchy()) {
-            continue;  // already back in its pool
-        }
-        if (spawned->CompareTag("enemy")) {
-            pools->DespawnObject(kEnemyPool, spawned, 0.0f);
-        } else if (spawned->CompareTag("DropObject")) {
-            pools->DespawnObject(kNoteItemPool, spawned, 0.0f);
-        }
-    }
-    listObject.clear();
+    EnemyManager::ReturnToPools(listObject);
 }

@@ -22,7 +22,10 @@ struct GameOver {
 
     explicit GameOver(SceneBuilder::Options options = {})
         : f(GameFixture::TutorialDone(prefs), options),
-          service(*f.engine().GetScene().FindByName("AdManager")->GetComponent<wr::BuiltInAdService>()) {
+          service(*f.engine()
+                       .GetScene()
+                       .FindByName("AdManager")
+                       ->GetComponent<wr::BuiltInAdService>()) {
         f.Step();
         f.StartStage();
         f.game().SetGameOver();

@@ -24,7 +24,8 @@ std::pair<int, int> NoteItemFrames(const Timing& t) {
     GameFixture f(GameFixture::TutorialDone(prefs), options);
     f.backend().frameSeconds = 1.0 / t.framesPerSecond;
     f.Step();
-    f.engine().GetScene().FindWithTag("Player")->GetComponent<wr::BoxCollider2D>()->SetEnabled(false);
+    f.engine().GetScene().FindWithTag("Player")->GetComponent<wr::BoxCollider2D>()->SetEnabled(
+        false);
     const StageData& stage = *StageDataManager::Instance()->GetStageData(t.stage);
     // The stage time in frames, exactly: the table gives whole seconds.
     const int gatheredFrames = static_cast<int>(stage.stageTime) * t.framesPerSecond;

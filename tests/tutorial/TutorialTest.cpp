@@ -129,10 +129,12 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         EXPECT_FALSE(s.tutorial.EnemySpawnRunning());
         ASSERT_EQ(s.Active("DropObject").size(), 1u);
         EXPECT_FALSE(s.f.ui().PopupOn());
-        ASSERT_TRUE(s.StepUntil([&] {
-            s.Dodge();
-            return s.f.ui().PopupOn();
-        }, 200));
+        ASSERT_TRUE(s.StepUntil(
+            [&] {
+                s.Dodge();
+                return s.f.ui().PopupOn();
+            },
+            200));
         EXPECT_EQ(s.f.ui().PopupSprite(), "Tutorial_Clear");
         EXPECT_EQ(s.f.ui().PopupText(), FirstRun::Text(20002));
         EXPECT_EQ(s.TimeScale(), 0.0f);
@@ -140,20 +142,22 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         EXPECT_EQ(s.TimeScale(), 1.0f);
 
         // Walk into the note item.
-        ASSERT_TRUE(s.StepUntil([&] {
-            s.Dodge();
-            const auto items = s.Active("DropObject");
-            if (items.empty()) {
-                return true;
-            }
-            const float dx = items.front()->Position().x - s.cat.Position().x;
-            s.f.backend().ReleaseKey(wr::KeyCode::A);
-            s.f.backend().ReleaseKey(wr::KeyCode::D);
-            if (std::abs(dx) > 0.1f) {
-                s.f.backend().PressKey(dx > 0.0f ? wr::KeyCode::D : wr::KeyCode::A);
-            }
-            return false;
-        }, 600));
+        ASSERT_TRUE(s.StepUntil(
+            [&] {
+                s.Dodge();
+                const auto items = s.Active("DropObject");
+                if (items.empty()) {
+                    return true;
+                }
+                const float dx = items.front()->Position().x - s.cat.Position().x;
+                s.f.backend().ReleaseKey(wr::KeyCode::A);
+                s.f.backend().ReleaseKey(wr::KeyCode::D);
+                if (std::abs(dx) > 0.1f) {
+                    s.f.backend().PressKey(dx > 0.0f ? wr::KeyCode::D : wr::KeyCode::A);
+                }
+                return false;
+            },
+            600));
         s.f.backend().ReleaseKey(wr::KeyCode::A);
         s.f.backend().ReleaseKey(wr::KeyCode::D);
         EXPECT_EQ(s.tutorial.State(), State::NOTE_MODE);

@@ -17,7 +17,8 @@ namespace wr {
 namespace {
 
 bool IsGameId(std::string_view id) {
-    return id.size() == 7 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return id.size() == 7 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Above everything the game draws on the canvas.
@@ -26,7 +27,8 @@ constexpr int kSortingLayer = 1000;
 }  // namespace
 
 void BuiltInAdService::AddListener(AdListener* listener) {
-    if (listener != nullptr && std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
+    if (listener != nullptr &&
+        std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
         listeners.push_back(listener);
     }
 }
@@ -103,7 +105,8 @@ void BuiltInAdService::OnUpdate() {
 
 void BuiltInAdService::UpdateCountdownText() {
     const int whole = static_cast<int>(std::ceil(secondsLeft));
-    const auto result = std::to_chars(countdownText.data(), countdownText.data() + countdownText.size(), whole);
+    const auto result =
+        std::to_chars(countdownText.data(), countdownText.data() + countdownText.size(), whole);
     countdownLength = static_cast<std::size_t>(result.ptr - countdownText.data());
 }
 
@@ -126,25 +129,24 @@ void BuiltInAdService::AppendRenderItems(RenderList& list, const RenderContext& 
     const Screen& screen = context.screen != nullptr ? *context.screen : GetEngine().GetScreen();
     const float width = static_cast<float>(screen.width);
     const float height = static_cast<float>(screen.height);
+    auto Item = [&](RenderItem::Kind kind, int order, Rect box) {
+        RenderItem item;
+        item.kind = kind;
+        item.space = RenderItem::Space::Canvas;
+        item.objectName = Owner().Name();
+        item.sortingLayer = kSortingLayer;
+        item.order = order;
+        item.box = box;
+        return item;
+    };
 
-    RenderItem video;
-    video.kind = RenderItem::Kind::Sprite;
-    video.space = RenderItem::Space::Canvas;
-    video.objectName = Owner().Name();
-    video.sortingLayer = kSortingLayer;
-    video.order = 0;
-    video.box = {0.0f, 0.0f, width, height};
+    RenderItem video = Item(RenderItem::Kind::Sprite, 0, {0.0f, 0.0f, width, height});
     video.color = {0.05f, 0.05f, 0.08f, 1.0f};
     video.sprite = "ad_video";
     list.Add(video);
 
-    RenderItem countdown;
-    countdown.kind = RenderItem::Kind::Text;
-    countdown.space = RenderItem::Space::Canvas;
-    countdown.objectName = Owner().Name();
-    countdown.sortingLayer = kSortingLayer;
-    countdown.order = 1;
-    countdown.box = {0.0f, height * 0.4f, width, height * 0.2f};
+    RenderItem countdown =
+        Item(RenderItem::Kind::Text, 1, {0.0f, height * 0.4f, width, height * 0.2f});
     countdown.text = std::string_view(countdownText.data(), countdownLength);
     countdown.fontPixels = height * 0.15f;
     countdown.align = RenderItem::Align::Center;
@@ -152,13 +154,8 @@ void BuiltInAdService::AppendRenderItems(RenderList& list, const RenderContext& 
 
     // The pointer's rectangle has its origin at the bottom left; the render list's at the top.
     const Rect close = CloseButtonRect();
-    RenderItem button;
-    button.kind = RenderItem::Kind::Sprite;
-    button.space = RenderItem::Space::Canvas;
-    button.objectName = Owner().Name();
-    button.sortingLayer = kSortingLayer;
-    button.order = 2;
-    button.box = {close.x, height - close.YMax(), close.width, close.height};
+    RenderItem button = Item(RenderItem::Kind::Sprite, 2,
+                             {close.x, height - close.YMax(), close.width, close.height});
     button.sprite = "ad_close";
     list.Add(button);
 }
