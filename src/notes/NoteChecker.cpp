@@ -95,8 +95,9 @@ void NoteChecker::SetNote(float yPosistion) {
 }
 
 void NoteChecker::FinishNotemode() {
-    // The final note ends note mode once; a second report must not hand over twice.
-    if (IsRoutineRunning(finishRoutine)) {
+    // The final note ends note mode once; a second report must not hand over twice. A note
+    // still falling after note mode was switched off has nothing left to finish.
+    if (IsRoutineRunning(finishRoutine) || !Owner().ActiveInHierarchy()) {
         return;
     }
     finishRoutine = StartRoutine(FinishNoteModeRoutine());

@@ -312,3 +312,36 @@ TEST(Tutorial, CatchingTheNoteItemEarlySkipsTheStageClearPopup) {
     EXPECT_NE(s.f.ui().PopupSprite(), "Tutorial_Clear");
     EXPECT_EQ(s.f.ui().PopupSprite(), "Tutorial_Note");
 }
+
+// Enemies the stage spawner used come back from the pool to the tutorial: each landing there
+// scores once, for the tutorial only.
+TEST(Tutorial, ReusedStageEnemiesScoreOncePerLanding) {
+    wr::MemoryPreferenceStore prefs;
+    FirstRun s(prefs);
+    s.f.game().SetTutorialClear(true);
+    s.f.ui().StartGame();
+    s.f.Step();
+    ASSERT_EQ(s.f.Mode(), Mode::NORMAL_GAME);
+    ASSERT_TRUE(s.StepUntil([&] {
+        s.Dodge();
+        return s.f.game().Score() >= 120;
+    }));
+    // Twelve landings: every instance of the pool of ten has served the spawner.
+    ASSERT_EQ(PoolManager::Instance()->FindPool("EnemyDrop")->listPool.size(), 10u);
+    s.f.ui().QuitGame();
+    s.f.ui().StartTutorial();
+    s.f.Step();
+    s.PassMovement();
+    const int step = 10;  // stage 1's score step
+    int landings = 0;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        s.Dodge();
+        const int before = s.f.game().Score();
+        s.f.Step();
+        const int gained = s.f.game().Score() - before;
+        EXPECT_TRUE(gained == 0 || gained == step) << "frame " << frame << ": " << gained;
+        landings += gained / step;
+    }
+    EXPECT_GE(landings, 4);
+    EXPECT_EQ(s.f.game().Score(), landings * step);
+}
