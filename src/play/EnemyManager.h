@@ -41,7 +41,12 @@ public:
     // scoring nothing.
     void Clear();
 
-    float CurrentTime() const { return currentTime; }
+    // Returns every active enemy ("enemy") and note item ("DropObject") of the list to its pool
+    // at once and empties the list; objects already back in their pool are skipped. The
+    // tutorial clears its own field the same way.
+    static void ReturnToPools(std::vector<wr::SceneObject*>& objects);
+
+    float CurrentTime() const { return static_cast<float>(currentTime); }
     const StageData* CurrentStageData() const {
         return currentStageData ? &*currentStageData : nullptr;
     }
@@ -69,7 +74,10 @@ private:
     std::vector<wr::SceneObject*> listAllObjects;
     wr::Ref<wr::Camera> mainCam;
     std::optional<StageData> currentStageData;
-    float currentTime = 0.0f;
+    // Summed in double, like the clock the spawn waits run on: a float sum of 1/60 s frames
+    // lags by about half a millisecond after 40 s, which made the note item one spawn step late
+    // whenever the stage time is a whole number of spawn intervals.
+    double currentTime = 0.0;
     wr::RoutineHandle currentCouroutine;
     wr::Ref<Player> player;
     float screenWidthMinPos = 0.0f;
