@@ -108,9 +108,11 @@ def star(cx, cy, r_out, r_in, n, rot=-90):
     return pts
 
 
-def lin_grad(gid, stops, x1=0, y1=0, x2=0, y2=1):
+def lin_grad(gid, stops, x1=0, y1=0, x2=0, y2=100):
+    """A gradient across the shape's box. The ends are written as percentages: the rasteriser
+    reads plain numbers as pixels even in the box's own units."""
     s = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    return (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">{s}'
+    return (f'<linearGradient id="{gid}" x1="{x1}%" y1="{y1}%" x2="{x2}%" y2="{y2}%">{s}'
             f'</linearGradient>')
 
 
@@ -164,24 +166,30 @@ def cat_sitting(tail_angle=0.0, eyes="open", mouth="smile", paw=None):
     out = []
     a = math.radians(tail_angle)
     tip = (100 + 22 * math.sin(a), 40 + 10 * (1 - math.cos(a)))
-    out.append(limb([(84, 112), (106, 98), (112, 74), tip], CAT, 9))
+    tail = [(84, 112), (106, 98), (112, 74), tip]
+    if paw == "r":  # the tail goes to the other side, clear of the raised paw
+        tail = [(128 - x, y) for x, y in tail]
+    out.append(limb(tail, CAT, 9))
     out.append(ellipse(64, 94, 30, 28, CAT))
     out.append(ellipse(64, 100, 16, 18, CREAM, None))
+    front = []  # the raised paw is drawn over the head
     for side in (-1, 1):
         raised = (paw == "l" and side < 0) or (paw == "r" and side > 0)
         if raised:
             sx = 64 + side * 22
-            out.append(limb([(sx, 92), (sx + side * 12, 72), (sx + side * 16, 52)], CAT, 11))
-            out.append(ellipse(sx + side * 16, 48, 10, 9, CREAM))
+            px, py = 64 + side * 44, 38
+            front.append(limb([(sx, 92), (sx + side * 14, 70), (px, py + 4)], CAT, 11))
+            front.append(ellipse(px, py, 10, 9, CREAM))
             for k in range(3):
-                ang = math.radians(-90 + side * (-50 + k * 40))
-                r0, r1 = 15, 23
-                px, py = sx + side * 16, 48
-                out.append(line([(px + r0 * math.cos(ang), py + r0 * math.sin(ang)),
-                                 (px + r1 * math.cos(ang), py + r1 * math.sin(ang))], GOLD_DARK, 5))
+                ang = math.radians(-90 + side * (30 - k * 40))
+                r0, r1 = 14, 21
+                front.append(line([(px + r0 * math.cos(ang), py + r0 * math.sin(ang)),
+                                   (px + r1 * math.cos(ang), py + r1 * math.sin(ang))],
+                                  GOLD_DARK, 5))
         else:
             out.append(ellipse(64 + side * 12, 118, 11, 7, CREAM))
     out.append(cat_face(64, 50, eyes, mouth))
+    out.extend(front)
     return "".join(out)
 
 
@@ -632,12 +640,12 @@ def tutorial_note():
 def tutorial_clear():
     out = [rect(6, 236, 388, 58, 28, GREEN, None), rect(6, 236, 388, 30, 0, GREEN, None),
            line([(8, 238), (392, 238)], INK, 5, "butt")]
-    out.append(group(cat_sitting(0, "happy", "open", "r"), "translate(116 97) scale(1.1)"))
-    out.append(group(strip_svg(note_item()), "translate(194 6) scale(0.55)"))
-    out.append(limb([(229, 82), (229, 98)], WHITE, 6, 4))
-    out.append(poly([(217, 98), (241, 98), (229, 114)], WHITE, INK, 4))
-    out.append(group(strip_svg(enemy_fall(0)), "translate(40 30) scale(0.5)"))
-    out.append(group(strip_svg(enemy_landed()), "translate(300 176) scale(0.5)"))
+    out.append(group(cat_sitting(0, "happy", "open", "l"), "translate(130 97) scale(1.1)"))
+    out.append(group(strip_svg(note_item()), "translate(124 6) scale(0.55)"))
+    out.append(limb([(159, 82), (159, 98)], WHITE, 6, 4))
+    out.append(poly([(147, 98), (171, 98), (159, 114)], WHITE, INK, 4))
+    out.append(group(strip_svg(enemy_fall(0)), "translate(300 40) scale(0.5)"))
+    out.append(group(strip_svg(enemy_landed()), "translate(40 176) scale(0.5)"))
     return framed_picture("".join(out))
 
 
