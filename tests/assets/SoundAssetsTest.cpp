@@ -129,6 +129,17 @@ TEST(SoundAssets, MusicLoopsAreLongAudibleUnclippedAndSeamless) {
             }
             EXPECT_GT(high, low * 3 / 2 + 100) << "flat level in second " << start / second;
         }
+        // No silence at either end, which would stall the beat each time the loop comes round.
+        const std::size_t quarter = second / 4;
+        auto rms = [&](std::size_t from) {
+            double sum = 0.0;
+            for (std::size_t i = from; i < from + quarter; ++i) {
+                sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
+            }
+            return std::sqrt(sum / static_cast<double>(quarter));
+        };
+        EXPECT_GT(rms(0), 0.25 * wav.Rms());
+        EXPECT_GT(rms(wav.samples.size() - quarter), 0.25 * wav.Rms());
         // The step from the last sample back to the first is no bigger than the steps inside.
         std::vector<int> steps;
         for (std::size_t i = 1; i < wav.samples.size(); ++i) {

@@ -36,7 +36,13 @@ double Instrument::Oscillator(double phase, double increment) const {
         case Wave::Square: {
             double v = phase < pulseWidth ? 1.0 : -1.0;
             v += PolyBlep(phase, increment);
-            v -= PolyBlep(Wrap(phase + 1.0 - pulseWidth), increment);
+            // Not wrapped with floor(): just below the falling edge, floor() can round the
+            // position up to 1 and then to 0, which doubles the edge instead of smoothing it.
+            double fall = phase - pulseWidth;
+            if (fall < 0.0) {
+                fall += 1.0;
+            }
+            v -= PolyBlep(fall, increment);
             return v;
         }
         case Wave::Saw:
