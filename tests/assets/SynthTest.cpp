@@ -82,7 +82,9 @@ TEST(Synth, EverySongIsAWholeNumberOfBarsAtItsTempo) {
         const double seconds = song.bars * 4 * 60.0 / song.bpm;
         EXPECT_NEAR(static_cast<double>(loop.Size()), seconds * 8000, 1.0);
         EXPECT_TRUE(loop.Loops());
-        EXPECT_NEAR(loop.Peak(), 0.89, 1e-9);
+        EXPECT_LE(loop.Peak(), 0.89 + 1e-9);
+        EXPECT_LE(loop.Rms(), song.loudness + 1e-9);
+        EXPECT_GT(loop.Rms(), 0.08);
     }
 }
 

@@ -65,6 +65,20 @@ double SampleBuffer::Peak() const {
     return peak;
 }
 
+double SampleBuffer::Rms() const {
+    double sum = 0.0;
+    for (double s : samples_) {
+        sum += s * s;
+    }
+    return samples_.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples_.size()));
+}
+
+void SampleBuffer::Scale(double gain) {
+    for (double& s : samples_) {
+        s *= gain;
+    }
+}
+
 void SampleBuffer::NormalizeTo(double peak) {
     const double current = Peak();
     if (current <= 0.0) {

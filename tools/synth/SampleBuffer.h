@@ -17,6 +17,8 @@ public:
     // away, so that the tail of the last bar echoes into the first.
     void Echo(std::size_t delay, double feedback, double mix);
     double Peak() const;
+    double Rms() const;
+    void Scale(double gain);
     void NormalizeTo(double peak);
     // Short ramps at both ends, for one-shots that must not click.
     void FadeEdges(std::size_t inLength, std::size_t outLength);

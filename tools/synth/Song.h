@@ -49,4 +49,7 @@ struct Song {
     // A dotted-eighth echo on the lead.
     double echoFeedback = 0.0;
     double echoMix = 0.0;
+    // The loop's RMS level at most, so that a song without loud drum hits does not come out
+    // louder than the rest: each is first raised until its peak is just under full scale.
+    double loudness = 0.13;
 };

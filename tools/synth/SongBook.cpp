@@ -56,6 +56,7 @@ Song SongBook::MenuTheme() {
     s.drumLevel = 0.35;
     s.echoFeedback = 0.35;
     s.echoMix = 0.35;
+    s.loudness = 0.11;
     return s;
 }
 
