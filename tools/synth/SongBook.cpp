@@ -1,5 +1,9 @@
 #include "SongBook.h"
 
+namespace {
+using Wave = Instrument::Wave;
+}  // namespace
+
 std::vector<Song> SongBook::All() {
     return {MenuTheme(), BrightStage(), DrivingStage(), BouncyStage()};
 }
@@ -15,34 +19,26 @@ Song SongBook::MenuTheme() {
         "A4/4 C5/4 F5/6 E5/2  D5/6 C5/2 A4/8  Bb4/4 D5/4 F5/4 D5/4  E5/8 G4/4 -/4 "
         "A4/4 C5/4 F5/4 G5/4  A5/6 G5/2 E5/8  F5/4 D5/4 Bb4/4 D5/4  C5/12 -/4 "
         "F5/4 E5/4 D5/4 A4/4  Bb4/6 C5/2 D5/8  G4/4 Bb4/4 D5/4 G5/4  E5/6 D5/2 C5/4 -/4";
-    s.lead.wave = Instrument::Wave::Triangle;
-    s.lead.attack = 0.04;
-    s.lead.decay = 0.4;
-    s.lead.sustain = 0.6;
-    s.lead.release = 0.25;
-    s.lead.cutoff = 2600;
-    s.lead.vibratoDepth = 0.15;
-    s.lead.vibratoRate = 5.0;
-    s.lead.vibratoDelay = 0.25;
-    s.bass.wave = Instrument::Wave::Sine;
-    s.bass.attack = 0.02;
-    s.bass.decay = 0.5;
-    s.bass.sustain = 0.5;
-    s.bass.release = 0.2;
+    s.lead = {.wave = Wave::Triangle,
+              .attack = 0.04,
+              .decay = 0.4,
+              .sustain = 0.6,
+              .release = 0.25,
+              .cutoff = 2600,
+              .vibratoDepth = 0.15,
+              .vibratoRate = 5.0,
+              .vibratoDelay = 0.25};
+    s.bass = {.wave = Wave::Sine, .attack = 0.02, .decay = 0.5, .sustain = 0.5, .release = 0.2};
     s.bassPattern = "R.......F.......";
     s.bassGate = 0.9;
-    s.pad.wave = Instrument::Wave::Saw;
-    s.pad.detuneCents = 9;
-    s.pad.attack = 0.5;
-    s.pad.decay = 1.0;
-    s.pad.sustain = 0.8;
-    s.pad.release = 0.6;
-    s.pad.cutoff = 700;
-    s.arp.wave = Instrument::Wave::Bell;
-    s.arp.attack = 0.003;
-    s.arp.decay = 0.25;
-    s.arp.sustain = 0.0;
-    s.arp.release = 0.3;
+    s.pad = {.wave = Wave::Saw,
+             .attack = 0.5,
+             .decay = 1.0,
+             .sustain = 0.8,
+             .release = 0.6,
+             .cutoff = 700,
+             .detuneCents = 9};
+    s.arp = {.wave = Wave::Bell, .attack = 0.003, .decay = 0.25, .sustain = 0.0, .release = 0.3};
     s.arpPattern = "0.1.2.3.4.3.2.1.";
     s.kick = "x.........x.....";
     s.snare = "........x.......";
@@ -76,31 +72,28 @@ Song SongBook::BrightStage() {
                "A5/8 -/4 E5/2 G5/2 "
                "A5/2 G5/2 F5/2 E5/2 F5/4 A5/4  G5/2 F5/2 E5/2 D5/2 B4/4 D5/4 "
                "C5/4 E5/4 G5/4 C6/4  G5/2 E5/2 C5/2 D5/2 E5/4 -/4";
-    s.lead.wave = Instrument::Wave::Square;
-    s.lead.pulseWidth = 0.25;
-    s.lead.attack = 0.005;
-    s.lead.decay = 0.18;
-    s.lead.sustain = 0.45;
-    s.lead.release = 0.08;
-    s.lead.cutoff = 3200;
-    s.lead.cutoffSweep = 2500;
-    s.lead.vibratoDepth = 0.1;
-    s.lead.vibratoRate = 6.0;
-    s.lead.vibratoDelay = 0.3;
-    s.bass.wave = Instrument::Wave::Triangle;
-    s.bass.attack = 0.004;
-    s.bass.decay = 0.15;
-    s.bass.sustain = 0.5;
-    s.bass.release = 0.05;
+    s.lead = {.wave = Wave::Square,
+              .pulseWidth = 0.25,
+              .attack = 0.005,
+              .decay = 0.18,
+              .sustain = 0.45,
+              .release = 0.08,
+              .cutoff = 3200,
+              .cutoffSweep = 2500,
+              .vibratoDepth = 0.1,
+              .vibratoRate = 6.0,
+              .vibratoDelay = 0.3};
+    s.bass = {
+        .wave = Wave::Triangle, .attack = 0.004, .decay = 0.15, .sustain = 0.5, .release = 0.05};
     s.bassPattern = "R.O.R.O.R.O.F.O.";
     s.bassGate = 0.7;
-    s.pad.wave = Instrument::Wave::Saw;
-    s.pad.detuneCents = 12;
-    s.pad.attack = 0.2;
-    s.pad.decay = 0.8;
-    s.pad.sustain = 0.6;
-    s.pad.release = 0.3;
-    s.pad.cutoff = 900;
+    s.pad = {.wave = Wave::Saw,
+             .attack = 0.2,
+             .decay = 0.8,
+             .sustain = 0.6,
+             .release = 0.3,
+             .cutoff = 900,
+             .detuneCents = 12};
     s.kick = "X.....x.x.......";
     s.snare = "....X.......X...";
     s.snareFill = "....X.......XxXx";
@@ -132,30 +125,30 @@ Song SongBook::DrivingStage() {
         "F5/2 G5/2 A5/2 C6/2 A5/4 F5/4  G#5/8 B5/4 E5/4 "
         "A5/2 E5/2 C5/2 E5/2 A5/2 B5/2 C6/4  A5/2 F5/2 C5/2 F5/2 A5/4 C6/4 "
         "B5/2 G5/2 D5/2 G5/2 B5/4 D6/4  E6/4 B5/4 G#5/4 E5/4";
-    s.lead.wave = Instrument::Wave::Saw;
-    s.lead.detuneCents = 7;
-    s.lead.attack = 0.006;
-    s.lead.decay = 0.2;
-    s.lead.sustain = 0.55;
-    s.lead.release = 0.07;
-    s.lead.cutoff = 1800;
-    s.lead.cutoffSweep = 3000;
-    s.bass.wave = Instrument::Wave::Saw;
-    s.bass.attack = 0.003;
-    s.bass.decay = 0.12;
-    s.bass.sustain = 0.4;
-    s.bass.release = 0.04;
-    s.bass.cutoff = 500;
-    s.bass.cutoffSweep = 900;
+    s.lead = {.wave = Wave::Saw,
+              .attack = 0.006,
+              .decay = 0.2,
+              .sustain = 0.55,
+              .release = 0.07,
+              .cutoff = 1800,
+              .cutoffSweep = 3000,
+              .detuneCents = 7};
+    s.bass = {.wave = Wave::Saw,
+              .attack = 0.003,
+              .decay = 0.12,
+              .sustain = 0.4,
+              .release = 0.04,
+              .cutoff = 500,
+              .cutoffSweep = 900};
     s.bassPattern = "R.R.R.R.R.R.F.O.";
     s.bassGate = 0.75;
-    s.arp.wave = Instrument::Wave::Square;
-    s.arp.pulseWidth = 0.5;
-    s.arp.attack = 0.002;
-    s.arp.decay = 0.07;
-    s.arp.sustain = 0.0;
-    s.arp.release = 0.04;
-    s.arp.cutoff = 2500;
+    s.arp = {.wave = Wave::Square,
+             .pulseWidth = 0.5,
+             .attack = 0.002,
+             .decay = 0.07,
+             .sustain = 0.0,
+             .release = 0.04,
+             .cutoff = 2500};
     s.arpPattern = "0120120120120120";
     s.kick = "X.......x.x.....";
     s.snare = "....X.......X...";
@@ -185,24 +178,16 @@ Song SongBook::BouncyStage() {
         "A5/2 G5/2 E5/2 C5/2 E5/4 A5/4  F#5/4 A5/4 D6/4 C6/4 "
         "E6/4 D6/2 C6/2 G5/4 E5/4  F#5/4 A5/2 F#5/2 D5/8 "
         "G5/2 -/2 B5/2 -/2 D6/4 B5/4  A5/2 G5/2 F#5/2 E5/2 D5/4 -/4";
-    s.lead.wave = Instrument::Wave::Bell;
-    s.lead.attack = 0.002;
-    s.lead.decay = 0.22;
-    s.lead.sustain = 0.1;
-    s.lead.release = 0.25;
-    s.bass.wave = Instrument::Wave::Triangle;
-    s.bass.attack = 0.003;
-    s.bass.decay = 0.12;
-    s.bass.sustain = 0.2;
-    s.bass.release = 0.08;
-    s.bass.cutoff = 1200;
+    s.lead = {.wave = Wave::Bell, .attack = 0.002, .decay = 0.22, .sustain = 0.1, .release = 0.25};
+    s.bass = {.wave = Wave::Triangle,
+              .attack = 0.003,
+              .decay = 0.12,
+              .sustain = 0.2,
+              .release = 0.08,
+              .cutoff = 1200};
     s.bassPattern = "R...F...O...F.T.";
     s.bassGate = 0.6;
-    s.pad.wave = Instrument::Wave::Triangle;
-    s.pad.attack = 0.15;
-    s.pad.decay = 0.6;
-    s.pad.sustain = 0.5;
-    s.pad.release = 0.3;
+    s.pad = {.wave = Wave::Triangle, .attack = 0.15, .decay = 0.6, .sustain = 0.5, .release = 0.3};
     s.kick = "X.....x...x.....";
     s.snare = "....X.......X..x";
     s.snareFill = "....X.......XxXx";
