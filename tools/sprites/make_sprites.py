@@ -422,7 +422,7 @@ def word_sprite(text, fill, shade, tilt, deco):
 great_deco = "".join(poly(star(x, y, 11, 4.5, 4, 0), WHITE, INK, 3)
                      for x, y in ((18, 28), (238, 100), (232, 22)))
 sprites["text_great"] = word_sprite("GREAT", GOLD, "#ff8a00", -6, great_deco)
-sprites["text_miss"] = word_sprite("MISS", "#b9c6d6", "#6d7f96", 4, "")
+sprites["text_miss"] = word_sprite("MISS", "#ff8a8a", "#c43b4e", 4, "")
 sprites["hit_effect"] = hit_effect()
 
 # ---------------------------------------------------------------- UI
