@@ -25,8 +25,8 @@ GOLD = "#ffd23f"
 GOLD_DARK = "#e0a100"
 ENEMY = "#8e44ad"
 ENEMY_DARK = "#5e2a7a"
-BLUE = "#2fb6f0"
-BLUE_DARK = "#1479b8"
+BLUE = "#1f93e6"
+BLUE_DARK = "#105fa3"
 RED = "#ff4f7b"
 RED_DARK = "#c42a55"
 GREEN = "#58c548"
@@ -388,6 +388,10 @@ LETTERS = {
     "T": (0.8, [[(0.02, 0.0), (0.78, 0.0)], [(0.4, 0.0), (0.4, 1.0)]]),
     "M": (0.96, [[(0.08, 1.0), (0.1, 0.0), (0.48, 0.6), (0.86, 0.0), (0.88, 1.0)]]),
     "I": (0.3, [[(0.15, 0.0), (0.15, 1.0)]]),
+    "W": (1.0, [[(0.02, 0.0), (0.24, 1.0), (0.5, 0.35), (0.76, 1.0), (0.98, 0.0)]]),
+    "H": (0.8, [[(0.1, 0.0), (0.1, 1.0)], [(0.7, 0.0), (0.7, 1.0)], [(0.1, 0.5), (0.7, 0.5)]]),
+    "K": (0.78, [[(0.1, 0.0), (0.1, 1.0)], [(0.7, 0.0), (0.12, 0.6)], [(0.32, 0.42), (0.72, 1.0)]]),
+    "N": (0.82, [[(0.1, 1.0), (0.1, 0.0), (0.72, 1.0), (0.72, 0.0)]]),
     "S": (0.74, [arc(0.37, 0.26, 0.3, 0.26, -20, -270, 16) + arc(0.37, 0.75, 0.32, 0.25, -90, 160, 16)]),
 }
 
@@ -424,6 +428,41 @@ great_deco = "".join(poly(star(x, y, 11, 4.5, 4, 0), WHITE, INK, 3)
 sprites["text_great"] = word_sprite("GREAT", GOLD, "#ff8a00", -6, great_deco)
 sprites["text_miss"] = word_sprite("MISS", "#ff8a8a", "#c43b4e", 4, "")
 sprites["hit_effect"] = hit_effect()
+
+
+def drop(cx, cy, r):
+    d = (f"M{f(cx)} {f(cy - 2.2 * r)} C{f(cx + 0.4 * r)} {f(cy - r)} {f(cx + r)} {f(cy - 0.4 * r)} "
+         f"{f(cx + r)} {f(cy + 0.2 * r)} A{f(r)} {f(r)} 0 0 1 {f(cx - r)} {f(cy + 0.2 * r)} "
+         f"C{f(cx - r)} {f(cy - 0.4 * r)} {f(cx - 0.4 * r)} {f(cy - r)} {f(cx)} {f(cy - 2.2 * r)} Z")
+    return path(d, "#7fd3f7", INK, 4)
+
+
+def title_logo():
+    w, h = 1024, 360
+    out = []
+    for x, y, r in ((70, 250, 14), (130, 310, 10), (900, 60, 12), (960, 130, 9), (860, 300, 11)):
+        out.append(drop(x, y, r))
+    top_h, low_h = 120, 120
+    top_w = word_width("WHISKER", top_h)
+    out.append(word("WHISKER", w / 2 - top_w / 2, 40, top_h, CAT, CAT_DARK, 24))
+    low_w = word_width("RAIN", low_h)
+    out.append(word("RAIN", w / 2 - low_w / 2 - 60, 205, low_h, "#7fd3f7", BLUE, 24))
+    out.append(group(cat_face(0, 0, "happy", "open"), f"translate({f(w / 2 + low_w / 2 + 30)} 270) scale(1.2)"))
+    return svg(w, h, "".join(out))
+
+
+sprites["title_logo"] = title_logo()
+
+
+def judge_line():
+    w, h = 1000, 40
+    out = [rect(4, 8, w - 8, 24, 12, GOLD, INK, 6)]
+    out.append(rect(20, 12, w - 40, 6, 3, WHITE, None, 0, ' fill-opacity="0.5"'))
+    out.append(line([(w / 2, 4), (w / 2, 36)], INK, 6, "butt"))
+    return svg(w, h, "".join(out))
+
+
+sprites["judge_line"] = judge_line()
 
 # ---------------------------------------------------------------- UI
 
