@@ -61,8 +61,10 @@ SampleBuffer EffectSynth::LandingPop(int sampleRate) {
         const double f = 140.0 + 300.0 * std::exp(-t / 0.025);
         phase += f / sr;
         low += 0.08 * (rng.Bipolar() - low);
+        // The overtone carries the pop on a phone's small speaker, which drops the fundamental.
         const double v =
-            std::sin(kTau * phase) * std::exp(-t / 0.055) + 2.5 * low * std::exp(-t / 0.012);
+            (std::sin(kTau * phase) + 0.5 * std::sin(kTau * 2.5 * phase)) * std::exp(-t / 0.055) +
+            2.5 * low * std::exp(-t / 0.012);
         out.Add(static_cast<std::int64_t>(i), v);
     }
     return Finish(std::move(out), sampleRate, 0.85);
@@ -80,7 +82,9 @@ SampleBuffer EffectSynth::HitPop(int sampleRate) {
         double v = std::sin(kTau * phase) * std::exp(-t / 0.06);
         if (t > 0.03) {
             sparkle += 2349.0 / sr;
-            v += 0.45 * std::sin(kTau * sparkle) * std::exp(-(t - 0.03) / 0.07);
+            // Eased in over a few milliseconds: starting at full level would click.
+            v += 0.45 * std::sin(kTau * sparkle) * std::fmin(1.0, (t - 0.03) / 0.004) *
+                 std::exp(-(t - 0.03) / 0.07);
         }
         out.Add(static_cast<std::int64_t>(i), v);
     }
@@ -94,11 +98,12 @@ SampleBuffer EffectSynth::MissPop(int sampleRate) {
     double filtered = 0.0;
     for (std::size_t i = 0; i < out.Size(); ++i) {
         const double t = static_cast<double>(i) / sr;
-        const double f = 110.0 + 170.0 * std::exp(-t / 0.07);
+        const double f = 170.0 + 230.0 * std::exp(-t / 0.07);
         phase += f / sr;
         phase -= std::floor(phase);
-        const double tri = 1.0 - 4.0 * std::fabs(phase - 0.5);
-        filtered += 0.2 * (tri - filtered);
+        // A soft square, dull but with enough overtones to be heard on a small speaker.
+        const double square = phase < 0.5 ? 1.0 : -1.0;
+        filtered += 0.12 * (square - filtered);
         out.Add(static_cast<std::int64_t>(i), filtered * std::exp(-t / 0.1));
     }
     return Finish(std::move(out), sampleRate, 0.8);

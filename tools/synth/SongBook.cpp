@@ -28,7 +28,12 @@ Song SongBook::MenuTheme() {
               .vibratoDepth = 0.15,
               .vibratoRate = 5.0,
               .vibratoDelay = 0.25};
-    s.bass = {.wave = Wave::Sine, .attack = 0.02, .decay = 0.5, .sustain = 0.5, .release = 0.2};
+    s.bass = {.wave = Wave::Triangle,
+              .attack = 0.02,
+              .decay = 0.5,
+              .sustain = 0.5,
+              .release = 0.2,
+              .cutoff = 600};
     s.bassPattern = "R.......F.......";
     s.bassGate = 0.9;
     s.pad = {.wave = Wave::Saw,
