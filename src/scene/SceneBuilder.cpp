@@ -111,9 +111,9 @@ void SceneBuilder::BuildNoteMode() {
     sprite.size = {SceneLayout::kPlayerWidth, SceneLayout::kPlayerHeight};
     sprite.sortingOrder = 10;
     auto& animator = o.AddComponent<wr::Animator>();
-    animator.AddState({"Cat_Note_Idle", {"cat_note_idle_0", "cat_note_idle_1"}, 3.0f, true});
-    animator.AddState({"Cat_Note_L", {"cat_note_left_0", "cat_note_left_1"}, 12.0f, false});
-    animator.AddState({"Cat_Note_R", {"cat_note_right_0", "cat_note_right_1"}, 12.0f, false});
+    animator.AddState({"Cat_Note_Idle", {"cat_idle_0", "cat_idle_1"}, 3.0f, true});
+    animator.AddState({"Cat_Note_L", {"cat_note_l"}, 12.0f, false});
+    animator.AddState({"Cat_Note_R", {"cat_note_r"}, 12.0f, false});
 
     wr::SceneObject& zone = scene.CreateObject("JudgeZone", &o);
     zone.SetTag("NoteChecker");
@@ -126,17 +126,18 @@ void SceneBuilder::BuildNoteMode() {
         if (art != nullptr) {
             auto& renderer = marker.AddComponent<wr::SpriteRenderer>();
             renderer.sprite = art;
-            renderer.size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};
-            renderer.sortingOrder = 15;
+            // The judging line is a bar across the note's column, behind the falling notes.
+            renderer.size = {SceneLayout::kNoteSize * 2.0f, SceneLayout::kNoteSize * 0.08f};
+            renderer.sortingOrder = 4;
         }
         return marker;
     };
     auto& checker = o.AddComponent<NoteChecker>();
     checker.animator = &animator;
     checker.leftTarget =
-        &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "note_target");
+        &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
     checker.rightTarget =
-        &Marker("RightTarget", SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "note_target");
+        &Marker("RightTarget", SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
     checker.greatPos =
         &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     checker.missPos =

@@ -142,7 +142,7 @@ void BuiltInAdService::AppendRenderItems(RenderList& list, const RenderContext& 
 
     RenderItem video = Item(RenderItem::Kind::Sprite, 0, {0.0f, 0.0f, width, height});
     video.color = {0.05f, 0.05f, 0.08f, 1.0f};
-    video.sprite = "ad_video";
+    video.sprite = {};  // a plain dark screen behind the countdown
     list.Add(video);
 
     RenderItem countdown =
@@ -156,7 +156,7 @@ void BuiltInAdService::AppendRenderItems(RenderList& list, const RenderContext& 
     const Rect close = CloseButtonRect();
     RenderItem button = Item(RenderItem::Kind::Sprite, 2,
                              {close.x, height - close.YMax(), close.width, close.height});
-    button.sprite = "ad_close";
+    button.sprite = "icon_close";
     list.Add(button);
 }
 
