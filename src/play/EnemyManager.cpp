@@ -169,12 +169,12 @@ void EnemyManager::SpawnNoteItemDrop() {
 
 void EnemyManager::Remember(wr::SceneObject& spawned) {
     // A reused instance is already listed; once is enough to clear it.
-    for (const wr::SceneObject* listed : listAllObjects) {
-        if (listed == &spawned) {
+    for (const wr::Handle listed : listAllObjects) {
+        if (listed == spawned.Id()) {
             return;
         }
     }
-    listAllObjects.push_back(&spawned);
+    listAllObjects.push_back(spawned.Id());
 }
 
 void EnemyManager::DespawnEnemy(Enemy& enemy) {
@@ -184,8 +184,9 @@ void EnemyManager::DespawnEnemy(Enemy& enemy) {
 
 void EnemyManager::ClearAllDisplayedEnemy() {
     PoolManager* pools = PoolManager::Instance();
-    for (wr::SceneObject* spawned : listAllObjects) {
-        if (!spawned->ActiveInHierarchy()) {
+    for (const wr::Handle id : listAllObjects) {
+        wr::SceneObject* spawned = GetScene().FindById(id);
+        if (spawned == nullptr || !spawned->ActiveInHierarchy()) {
             continue;  // already back in its pool
         }
         if (spawned->CompareTag("enemy")) {

@@ -6,6 +6,7 @@
 
 #include "data/StageData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
@@ -45,7 +46,7 @@ public:
     const StageData* CurrentStageData() const {
         return currentStageData ? &*currentStageData : nullptr;
     }
-    const std::vector<wr::SceneObject*>& ListAllObjects() const { return listAllObjects; }
+    const std::vector<wr::Handle>& ListAllObjects() const { return listAllObjects; }
     float ScreenWidthMinPos() const { return screenWidthMinPos; }
     float ScreenWidthMaxPos() const { return screenWidthMaxPos; }
 
@@ -65,8 +66,8 @@ private:
     void LogSpawnSpeed() const;
     wr::Routine DroptheEnemy();
 
-    // Every object spawned since the last clear, each once.
-    std::vector<wr::SceneObject*> listAllObjects;
+    // Every object spawned since the last clear, each once. Handles: they live in the pools.
+    std::vector<wr::Handle> listAllObjects;
     wr::Ref<wr::Camera> mainCam;
     std::optional<StageData> currentStageData;
     float currentTime = 0.0f;

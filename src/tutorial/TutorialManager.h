@@ -6,6 +6,8 @@
 // its first frame and marks itself completed, exactly as the end of the script does.
 class TutorialManager : public SingletonBase<TutorialManager> {
 public:
+    static constexpr const char* kObjectName = "TutorialManager";
+
     void Update_Tutorial();
     // The player's contacts while the mode is TUTORIAL. This version has no dodging lesson
     // and no note-item lesson, so a contact in the one frame before the hand-over has no

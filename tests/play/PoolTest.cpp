@@ -39,7 +39,7 @@ struct Pools {
     int SlotOf(SceneObject* o) {
         const auto& list = pool().listPool;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == o) {
+            if (list[i] == o->Id()) {
                 return static_cast<int>(i);
             }
         }
@@ -56,11 +56,13 @@ struct Pools {
 TEST(Pool, MakesEveryInstanceUpFrontAsIdleChildrenOfThePoolManager) {
     Pools p;
     ASSERT_EQ(p.pool().listPool.size(), 3u);
-    for (SceneObject* o : p.pool().listPool) {
+    for (const wr::Handle id : p.pool().listPool) {
+        SceneObject* o = p.h.scene().FindById(id);
+        ASSERT_NE(o, nullptr);
         EXPECT_TRUE(p.Idle(o));
         EXPECT_EQ(o->Tag(), "spark");
     }
-    EXPECT_TRUE(p.pool().dicSpawnedList.empty());
+    EXPECT_EQ(p.pool().OutCount(), 0);
 }
 
 TEST(Pool, HandsOutSlotsInTurnAndGrowsByOneWhenAllAreOut) {
@@ -154,8 +156,8 @@ TEST(Pool, SelfReturningFormsGiveNothingBackAndReturnAfterTheirDelay) {
     source.SetPosition({2.0f, 2.0f});
     p.manager.SpawnObject("Spark", source, 0.3f);
     p.manager.SpawnObject("Spark", Vec2{-2.0f, 0.0f}, 0.0f, 0.3f);
-    SceneObject* first = p.pool().listPool[0];
-    SceneObject* second = p.pool().listPool[1];
+    SceneObject* first = p.h.scene().FindById(p.pool().listPool[0]);
+    SceneObject* second = p.h.scene().FindById(p.pool().listPool[1]);
     EXPECT_EQ(first->Position(), (Vec2{2.0f, 2.0f}));
     EXPECT_EQ(second->Position(), (Vec2{-2.0f, 0.0f}));
     EXPECT_TRUE(first->ActiveSelf() && second->ActiveSelf());
@@ -182,7 +184,7 @@ TEST(Pool, DespawningTwiceOrAStrangerChangesNoBookkeeping) {
     p.manager.DespawnObject("Spark", a, 0.0f);
     p.manager.DespawnObject("Spark", a, 0.0f);
     EXPECT_TRUE(p.Idle(a));
-    ASSERT_EQ(p.pool().dicSpawnedList.size(), 1u);
+    ASSERT_EQ(p.pool().OutCount(), 1);
     EXPECT_EQ(p.pool().SlotOf(*b), 1);
 
     SceneObject& stranger = p.h.scene().CreateObject("stranger");
@@ -190,7 +192,7 @@ TEST(Pool, DespawningTwiceOrAStrangerChangesNoBookkeeping) {
     EXPECT_FALSE(stranger.ActiveSelf()) << "still switched off and put under the manager";
     EXPECT_EQ(stranger.Parent(), &p.manager.Owner());
     EXPECT_EQ(p.pool().listPool.size(), 3u);
-    EXPECT_EQ(p.pool().dicSpawnedList.size(), 1u);
+    EXPECT_EQ(p.pool().OutCount(), 1);
 }
 
 TEST(Pool, AnUnknownPoolNameLogsOneErrorAndGivesNothing) {
