@@ -39,6 +39,10 @@ wr::SceneObject& PoolManager::Pool::InstanceAt(std::size_t slot, wr::SceneObject
     }
     wr::Log::Warning(poolName + ": an instance was destroyed outside its pool; made again");
     slotOfInstance.erase(listPool[slot]);
+    if (slotOut[slot] != 0) {
+        slotOut[slot] = 0;
+        --outCount;
+    }
     wr::SceneObject& instance = scene.Instantiate(poolingObj, {0.0f, 0.0f});
     instance.SetParent(&parent);
     instance.SetActive(false);
@@ -93,8 +97,13 @@ wr::SceneObject* PoolManager::Pool::SpawnObject(wr::SceneObject& parent, wr::Vec
         wr::Log::Error("Error: " + poolName + " has no instances to spawn");
         return nullptr;
     }
+    wr::Scene& scene = parent.GetScene();
+    const auto gone = [&](int32_t slot) {
+        return scene.FindById(listPool[static_cast<std::size_t>(slot)]) == nullptr;
+    };
     const int32_t start = currentPoolIndex;
-    while (IsSlotBusy(currentPoolIndex)) {
+    // A slot whose instance was destroyed while out is free: it gets a new instance.
+    while (IsSlotBusy(currentPoolIndex) && !gone(currentPoolIndex)) {
         AdvanceCursor();
         if (currentPoolIndex == start) {
             ExtendPool(parent);

@@ -228,3 +228,44 @@ TEST(Pool, BadSceneDataIsReportedAndTheGoodPoolsStillWork) {
     manager.CreatePool();
     EXPECT_EQ(h.scene().ObjectCount(), objects) << "pools are made once";
 }
+
+TEST(Pool, AnInstanceDestroyedOutsideItsPoolIsMadeAgainAndItsOldHandleStaysStale) {
+    Pools p(2);
+    SceneObject* o = p.Spawn();
+    const wr::Handle old = o->Id();
+    p.h.scene().Destroy(*o);
+    p.h.Step();
+    EXPECT_EQ(p.h.scene().FindById(old), nullptr);
+
+    wr::CapturingLogSink log;
+    p.Spawn();                       // slot 1
+    SceneObject* again = p.Spawn();  // slot 0 again: its instance is gone
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Id(), old);
+    EXPECT_EQ(p.h.scene().FindById(old), nullptr) << "the old handle does not name the new one";
+    EXPECT_EQ(p.pool().listPool[0], again->Id());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "destroyed outside its pool"), 1);
+    EXPECT_NE(again->GetComponent<EnableProbe>(), nullptr) << "made from the template";
+}
+
+TEST(Pool, AnInstanceGoesBackOnlyToThePoolItCameFrom) {
+    wr::HeadlessEngine h;
+    auto& manager = h.scene().CreateObject("PoolManager").AddComponent<PoolManager>();
+    auto plain = [](SceneObject&) {};
+    manager.pools = {{"Spark", {"Spark", plain}, 2}, {"Ember", {"Ember", plain}, 2}};
+    manager.CreatePool();
+    SceneObject* spark = manager.SpawnObject("Spark");
+    ASSERT_NE(spark, nullptr);
+#if WR_ASSERTS_ON
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(manager.DespawnObject("Ember", spark, 0.0f),
+                 "Broken rule: an instance goes back only to the pool it came from");
+#else
+    wr::CapturingLogSink log;
+    manager.DespawnObject("Ember", spark, 0.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error, "belongs to Spark, not to Ember"), 1);
+    EXPECT_TRUE(spark->ActiveSelf()) << "refused: the instance stays out of both pools";
+    EXPECT_EQ(manager.FindPool("Ember")->OutCount(), 0);
+#endif
+    EXPECT_EQ(manager.FindPool("Spark")->SlotOf(*spark), 0);
+}

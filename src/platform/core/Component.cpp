@@ -65,7 +65,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    WR_ASSERT(!destroyed_, "a routine started on a destroyed component");
+    WR_ASSERT(!destroyed_ && (owner_ == nullptr || !owner_->IsDestroyed()),
+              "a routine started on a dead owner");
     if (owner_ == nullptr || destroyed_ || !owner_->ActiveInHierarchy()) {
         Log::Warning("Routine not started: its object " +
                      (owner_ != nullptr ? owner_->Name() : std::string("?")) + " is inactive");
