@@ -50,6 +50,8 @@ public:
     SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
     // The live object of that handle, or null (also for a component's handle).
     SceneObject* FindById(Handle id) const;
+    // The live component of that handle, or null.
+    Component* FindComponentById(Handle id) const;
     // The live component of that handle if it is a T, or null.
     template <class T>
     T* FindComponentById(Handle id) const;
@@ -118,11 +120,14 @@ private:
     int buildDepth_ = 0;
 };
 
+inline Component* Scene::FindComponentById(Handle id) const {
+    const Slot* slot = Live(id);
+    return slot != nullptr ? slot->component : nullptr;
+}
+
 template <class T>
 T* Scene::FindComponentById(Handle id) const {
-    const Slot* slot = Live(id);
-    return slot != nullptr && slot->component != nullptr ? dynamic_cast<T*>(slot->component)
-                                                         : nullptr;
+    return dynamic_cast<T*>(FindComponentById(id));
 }
 
 template <class T>

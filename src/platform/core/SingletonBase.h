@@ -26,8 +26,9 @@ public:
         WR_ASSERT(!scene.Building(), "no manager Instance() while a build is open");
         wr::ManagerRegistry& registry = engine->Managers();
         const std::size_t index = wr::ManagerRegistry::IndexOf<T>();
-        if (T* live = scene.FindComponentById<T>(registry.Get(index))) {
-            return live;
+        // The table holds only handles of T, and a handle outlives no reuse of its slot.
+        if (wr::Component* live = scene.FindComponentById(registry.Get(index))) {
+            return static_cast<T*>(live);
         }
         // First lookup, or the registered manager is gone: the slow path, once.
         if (T* found = scene.FindComponent<T>()) {
@@ -41,8 +42,8 @@ public:
         }
         // The creation step runs inside AddComponent; its IsDuplicate() registers it.
         T& created = object->AddComponent<T>();
-        if (T* live = scene.FindComponentById<T>(registry.Get(index))) {
-            return live;
+        if (wr::Component* live = scene.FindComponentById(registry.Get(index))) {
+            return static_cast<T*>(live);
         }
         if (!created.IsDestroyed()) {
             registry.Set(index, created.Id());
