@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Assert.h"
 #include "platform/core/SingletonBase.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -52,6 +54,13 @@ TEST(ContractDeathTest, BrokenRulesStopTheProgramAndNameTheRule) {
             h.Step();
         },
         "Broken rule: a routine started on a dead owner");
+    EXPECT_DEATH(
+        {
+            auto h = std::make_unique<HeadlessEngine>();
+            const wr::Engine::Scope guard(h->engine());
+            h.reset();
+        },
+        "Broken rule: an engine outlives every guard that makes it current");
 }
 
 #else

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
-
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/storage/MemoryResourceStore.h"
 
