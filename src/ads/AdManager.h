@@ -16,6 +16,7 @@ class AdvertisingService;
 // a second instance alone; the scene holds one.
 class AdManager : public SingletonBase<AdManager>, public wr::AdListener {
 public:
+    static constexpr const char* kObjectName = "AdManager";
     static constexpr std::string_view rewardPlacementId = "rewardedVideo";
     static constexpr bool testMode = false;
 

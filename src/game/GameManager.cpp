@@ -74,8 +74,8 @@ void GameManager::OnUpdate() {
             break;
         case InGameMode::START_TRIGGER:
             GetEngine().GetTime().timeScale = 1.0f;
-            if (enemyManager != nullptr) {
-                enemyManager->StartDropGame(currentStage);
+            if (auto* spawner = enemyManager.Get()) {
+                spawner->StartDropGame(currentStage);
             }
             inGameMode = InGameMode::NORMAL_GAME;
             break;
@@ -194,9 +194,9 @@ void GameManager::RestartGame_Jelly() {
 }
 
 void GameManager::RestartGame_Ads() {
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
-        enemyManager->SetStageData(currentStage);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
+        spawner->SetStageData(currentStage);
     }
     isGameOver = false;
     UI().SetGameOver(false, 0, false);
@@ -207,38 +207,38 @@ void GameManager::SetNoteMode() {
     if (isGameOver) {
         return;
     }
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(false);
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
     }
     SetNoteCheckerActive(true);
-    if (noteChecker != nullptr) {
+    if (auto* notes = noteChecker.Get()) {
         const StageData* stage = CurrentStageData();
-        noteChecker->SetNoteGameMode(stage != nullptr ? stage->noteMaxCount : 0);
+        notes->SetNoteGameMode(stage != nullptr ? stage->noteMaxCount : 0);
     }
     UI().SetTouchAxisObject(false);
     inGameMode = InGameMode::NOTE_GAME;
 }
 
 void GameManager::SetNoteMode_Tutorial() {
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(false);
     SetNoteCheckerActive(true);
-    if (noteChecker != nullptr) {
-        noteChecker->SetNoteGameMode(10);
+    if (auto* notes = noteChecker.Get()) {
+        notes->SetNoteGameMode(10);
     }
     UI().SetTouchAxisObject(false);
 }
 
 void GameManager::SetNoteModeClear_Tutorial() {
     SetPlayerActive(true);
-    if (noteChecker != nullptr) {
-        noteChecker->AllClearNoteObject();
+    if (auto* notes = noteChecker.Get()) {
+        notes->AllClearNoteObject();
     }
     SetNoteCheckerActive(false);
     UI().SetTouchAxisObject(true);
@@ -262,8 +262,8 @@ void GameManager::GotoNextStage() {
     SoundManager::Instance()->PlayRandomBGMSound();
     ++currentStage;
     UI().SetStageNum(currentStage);
-    if (enemyManager != nullptr) {
-        enemyManager->SetStageData(currentStage);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->SetStageData(currentStage);
     }
     UI().SetTouchAxisObject(true);
     UI().SetReadyPanel(true, currentStage);
@@ -273,8 +273,8 @@ void GameManager::GotoNextStage() {
 void GameManager::ResetGameData() {
     UpdateScoreRecord(false);
     UpdateJelly();
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
     }
     isGameOver = false;
     bestScoreDisplayed = false;
@@ -284,15 +284,15 @@ void GameManager::ResetGameData() {
     UI().SetStageNum(1);
     UI().SetScore(0);
     UI().SetJellyNum(jelly);
-    if (enemyManager != nullptr) {
-        enemyManager->SetStageData(1);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->SetStageData(1);
     }
-    if (noteChecker != nullptr) {
-        noteChecker->AllClearNoteObject();
+    if (auto* notes = noteChecker.Get()) {
+        notes->AllClearNoteObject();
     }
     SetNoteCheckerActive(false);
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(true);
     // A restart from the pause panel during note mode would leave note mode with nothing
@@ -317,14 +317,14 @@ void GameManager::BackToMainMenu() {
 }
 
 void GameManager::SetPlayerActive(bool active) {
-    if (player != nullptr) {
-        player->Owner().SetActive(active);
+    if (auto* cat = player.Get()) {
+        cat->Owner().SetActive(active);
     }
 }
 
 void GameManager::SetNoteCheckerActive(bool active) {
-    if (noteChecker != nullptr) {
-        noteChecker->Owner().SetActive(active);
+    if (auto* notes = noteChecker.Get()) {
+        notes->Owner().SetActive(active);
     }
 }
 

@@ -171,7 +171,8 @@ void NoteChecker::Hit(Side side, NoteObject& note) {
     }
     PoolManager* pools = PoolManager::Instance();
     if (!note.IsDestroyed() && !note.Owner().IsDestroyed()) {
-        pools->DespawnObject(left ? kLeftPool : kRightPool, &note.Owner(), 0.0f);
+        pools->DespawnObject(note.Owner().CompareTag("NoteObject_L") ? kLeftPool : kRightPool,
+                             &note.Owner(), 0.0f);
     }
     if (wr::SceneObject* target = left ? leftTarget : rightTarget) {
         pools->SpawnObject("NoteEffect", *target, kEffectSeconds);

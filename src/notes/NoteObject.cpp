@@ -48,7 +48,8 @@ void NoteObject::OnTriggerEnd(wr::BoxCollider2D& other) {
         if (finalNote) {
             noteChecker->FinishNotemode();
         }
+        // Back to the pool it came from, which its tag names (its direction is only its side).
         PoolManager::Instance()->DespawnObject(
-            direction == Direction::Left ? "NoteDrop_L" : "NoteDrop_R", &Owner(), 0.0f);
+            Owner().CompareTag("NoteObject_L") ? "NoteDrop_L" : "NoteDrop_R", &Owner(), 0.0f);
     }
 }

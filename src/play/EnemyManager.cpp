@@ -172,12 +172,12 @@ void EnemyManager::SpawnNoteItemDrop() {
 
 void EnemyManager::Remember(wr::SceneObject& spawned) {
     // A reused instance is already listed; once is enough to clear it.
-    for (const wr::SceneObject* listed : listAllObjects) {
-        if (listed == &spawned) {
+    for (const wr::Handle listed : listAllObjects) {
+        if (listed == spawned.Id()) {
             return;
         }
     }
-    listAllObjects.push_back(&spawned);
+    listAllObjects.push_back(spawned.Id());
 }
 
 void EnemyManager::DespawnEnemy(Enemy& enemy) {
@@ -189,10 +189,11 @@ void EnemyManager::ClearAllDisplayedEnemy() {
     ReturnToPools(listAllObjects);
 }
 
-void EnemyManager::ReturnToPools(std::vector<wr::SceneObject*>& objects) {
+void EnemyManager::ReturnToPools(std::vector<wr::Handle>& objects) {
     PoolManager* pools = PoolManager::Instance();
-    for (wr::SceneObject* spawned : objects) {
-        if (!spawned->ActiveInHierarchy()) {
+    for (const wr::Handle id : objects) {
+        wr::SceneObject* spawned = pools->GetScene().FindById(id);
+        if (spawned == nullptr || !spawned->ActiveInHierarchy()) {
             continue;  // already back in its pool
         }
         if (spawned->CompareTag("enemy")) {

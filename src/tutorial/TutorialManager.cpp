@@ -136,7 +136,7 @@ void TutorialManager::SpawnEnemy() {
     } else {
         wr::Log::Error("TutorialManager: the EnemyDrop template has no Enemy");
     }
-    listObject.push_back(spawned);
+    listObject.push_back(spawned->Id());
 }
 
 void TutorialManager::DespawnEnemy(Enemy& enemy) {
@@ -152,7 +152,7 @@ void TutorialManager::SpawnNoteItemDrop() {
     }
     if (wr::SceneObject* spawned =
             PoolManager::Instance()->SpawnObject(kNoteItemPool, {x, y}, 0.0f)) {
-        listObject.push_back(spawned);
+        listObject.push_back(spawned->Id());
     }
 }
 

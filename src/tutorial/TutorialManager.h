@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/SingletonBase.h"
 #include "platform/time/RoutineHandle.h"
 
@@ -20,6 +21,8 @@ class Enemy;
 // run on scaled time, so the lesson popups (which set the time scale to 0) freeze them.
 class TutorialManager : public SingletonBase<TutorialManager> {
 public:
+    static constexpr const char* kObjectName = "TutorialManager";
+
     enum class TutorialState : int32_t {
         NONE = 0,
         START = 1,
@@ -57,7 +60,7 @@ public:
     bool LeftMovePassed() const { return leftMovePassed; }
     float Timer() const { return timer; }
     bool EnemySpawnRunning() const { return IsRoutineRunning(spawnRepeating); }
-    const std::vector<wr::SceneObject*>& ListObject() const { return listObject; }
+    const std::vector<wr::Handle>& ListObject() const { return listObject; }
 
 protected:
     void OnCreate() override;
@@ -72,6 +75,6 @@ private:
     bool stageClearPopupOpend = false;
     bool notemodeGuidePopupOpened = false;
     float timer = 0.0f;
-    std::vector<wr::SceneObject*> listObject;
+    std::vector<wr::Handle> listObject;
     wr::RoutineHandle spawnRepeating;
 };

@@ -10,6 +10,8 @@
 // the backend; the buttons of the scene call the public operations at the bottom.
 class UIManager : public SingletonBase<UIManager> {
 public:
+    static constexpr const char* kObjectName = "UIManager";
+
     // Calls from the game flow.
     void SetStageNum(int stageNum);
     void SetJellyNum(int jellyNum);

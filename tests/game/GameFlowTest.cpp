@@ -155,7 +155,7 @@ TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
     GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
-    auto* checker = f.game().noteChecker;
+    auto* checker = f.game().noteChecker.Get();
     wr::SceneObject* player = f.engine().GetScene().FindWithTag("Player");
     ASSERT_NE(player, nullptr);
 

@@ -13,7 +13,7 @@ namespace {
 // Plays one note mode of stage play to its end, tapping whenever a note is in the zone and
 // tapping the empty side now and then; returns the allocations of its frames.
 std::uint64_t PlayNoteMode(GameFixture& f) {
-    NoteChecker& checker = *f.game().noteChecker;
+    NoteChecker& checker = *f.game().noteChecker.Get();
     f.game().SetNoteMode();
     const std::uint64_t before = AllocationCounter::Count();
     for (int frame = 0; frame < 60 * 40 && f.Mode() == Mode::NOTE_GAME; ++frame) {

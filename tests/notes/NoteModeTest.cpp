@@ -22,7 +22,7 @@ namespace {
 struct NoteField {
     wr::MemoryPreferenceStore prefs;
     GameFixture f{GameFixture::TutorialDone(prefs)};
-    NoteChecker& checker = *f.game().noteChecker;
+    NoteChecker& checker = *f.game().noteChecker.Get();
     wr::AudioSource& effects = *SoundManager::Instance()->EffectsSource();
 
     NoteField() {
@@ -80,14 +80,16 @@ struct NoteField {
 
     static int ActiveIn(const char* pool) {
         int n = 0;
-        for (const wr::SceneObject* o : PoolManager::Instance()->FindPool(pool)->listPool) {
-            n += o->ActiveInHierarchy() ? 1 : 0;
+        for (const wr::Handle id : PoolManager::Instance()->FindPool(pool)->listPool) {
+            const wr::SceneObject* o = wr::Engine::Current()->GetScene().FindById(id);
+            n += o != nullptr && o->ActiveInHierarchy() ? 1 : 0;
         }
         return n;
     }
     static wr::SceneObject* FirstActiveIn(const char* pool) {
-        for (wr::SceneObject* o : PoolManager::Instance()->FindPool(pool)->listPool) {
-            if (o->ActiveInHierarchy()) {
+        for (const wr::Handle id : PoolManager::Instance()->FindPool(pool)->listPool) {
+            wr::SceneObject* o = wr::Engine::Current()->GetScene().FindById(id);
+            if (o != nullptr && o->ActiveInHierarchy()) {
                 return o;
             }
         }

@@ -23,7 +23,7 @@ struct FirstRun {
     wr::MemoryPreferenceStore& prefs;
     GameFixture f;
     TutorialManager& tutorial = *TutorialManager::Instance();
-    NoteChecker& checker = *f.game().noteChecker;
+    NoteChecker& checker = *f.game().noteChecker.Get();
     wr::SceneObject& cat = *f.engine().GetScene().FindWithTag("Player");
 
     explicit FirstRun(wr::MemoryPreferenceStore& store) : prefs(store), f(&store) {
@@ -280,8 +280,9 @@ TEST(Tutorial, LeavingFromThePausePanelPartWayClearsEverythingAndKeepsTheFlag) {
     EXPECT_TRUE(s.cat.ActiveSelf());
     int notesOut = 0;
     for (const char* pool : {"NoteDrop_L", "NoteDrop_R"}) {
-        for (const wr::SceneObject* o : PoolManager::Instance()->FindPool(pool)->listPool) {
-            notesOut += o->ActiveInHierarchy() ? 1 : 0;
+        for (const wr::Handle id : PoolManager::Instance()->FindPool(pool)->listPool) {
+            const wr::SceneObject* o = wr::Engine::Current()->GetScene().FindById(id);
+            notesOut += o != nullptr && o->ActiveInHierarchy() ? 1 : 0;
         }
     }
     EXPECT_EQ(notesOut, 0);
