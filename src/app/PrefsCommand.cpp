@@ -54,6 +54,12 @@ int RunPrefsCommand(wr::PreferenceStore& store, int argc, char** argv, std::ostr
         PrintUsage(out);
         return kDone;
     }
+    // A path that is no usable file is never touched, and a tool that could not read or keep
+    // anything must not look as if it had.
+    if (const std::string problem = store.Problem(); !problem.empty()) {
+        err << "whisker-rain prefs: " << problem << "\n";
+        return kNotSaved;
+    }
     if (command == "list") {
         if (operands != 0) {
             return BadUsage(err, "list takes no arguments");

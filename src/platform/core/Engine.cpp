@@ -119,6 +119,9 @@ int Engine::RunUntilQuit(int maxFrames) {
 
 void Engine::ApplicationPause(bool paused) {
     scene_->BroadcastApplicationPause(paused);
+    if (paused) {
+        prefs_->Save();  // the system may end a paused app without another word
+    }
 }
 
 void Engine::Quit() {
@@ -126,6 +129,7 @@ void Engine::Quit() {
         return;
     }
     scene_->BroadcastApplicationQuit();
+    prefs_->Save();
     quitRequested_ = true;
 }
 

@@ -96,6 +96,36 @@ std::string PreferenceFileFormat::Escape(std::string_view raw) {
     return out;
 }
 
+std::size_t PreferenceFileFormat::EscapedSize(std::string_view raw) {
+    std::size_t size = 0;
+    for (char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+            size += 2;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            size += 4;
+        } else {
+            size += 1;
+        }
+    }
+    return size;
+}
+
+std::size_t PreferenceFileFormat::IntLineSize(std::string_view key, int value) {
+    // kind, tab, key, tab, value, newline
+    return kIntTag.size() + 1 + EscapedSize(key) + 1 + std::to_string(value).size() + 1;
+}
+
+std::size_t PreferenceFileFormat::TextLineSize(std::string_view key, std::string_view text) {
+    return kTextTag.size() + 1 + EscapedSize(key) + 1 + EscapedSize(text) + 1;
+}
+
+std::size_t PreferenceFileFormat::FileSize(std::size_t lineBytes, std::size_t entryCount) {
+    const std::size_t header = kMagic.size() + 1 + std::to_string(kVersion).size() + 1;
+    const std::size_t closing = kEndTag.size() + 1 + std::to_string(entryCount).size() + 1 + 8 + 1;
+    return header + lineBytes + closing;
+}
+
 std::optional<std::string> PreferenceFileFormat::Unescape(std::string_view escaped) {
     std::string out;
     out.reserve(escaped.size());
