@@ -92,10 +92,10 @@ void FilePreferenceStore::Load() {
     }
     if (status == AtomicFile::ReadStatus::Failed) {
         // Never renamed or replaced: it may be a folder or a device that is not ours at all.
-        problem_ = "the preference file " + path_.string() +
+        problem_ = "preference file " + path_.string() +
                    " is not a regular file that can be read (" + error + ")";
-        Log::Error("Cannot use " + problem_.substr(4) +
-                   "; starting from defaults kept in memory only, nothing can be saved there");
+        Log::Error("P" + problem_.substr(1) +
+                   ": starting from defaults, kept in memory only; settings cannot be saved there");
         return;
     }
     std::string reason;
