@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CapturingLogSink.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/core/CapturingLogSink.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/headless/HeadlessEngine.h"
 
 using wr::Animator;
 using wr::HeadlessEngine;

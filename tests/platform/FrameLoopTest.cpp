@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/headless/HeadlessEngine.h"
 
 using wr::HeadlessEngine;
 using Journal = std::vector<std::string>;
