@@ -1,6 +1,5 @@
 #include "game/GameManager.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/ParseInteger.h"
+#include "platform/text/TextSplitter.h"
 #include "play/EnemyManager.h"
 #include "play/Player.h"
 #include "play/PoolManager.h"
@@ -21,15 +22,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-bool ParseInt(std::string_view text, int32_t& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 UIManager& UI() {
     return *UIManager::Instance();
@@ -374,21 +366,13 @@ void GameManager::GetScoreRecord() {
     }
     // Pieces pair up as score, stage. A pair with an unreadable piece is skipped and a score
     // seen twice keeps its first stage, so a text this game did not write cannot stop start-up.
-    std::vector<std::string_view> pieces;
-    std::string_view rest = text;
-    for (;;) {
-        const auto comma = rest.find(',');
-        pieces.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(comma + 1);
-    }
+    const std::vector<std::string_view> pieces = wr::TextSplitter::Split(text, ",");
     int skipped = 0;
     for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
         int32_t recordScore = 0;
         int32_t recordStage = 0;
-        if (!ParseInt(pieces[i], recordScore) || !ParseInt(pieces[i + 1], recordStage)) {
+        if (wr::ParseInteger(pieces[i], recordScore) != wr::IntegerParse::Ok ||
+            wr::ParseInteger(pieces[i + 1], recordStage) != wr::IntegerParse::Ok) {
             ++skipped;
             continue;
         }

@@ -140,6 +140,9 @@ int Engine::RunUntilQuit(int maxFrames) {
 void Engine::ApplicationPause(bool paused) {
     const Scope running(*this);
     scene_->BroadcastApplicationPause(paused);
+    if (paused) {
+        prefs_->Save();  // the system may end a paused app without another word
+    }
 }
 
 void Engine::Quit() {
@@ -148,6 +151,7 @@ void Engine::Quit() {
     }
     const Scope running(*this);
     scene_->BroadcastApplicationQuit();
+    prefs_->Save();
     quitRequested_ = true;
 }
 
