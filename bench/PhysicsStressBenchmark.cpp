@@ -11,11 +11,13 @@ using wr::AllocationCounter;
 
 namespace {
 
-// Falls at its own speed and comes back in at the top, like an enemy that is despawned at the
-// ground and spawned again; it counts the contacts it hears of.
+// Falls at its own speed and comes back in at the top somewhere else, like an enemy that is
+// despawned at the ground and spawned again; it counts the contacts it hears of.
 struct Faller : wr::Component {
     float speed = 4.0f;
     float top = 10.0f;
+    float width = 1.0f;
+    wr::Random* random = nullptr;
     std::int64_t* begins = nullptr;
 
     void OnFixedUpdate() override {
@@ -23,6 +25,7 @@ struct Faller : wr::Component {
         p.y -= speed * 0.02f;
         if (p.y < 0.0f) {
             p.y += top;
+            p.x = random->Range(0.0f, width);
         }
         Owner().SetPosition(p);
     }
@@ -47,9 +50,11 @@ void BM_FallingColliders(benchmark::State& state) {
         auto& f = o.AddComponent<Faller>();
         f.speed = random.Range(2.0f, 6.0f);
         f.top = kTop;
+        f.width = width;
+        f.random = &random;
         f.begins = &begins;
     }
-    h.Step(3);  // the first contacts and the capacities they need
+    h.Step(20);  // the first contacts and the capacities they need
 
     begins = 0;
     const auto allocationsBefore = AllocationCounter::Count();
