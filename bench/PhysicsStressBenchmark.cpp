@@ -71,7 +71,7 @@ BENCHMARK(BM_FallingColliders)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 
 }  // namespace
