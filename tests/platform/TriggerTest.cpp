@@ -75,30 +75,35 @@ void PrintTo(const TriggerCase& c, std::ostream* os) {
 }
 
 void Nothing(Field&) {}
+void StepOnce(Field& f) {
+    f.h.Step();
+}
+void EnemyOnAndStep(Field& f) {
+    f.EnemyOn();
+    f.h.Step();
+}
+void ActiveAgainWhileTimeStandsStill(Field& f) {
+    EnemyOnAndStep(f);
+    f.enemy.SetActive(false);
+    f.h.time().timeScale = 0.0f;
+    f.enemy.SetActive(true);
+}
+void BothOnAndStep(Field& f) {
+    f.EnemyOn();
+    f.ThirdOn();
+    f.h.Step();
+}
 
 const std::vector<TriggerCase>& TriggerCases() {
     static const std::vector<TriggerCase> cases = {
         {"ANewOverlapBeginsForBothSidesTheLaterColliderFirst",
          Nothing,
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          {"enemy:begin Player", "cat:begin enemy"},
          1},
-        {"ALastingOverlapBeginsOnce",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
-         [](Field& f) { f.h.Step(3); },
-         {},
-         1},
+        {"ALastingOverlapBeginsOnce", EnemyOnAndStep, [](Field& f) { f.h.Step(3); }, {}, 1},
         {"PartingEndsForBothSidesAtTheNextStep",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          [](Field& f) {
              f.enemy.SetPosition({5.0f, 0.0f});
              f.h.Step();
@@ -106,10 +111,7 @@ const std::vector<TriggerCase>& TriggerCases() {
          {"enemy:end Player", "cat:end enemy"},
          0},
         {"EndsGoOutBeforeTheBeginsOfTheSameStep",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          [](Field& f) {
              f.enemy.SetPosition({5.0f, 0.0f});
              f.ThirdOn();
@@ -119,26 +121,18 @@ const std::vector<TriggerCase>& TriggerCases() {
          1},
         {"PairsBeginInTheOrderTheirCollidersJoined",
          Nothing,
-         [](Field& f) {
-             f.EnemyOn();
-             f.ThirdOn();
-             f.h.Step();
-         },
+         BothOnAndStep,
          {"enemy:begin Player", "cat:begin enemy", "third:begin Player", "cat:begin third",
           "third:begin enemy", "enemy:begin third"},
          3},
         {"DisablingAColliderEndsItsContactsAtOnceForBothSides",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          [](Field& f) { f.enemyBox.SetEnabled(false); },
          {"cat:end enemy", "enemy:end Player"},
          0},
         {"ADisabledColliderTakesNoPart",
          [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
+             EnemyOnAndStep(f);
              f.enemyBox.SetEnabled(false);
          },
          [](Field& f) { f.h.Step(3); },
@@ -146,8 +140,7 @@ const std::vector<TriggerCase>& TriggerCases() {
          0},
         {"AColliderEnabledAgainBeginsAtTheNextStep",
          [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
+             EnemyOnAndStep(f);
              f.enemyBox.SetEnabled(false);
          },
          [](Field& f) {
@@ -157,31 +150,18 @@ const std::vector<TriggerCase>& TriggerCases() {
          {"enemy:begin Player", "cat:begin enemy"},
          1},
         {"DeactivationEndsContactsAtOnceForTheSideStillActive",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          [](Field& f) { f.enemy.SetActive(false); },
          {"cat:end enemy"},
          0},
         {"AnObjectActiveAgainBeginsNothingWhileTimeStandsStill",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-             f.enemy.SetActive(false);
-             f.h.time().timeScale = 0.0f;
-             f.enemy.SetActive(true);
-         },
+         ActiveAgainWhileTimeStandsStill,
          [](Field& f) { f.h.Step(5); },
          {},
          0},
         {"AnObjectActiveAgainBeginsWhenStepsResume",
          [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-             f.enemy.SetActive(false);
-             f.h.time().timeScale = 0.0f;
-             f.enemy.SetActive(true);
+             ActiveAgainWhileTimeStandsStill(f);
              f.h.Step(5);
          },
          [](Field& f) {
@@ -191,10 +171,7 @@ const std::vector<TriggerCase>& TriggerCases() {
          {"enemy:begin Player", "cat:begin enemy"},
          1},
         {"DestroyingAnObjectEndsItsContactsForTheOtherSideByTheFramesEnd",
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          [](Field& f) {
              f.h.scene().Destroy(f.enemy);
              f.h.Step();
@@ -207,20 +184,14 @@ const std::vector<TriggerCase>& TriggerCases() {
          [](Field& f) {
              f.OnBeginOf(f.enemy, [&f](wr::BoxCollider2D&) { f.enemyBox.SetEnabled(false); });
          },
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          {"enemy:begin Player", "cat:begin enemy", "enemy:end Player", "cat:end enemy"},
          0},
         {"ASideDeactivatedByTheFirstSidesBeginHearsNeitherBeginNorEnd",
          [](Field& f) {
              f.OnBeginOf(f.enemy, [&f](wr::BoxCollider2D&) { f.cat.SetActive(false); });
          },
-         [](Field& f) {
-             f.EnemyOn();
-             f.h.Step();
-         },
+         EnemyOnAndStep,
          {"enemy:begin Player", "enemy:end Player"},
          0},
         {"NobodyHearsAnEndForABeginThatNeverWentOut",
@@ -229,11 +200,7 @@ const std::vector<TriggerCase>& TriggerCases() {
          [](Field& f) {
              f.OnBeginOf(f.cat, [&f](wr::BoxCollider2D&) { f.third.SetActive(false); });
          },
-         [](Field& f) {
-             f.EnemyOn();
-             f.ThirdOn();
-             f.h.Step();
-         },
+         BothOnAndStep,
          {"enemy:begin Player", "cat:begin enemy"},
          1},
         {"AContactWhoseBeginWentOutEndsAtOnceWhenAHandlerSwitchesItOff",
@@ -244,17 +211,13 @@ const std::vector<TriggerCase>& TriggerCases() {
                  }
              });
          },
-         [](Field& f) {
-             f.EnemyOn();
-             f.ThirdOn();
-             f.h.Step();
-         },
+         BothOnAndStep,
          {"enemy:begin Player", "cat:begin enemy", "third:begin Player", "cat:begin third",
           "cat:end enemy", "enemy:end Player"},
          1},
         {"TwoCollidersOfOneObjectNeverTouch",
          [](Field& f) { f.cat.AddComponent<wr::BoxCollider2D>(); },
-         [](Field& f) { f.h.Step(); },
+         StepOnce,
          {},
          0},
     };
