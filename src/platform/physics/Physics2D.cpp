@@ -93,10 +93,13 @@ void Physics2D::Remove(BoxCollider2D& collider) {
             case Contact::State::Delivering:
                 c.state = Contact::State::EndAfterBegin;  // both sides hear the begin first
                 break;
-            default:
+            case Contact::State::Delivered:
                 c.state = Contact::State::Ended;
                 removed_.push_back(other);
                 break;
+            case Contact::State::EndAfterBegin:
+            case Contact::State::Ended:
+                break;  // not live
         }
     }
     const std::size_t top = removed_.size();
@@ -188,9 +191,9 @@ void Physics2D::RefreshProxies() {
     // an insertion sort costs about one pass. A box that went farther than its own width (put
     // somewhere else rather than moved) would cost long shifts: it joins the newcomers instead.
     constexpr std::size_t kLongestShift = 16;
+    constexpr std::size_t kAhead = 8;
     jumped_.clear();
     std::size_t sorted = 0;
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < sortedCount_; ++i) {
         // The sweep's order is not the order colliders and objects lie in memory: fetch a
         // few ahead.

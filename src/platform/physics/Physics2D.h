@@ -44,7 +44,6 @@ private:
     void FindOverlaps();
     void Commit();
     void Dispatch();
-    void EndContactsOf(BoxCollider2D& collider);
     static void Deliver(BoxCollider2D& receiver, BoxCollider2D& other, bool begin);
 
     // What the sweep reads for every candidate, apart from the rest so that it stays in cache:
