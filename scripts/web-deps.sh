@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and freetype for the browser as static libraries in
+# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, freetype and pugixml for the browser as static libraries in
 # one prefix, from Debian's source packages (emscripten's own ports would download their sources,
 # which this machine cannot). The prefix is cached outside the clone; a finished prefix is reused.
 #
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
 prefix="$cache/prefix"
-stamp="$prefix/.complete-v2"
+stamp="$prefix/.complete-v3"
 if [ -f "$stamp" ]; then
     echo "$prefix"
     exit 0
@@ -67,6 +67,7 @@ img=$(fetch libsdl2-image libsdl2-image)
 mix=$(fetch libsdl2-mixer libsdl2-mixer)
 ttf=$(fetch libsdl2-ttf libsdl2-ttf)
 ft=$(fetch freetype freetype)
+pugi=$(fetch pugixml pugixml)
 
 rm -rf "$prefix"
 mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj"
@@ -146,6 +147,15 @@ cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
 EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$prefix/include/freetype2"
     -DTTF_USE_HARFBUZZ=0)
 build_archive SDL2_ttf "$ttf/SDL_ttf.c"
+
+# --- pugixml, which the game's data code reads its config file with.
+cp "$pugi"/src/pugixml.hpp "$pugi"/src/pugiconfig.hpp "$prefix/include/"
+EXTRA_FLAGS=(-O2 -DNDEBUG -w -std=c++17)
+obj="$cache/obj/pugixml"
+rm -rf "$obj"; mkdir -p "$obj"
+em++ "${EXTRA_FLAGS[@]}" -c "$pugi/src/pugixml.cpp" -o "$obj/pugixml.o" >&2
+rm -f "$prefix/lib/libpugixml.a"
+emar rcs "$prefix/lib/libpugixml.a" "$obj/pugixml.o"
 
 touch "$stamp"
 echo "$prefix"

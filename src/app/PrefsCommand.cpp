@@ -1,12 +1,11 @@
 #include "app/PrefsCommand.h"
 
-#include <charconv>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/storage/PreferenceFileFormat.h"
+#include "platform/text/ParseInteger.h"
 
 namespace {
 
@@ -27,30 +26,6 @@ int BadUsage(std::ostream& err, std::string_view problem) {
     err << "whisker-rain prefs: " << problem << "\n";
     PrintUsage(err);
     return kBadUsage;
-}
-
-bool IsDecimal(std::string_view text) {
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return false;
-    }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 int Saved(wr::PreferenceStore& store, std::ostream& err) {
@@ -78,6 +53,12 @@ int RunPrefsCommand(wr::PreferenceStore& store, int argc, char** argv, std::ostr
     if (command == "help" || command == "--help" || command == "-h") {
         PrintUsage(out);
         return kDone;
+    }
+    // A path that is no usable file is never touched, and a tool that could not read or keep
+    // anything must not look as if it had.
+    if (const std::string problem = store.Problem(); !problem.empty()) {
+        err << "whisker-rain prefs: " << problem << "\n";
+        return kNotSaved;
     }
     if (command == "list") {
         if (operands != 0) {
@@ -117,11 +98,14 @@ int RunPrefsCommand(wr::PreferenceStore& store, int argc, char** argv, std::ostr
         }
         const std::string_view key = argv[1];
         const std::string_view value = argv[2];
-        if (command == "set" && IsDecimal(value)) {
-            if (const std::optional<int> number = ParseInt(value)) {
-                store.SetInt(key, *number);
-                return Saved(store, err);
-            }
+        int number = 0;
+        const wr::IntegerParse parsed =
+            command == "set" ? wr::ParseInteger(value, number) : wr::IntegerParse::NotInteger;
+        if (parsed == wr::IntegerParse::Ok) {
+            store.SetInt(key, number);
+            return Saved(store, err);
+        }
+        if (parsed == wr::IntegerParse::OutOfRange) {
             // Said aloud, since the game reads this key as a number and would see its default.
             err << "whisker-rain prefs: " << value
                 << " is outside the 32-bit integer range; stored as a text\n";

@@ -9,8 +9,8 @@
 //   get KEY               the value alone; nothing for a missing key
 //   set KEY VALUE         an integer when VALUE is a decimal 32-bit integer, a text otherwise
 //   set-text KEY VALUE    always a text
-// Returns the exit code: 0 done, 1 the change could not be saved, 2 bad usage (usage printed
-// to `err`).
+// Returns the exit code: 0 done, 1 the store cannot be used (its Problem(), printed to `err`)
+// or the change could not be saved, 2 bad usage (usage printed to `err`).
 int RunPrefsCommand(wr::PreferenceStore& store, int argc, char** argv);
 int RunPrefsCommand(wr::PreferenceStore& store, int argc, char** argv, std::ostream& out,
                     std::ostream& err);

@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             prefsPath = argv[++i];
+            if (prefsPath.empty()) {
+                std::fprintf(stderr, "--prefs needs a file, not an empty name\n");
+                return 2;
+            }
             continue;
         }
         if (arg == "--headless") {

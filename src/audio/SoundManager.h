@@ -10,6 +10,8 @@
 // Background music and sound effects by name, obeying the music and effects switches.
 class SoundManager : public SingletonBase<SoundManager> {
 public:
+    static constexpr const char* kObjectName = "SoundManager";
+
     // Scene-set: the names of every clip the game plays, and the music source.
     std::vector<std::string> audioClips;
     wr::AudioSource* bgmSource = nullptr;

@@ -11,6 +11,8 @@
 // Typed tuning entries of the config table. The same key may exist once per type.
 class ConfigDataManager : public SingletonBase<ConfigDataManager> {
 public:
+    static constexpr const char* kObjectName = "ConfigDataManager";
+
     void LoadData();
     // Files the entry by its type; an entry of any other type is filed nowhere.
     void SetTableData(const std::string& type, const ConfigData& data);

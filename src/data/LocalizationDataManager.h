@@ -15,6 +15,8 @@
 // tells the labels when it changes.
 class LocalizationDataManager : public SingletonBase<LocalizationDataManager> {
 public:
+    static constexpr const char* kObjectName = "LocalizationDataManager";
+
     // Codes of the platform's system-language numbering.
     static constexpr int32_t kEnglish = 10;
     static constexpr int32_t kKorean = 23;

@@ -10,6 +10,8 @@
 // Holds one StageData per stage, keyed by the stage number (1, 2, ... without gaps).
 class StageDataManager : public SingletonBase<StageDataManager> {
 public:
+    static constexpr const char* kObjectName = "StageDataManager";
+
     void LoadData();
     void SetTableData(int32_t index, const StageData& data);
     // The record of that stage, or null after logging "Not Exist Stage Data".

@@ -1,6 +1,5 @@
 #include "game/GameManager.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/ParseInteger.h"
+#include "platform/text/TextSplitter.h"
 #include "play/EnemyManager.h"
 #include "play/Player.h"
 #include "play/PoolManager.h"
@@ -21,15 +22,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-bool ParseInt(std::string_view text, int32_t& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 UIManager& UI() {
     return *UIManager::Instance();
@@ -74,8 +66,8 @@ void GameManager::OnUpdate() {
             break;
         case InGameMode::START_TRIGGER:
             GetEngine().GetTime().timeScale = 1.0f;
-            if (enemyManager != nullptr) {
-                enemyManager->StartDropGame(currentStage);
+            if (auto* spawner = enemyManager.Get()) {
+                spawner->StartDropGame(currentStage);
             }
             inGameMode = InGameMode::NORMAL_GAME;
             break;
@@ -194,9 +186,9 @@ void GameManager::RestartGame_Jelly() {
 }
 
 void GameManager::RestartGame_Ads() {
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
-        enemyManager->SetStageData(currentStage);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
+        spawner->SetStageData(currentStage);
     }
     isGameOver = false;
     UI().SetGameOver(false, 0, false);
@@ -207,38 +199,38 @@ void GameManager::SetNoteMode() {
     if (isGameOver) {
         return;
     }
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(false);
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
     }
     SetNoteCheckerActive(true);
-    if (noteChecker != nullptr) {
+    if (auto* notes = noteChecker.Get()) {
         const StageData* stage = CurrentStageData();
-        noteChecker->SetNoteGameMode(stage != nullptr ? stage->noteMaxCount : 0);
+        notes->SetNoteGameMode(stage != nullptr ? stage->noteMaxCount : 0);
     }
     UI().SetTouchAxisObject(false);
     inGameMode = InGameMode::NOTE_GAME;
 }
 
 void GameManager::SetNoteMode_Tutorial() {
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(false);
     SetNoteCheckerActive(true);
-    if (noteChecker != nullptr) {
-        noteChecker->SetNoteGameMode(10);
+    if (auto* notes = noteChecker.Get()) {
+        notes->SetNoteGameMode(10);
     }
     UI().SetTouchAxisObject(false);
 }
 
 void GameManager::SetNoteModeClear_Tutorial() {
     SetPlayerActive(true);
-    if (noteChecker != nullptr) {
-        noteChecker->AllClearNoteObject();
+    if (auto* notes = noteChecker.Get()) {
+        notes->AllClearNoteObject();
     }
     SetNoteCheckerActive(false);
     UI().SetTouchAxisObject(true);
@@ -262,8 +254,8 @@ void GameManager::GotoNextStage() {
     SoundManager::Instance()->PlayRandomBGMSound();
     ++currentStage;
     UI().SetStageNum(currentStage);
-    if (enemyManager != nullptr) {
-        enemyManager->SetStageData(currentStage);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->SetStageData(currentStage);
     }
     UI().SetTouchAxisObject(true);
     UI().SetReadyPanel(true, currentStage);
@@ -273,8 +265,8 @@ void GameManager::GotoNextStage() {
 void GameManager::ResetGameData() {
     UpdateScoreRecord(false);
     UpdateJelly();
-    if (enemyManager != nullptr) {
-        enemyManager->Clear();
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->Clear();
     }
     isGameOver = false;
     bestScoreDisplayed = false;
@@ -284,15 +276,15 @@ void GameManager::ResetGameData() {
     UI().SetStageNum(1);
     UI().SetScore(0);
     UI().SetJellyNum(jelly);
-    if (enemyManager != nullptr) {
-        enemyManager->SetStageData(1);
+    if (auto* spawner = enemyManager.Get()) {
+        spawner->SetStageData(1);
     }
-    if (noteChecker != nullptr) {
-        noteChecker->AllClearNoteObject();
+    if (auto* notes = noteChecker.Get()) {
+        notes->AllClearNoteObject();
     }
     SetNoteCheckerActive(false);
-    if (player != nullptr) {
-        player->SetPositionCenter();
+    if (auto* cat = player.Get()) {
+        cat->SetPositionCenter();
     }
     SetPlayerActive(true);
     // A restart from the pause panel during note mode would leave note mode with nothing
@@ -317,14 +309,14 @@ void GameManager::BackToMainMenu() {
 }
 
 void GameManager::SetPlayerActive(bool active) {
-    if (player != nullptr) {
-        player->Owner().SetActive(active);
+    if (auto* cat = player.Get()) {
+        cat->Owner().SetActive(active);
     }
 }
 
 void GameManager::SetNoteCheckerActive(bool active) {
-    if (noteChecker != nullptr) {
-        noteChecker->Owner().SetActive(active);
+    if (auto* notes = noteChecker.Get()) {
+        notes->Owner().SetActive(active);
     }
 }
 
@@ -374,21 +366,13 @@ void GameManager::GetScoreRecord() {
     }
     // Pieces pair up as score, stage. A pair with an unreadable piece is skipped and a score
     // seen twice keeps its first stage, so a text this game did not write cannot stop start-up.
-    std::vector<std::string_view> pieces;
-    std::string_view rest = text;
-    for (;;) {
-        const auto comma = rest.find(',');
-        pieces.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(comma + 1);
-    }
+    const std::vector<std::string_view> pieces = wr::TextSplitter::Split(text, ",");
     int skipped = 0;
     for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
         int32_t recordScore = 0;
         int32_t recordStage = 0;
-        if (!ParseInt(pieces[i], recordScore) || !ParseInt(pieces[i + 1], recordStage)) {
+        if (wr::ParseInteger(pieces[i], recordScore) != wr::IntegerParse::Ok ||
+            wr::ParseInteger(pieces[i + 1], recordStage) != wr::IntegerParse::Ok) {
             ++skipped;
             continue;
         }

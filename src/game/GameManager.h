@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "data/TableData.h"
-#include "platform/time/Routine.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SingletonBase.h"
+#include "platform/time/Routine.h"
 
 class EnemyManager;
 class NoteChecker;
@@ -21,6 +22,8 @@ class StageData;
 // field, note mode, the tutorial, the UI and the ads.
 class GameManager : public SingletonBase<GameManager> {
 public:
+    static constexpr const char* kObjectName = "GameManager";
+
     enum class InGameMode : int32_t {
         TABLE_LOAD = 0,
         TABLE_LOADCOMPLETE = 1,
@@ -33,9 +36,9 @@ public:
     };
 
     bool isGameOver = false;
-    // Scene-set.
-    NoteChecker* noteChecker = nullptr;
-    EnemyManager* enemyManager = nullptr;
+    // Scene-set. Weak: this manager survives scene changes, note mode and the spawner do not.
+    wr::Ref<NoteChecker> noteChecker;
+    wr::Ref<EnemyManager> enemyManager;
 
 private:
     std::set<TableData::GoogleDocsID> hsTotalTable;
@@ -44,7 +47,7 @@ private:
     bool isSoundOn = true;
     bool isTutorialClear = false;
     bool bestScoreDisplayed = false;
-    Player* player = nullptr;
+    wr::Ref<Player> player;
 
 public:
     // Scene-set: the stage of the first run after start-up; every reset starts at 1.

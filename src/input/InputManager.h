@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "input/TouchInput.h"
+#include "platform/core/SingletonBase.h"
 #include "platform/input/KeyCode.h"
 #include "platform/time/Routine.h"
-#include "platform/core/SingletonBase.h"
 
 namespace wr {
 class InputState;
@@ -23,6 +23,8 @@ class InputState;
 // run, so that a press is never lost between two fixed steps.
 class InputManager : public SingletonBase<InputManager> {
 public:
+    static constexpr const char* kObjectName = "InputManager";
+
     enum class InputType : int32_t {
         MouseAndKeyboard = 0,
         Controller = 1,

@@ -1,18 +1,87 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include <cstdint>
+#include <vector>
 
-// Note mode's controller. This first version holds the note count it was started with; the
-// notes themselves and their judging come with note mode.
+#include "notes/NoteObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vec2.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace wr {
+class Animator;
+class SceneObject;
+}  // namespace wr
+
+// Note mode: places a column of left and right notes above the screen, judges the left and
+// right buttons against the notes inside the judging zone, pays a jelly per hit, and one second
+// after the final note is hit or has fallen through the ground hands over to the next stage (or
+// to the tutorial's end). Lives on the play field's note-mode object, next to the note-mode
+// cat's animator; GameManager switches that object on for note mode and off afterwards, and
+// switching it off also ends a finish that is still waiting.
 class NoteChecker : public wr::Component {
 public:
-    void SetNoteGameMode(int noteCount);
+    // After a judged press the buttons do nothing for this long (scaled seconds).
+    static constexpr float penaltyTime = 0.5f;
+    // Viewport height of the first note, and the spacing of the notes above it.
+    static constexpr float kFirstNoteViewportY = 1.0f;
+    static constexpr float kNoteSpacingViewport = 0.2f;
+    // How long the hit effect and the hit and miss texts show (scaled seconds).
+    static constexpr float kEffectSeconds = 1.0f;
+    static constexpr float kTextSeconds = 0.3f;
+    // From the end of the final note to the hand-over (scaled seconds).
+    static constexpr float kFinishSeconds = 1.0f;
+
+    // Scene-set: the note-mode cat, the two hit markers whose world x fixes the note columns,
+    // and where the hit and miss texts show.
+    wr::Animator* animator = nullptr;
+    wr::SceneObject* leftTarget = nullptr;
+    wr::SceneObject* rightTarget = nullptr;
+    wr::SceneObject* greatPos = nullptr;
+    wr::SceneObject* missPos = nullptr;
+
+    void Initialize();
+    void SetNoteGameMode(int32_t noteCount);
+    void SetNote(float yPosistion);
+    void FinishNotemode();
+    void SerRightObjectOn(NoteObject* obj);
+    void SetLeftObjectOn(NoteObject* obj);
+    void SetRightObjectOff();
+    void SetLeftObjectOff();
     void AllClearNoteObject();
 
-    int NoteCount() const { return noteCount; }
-    bool Running() const { return running; }
+    bool IsInitialized() const { return isInitialized; }
+    bool NoteModeStart() const { return noteModeStart; }
+    bool IsPenaltyTime() const { return isPenaltyTime; }
+    bool Finishing() const { return IsRoutineRunning(finishRoutine); }
+    const std::vector<NoteObject*>& CurrentActivatedNotes() const { return currentActivatedNotes; }
+    int NoteCount() const { return static_cast<int>(currentActivatedNotes.size()); }
+    float LeftColumnX() const { return leftPos.x; }
+    float RightColumnX() const { return rightPos.x; }
+    NoteObject* LeftObject() const { return leftObject.Get(); }
+    NoteObject* RightObject() const { return rightObject.Get(); }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
 
 private:
-    int noteCount = 0;
-    bool running = false;
+    enum class Side { Left, Right };
+
+    void Hit(Side side, NoteObject& note);
+    void Miss();
+    wr::Routine FinishNoteModeRoutine();
+
+    bool isInitialized = false;
+    std::vector<NoteObject*> currentActivatedNotes;
+    wr::Vec2 rightPos;
+    wr::Vec2 leftPos;
+    bool noteModeStart = false;
+    float penaltyTimer = 0.0f;
+    bool isPenaltyTime = false;
+    wr::Ref<NoteObject> rightObject;
+    wr::Ref<NoteObject> leftObject;
+    wr::RoutineHandle finishRoutine;
 };

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::string_view kEnemyPool = "EnemyDrop";
 constexpr std::string_view kNoteItemPool = "NoteItemDrop";
+// The routine's waits end up to this early (the scheduler's own slack), so the stage clock
+// counts as gathered by the same rule; it is far below any frame time.
+constexpr double kClockSlack = 1e-5;
 
 bool StagePlayRunning() {
     const GameManager* game = GameManager::Instance();
@@ -60,7 +63,7 @@ void EnemyManager::StartDropGame(int32_t stageNum) {
 }
 
 void EnemyManager::SetStageData(int32_t stageNum) {
-    currentTime = 0.0f;
+    currentTime = 0.0;
     // A copy: the record must not change under a running stage if the table is
     // reloaded.
     if (const StageData* data = StageDataManager::Instance()->GetStageData(stageNum)) {
@@ -71,7 +74,7 @@ void EnemyManager::SetStageData(int32_t stageNum) {
 }
 
 void EnemyManager::Clear() {
-    currentTime = 0.0f;
+    currentTime = 0.0;
     ClearAllDisplayedEnemy();
 }
 
@@ -79,7 +82,7 @@ wr::Routine EnemyManager::DroptheEnemy() {
     for (;;) {
         if (StagePlayRunning() && currentStageData) {
             SpawnEnemy();
-            if (currentTime >= currentStageData->stageTime) {
+            if (currentTime + kClockSlack >= static_cast<double>(currentStageData->stageTime)) {
                 SpawnNoteItemDrop();
             }
             LogSpawnSpeed();
@@ -164,17 +167,17 @@ void EnemyManager::SpawnNoteItemDrop() {
     if (spawned != nullptr) {
         Remember(*spawned);
     }
-    currentTime = 0.0f;
+    currentTime = 0.0;
 }
 
 void EnemyManager::Remember(wr::SceneObject& spawned) {
     // A reused instance is already listed; once is enough to clear it.
-    for (const wr::SceneObject* listed : listAllObjects) {
-        if (listed == &spawned) {
+    for (const wr::Handle listed : listAllObjects) {
+        if (listed == spawned.Id()) {
             return;
         }
     }
-    listAllObjects.push_back(&spawned);
+    listAllObjects.push_back(spawned.Id());
 }
 
 void EnemyManager::DespawnEnemy(Enemy& enemy) {
@@ -183,9 +186,14 @@ void EnemyManager::DespawnEnemy(Enemy& enemy) {
 }
 
 void EnemyManager::ClearAllDisplayedEnemy() {
+    ReturnToPools(listAllObjects);
+}
+
+void EnemyManager::ReturnToPools(std::vector<wr::Handle>& objects) {
     PoolManager* pools = PoolManager::Instance();
-    for (wr::SceneObject* spawned : listAllObjects) {
-        if (!spawned->ActiveInHierarchy()) {
+    for (const wr::Handle id : objects) {
+        wr::SceneObject* spawned = pools->GetScene().FindById(id);
+        if (spawned == nullptr || !spawned->ActiveInHierarchy()) {
             continue;  // already back in its pool
         }
         if (spawned->CompareTag("enemy")) {
@@ -194,5 +202,5 @@ void EnemyManager::ClearAllDisplayedEnemy() {
             pools->DespawnObject(kNoteItemPool, spawned, 0.0f);
         }
     }
-    listAllObjects.clear();
+    objects.clear();
 }

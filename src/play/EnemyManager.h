@@ -6,6 +6,7 @@
 
 #include "data/StageData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
@@ -41,11 +42,16 @@ public:
     // scoring nothing.
     void Clear();
 
-    float CurrentTime() const { return currentTime; }
+    // Returns every active enemy ("enemy") and note item ("DropObject") of the list to its pool
+    // at once and empties the list; objects already back in their pool are skipped. The
+    // tutorial clears its own field the same way.
+    static void ReturnToPools(std::vector<wr::Handle>& objects);
+
+    float CurrentTime() const { return static_cast<float>(currentTime); }
     const StageData* CurrentStageData() const {
         return currentStageData ? &*currentStageData : nullptr;
     }
-    const std::vector<wr::SceneObject*>& ListAllObjects() const { return listAllObjects; }
+    const std::vector<wr::Handle>& ListAllObjects() const { return listAllObjects; }
     float ScreenWidthMinPos() const { return screenWidthMinPos; }
     float ScreenWidthMaxPos() const { return screenWidthMaxPos; }
 
@@ -65,11 +71,14 @@ private:
     void LogSpawnSpeed() const;
     wr::Routine DroptheEnemy();
 
-    // Every object spawned since the last clear, each once.
-    std::vector<wr::SceneObject*> listAllObjects;
+    // Every object spawned since the last clear, each once. Handles: they live in the pools.
+    std::vector<wr::Handle> listAllObjects;
     wr::Ref<wr::Camera> mainCam;
     std::optional<StageData> currentStageData;
-    float currentTime = 0.0f;
+    // Summed in double, like the clock the spawn waits run on: a float sum of 1/60 s frames
+    // lags by about half a millisecond after 40 s, which made the note item one spawn step late
+    // whenever the stage time is a whole number of spawn intervals.
+    double currentTime = 0.0;
     wr::RoutineHandle currentCouroutine;
     wr::Ref<Player> player;
     float screenWidthMinPos = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -24,32 +25,55 @@ wr::SceneObject* PoolManager::Pool::MakeInstance(wr::SceneObject& parent) {
     instance.SetRotation(0.0f);
     instance.SetParent(&parent);
     instance.SetActive(false);
-    listPool.push_back(&instance);
+    slotOfInstance[instance.Id()] = static_cast<int32_t>(listPool.size());
+    listPool.push_back(instance.Id());
     spawnCounts.push_back(0);
+    slotOut.push_back(0);
     return &instance;
+}
+
+wr::SceneObject& PoolManager::Pool::InstanceAt(std::size_t slot, wr::SceneObject& parent) {
+    wr::Scene& scene = parent.GetScene();
+    if (wr::SceneObject* instance = scene.FindById(listPool[slot])) {
+        return *instance;
+    }
+    wr::Log::Warning(poolName + ": an instance was destroyed outside its pool; made again");
+    slotOfInstance.erase(listPool[slot]);
+    if (slotOut[slot] != 0) {
+        slotOut[slot] = 0;
+        --outCount;
+    }
+    wr::SceneObject& instance = scene.Instantiate(poolingObj, {0.0f, 0.0f});
+    instance.SetParent(&parent);
+    instance.SetActive(false);
+    listPool[slot] = instance.Id();
+    slotOfInstance[instance.Id()] = static_cast<int32_t>(slot);
+    return instance;
 }
 
 void PoolManager::Pool::CreatePool(wr::SceneObject& parent) {
     listPool.reserve(static_cast<std::size_t>(poolSize));
     spawnCounts.reserve(static_cast<std::size_t>(poolSize));
-    dicSpawnedList.reserve(static_cast<std::size_t>(poolSize));
+    slotOut.reserve(static_cast<std::size_t>(poolSize));
+    slotOfInstance.reserve(static_cast<std::size_t>(poolSize) * 2);
     for (int32_t i = 0; i < poolSize; ++i) {
         MakeInstance(parent);
     }
 }
 
 bool PoolManager::Pool::IsSlotBusy(int32_t slot) const {
-    return std::any_of(dicSpawnedList.begin(), dicSpawnedList.end(),
-                       [slot](const auto& entry) { return entry.second == slot; });
+    return slot >= 0 && static_cast<std::size_t>(slot) < slotOut.size() &&
+           slotOut[static_cast<std::size_t>(slot)] != 0;
+}
+
+int32_t PoolManager::Pool::MemberSlot(const wr::SceneObject& obj) const {
+    auto it = slotOfInstance.find(obj.Id());
+    return it != slotOfInstance.end() ? it->second : -1;
 }
 
 int32_t PoolManager::Pool::SlotOf(const wr::SceneObject& obj) const {
-    for (const auto& [id, slot] : dicSpawnedList) {
-        if (id == obj.Id()) {
-            return slot;
-        }
-    }
-    return -1;
+    const int32_t slot = MemberSlot(obj);
+    return IsSlotBusy(slot) ? slot : -1;
 }
 
 uint32_t PoolManager::Pool::SpawnCount(int32_t slot) const {
@@ -73,8 +97,13 @@ wr::SceneObject* PoolManager::Pool::SpawnObject(wr::SceneObject& parent, wr::Vec
         wr::Log::Error("Error: " + poolName + " has no instances to spawn");
         return nullptr;
     }
+    wr::Scene& scene = parent.GetScene();
+    const auto gone = [&](int32_t slot) {
+        return scene.FindById(listPool[static_cast<std::size_t>(slot)]) == nullptr;
+    };
     const int32_t start = currentPoolIndex;
-    while (IsSlotBusy(currentPoolIndex)) {
+    // A slot whose instance was destroyed while out is free: it gets a new instance.
+    while (IsSlotBusy(currentPoolIndex) && !gone(currentPoolIndex)) {
         AdvanceCursor();
         if (currentPoolIndex == start) {
             ExtendPool(parent);
@@ -83,7 +112,7 @@ wr::SceneObject* PoolManager::Pool::SpawnObject(wr::SceneObject& parent, wr::Vec
         }
     }
     const auto slot = static_cast<std::size_t>(currentPoolIndex);
-    wr::SceneObject& instance = *listPool[slot];
+    wr::SceneObject& instance = InstanceAt(slot, parent);
     instance.SetParent(nullptr);
     if (source != nullptr) {
         instance.SetPosition(source->Position());
@@ -93,18 +122,20 @@ wr::SceneObject* PoolManager::Pool::SpawnObject(wr::SceneObject& parent, wr::Vec
         instance.SetRotation(spawnRotation);
     }
     ++spawnCounts[slot];
+    slotOut[slot] = 1;
+    ++outCount;
     // Enable handlers run here and already see the new placement.
     instance.SetActive(true);
-    dicSpawnedList.emplace_back(instance.Id(), currentPoolIndex);
     AdvanceCursor();
     return &instance;
 }
 
 void PoolManager::Pool::DespawnObject(wr::SceneObject& obj, wr::SceneObject& parent) {
-    const int32_t id = obj.Id();
-    dicSpawnedList.erase(std::remove_if(dicSpawnedList.begin(), dicSpawnedList.end(),
-                                        [id](const auto& entry) { return entry.first == id; }),
-                         dicSpawnedList.end());
+    const int32_t slot = SlotOf(obj);
+    if (slot >= 0) {
+        slotOut[static_cast<std::size_t>(slot)] = 0;
+        --outCount;
+    }
     obj.SetParent(&parent);
     obj.SetActive(false);
 }
@@ -119,11 +150,17 @@ void PoolManager::Pool::ExtendPool(wr::SceneObject& parent) {
     wr::Log::Warning(poolName + ":PoolSize Extend");
 }
 
-void PoolManager::Pool::ClearPool() {
-    for (wr::SceneObject* instance : listPool) {
-        instance->GetScene().Destroy(*instance, 2.0f);
+void PoolManager::Pool::ClearPool(wr::Scene& scene) {
+    for (const wr::Handle id : listPool) {
+        if (wr::SceneObject* instance = scene.FindById(id)) {
+            scene.Destroy(*instance, 2.0f);
+        }
     }
     listPool.clear();
+    spawnCounts.clear();
+    slotOut.clear();
+    slotOfInstance.clear();
+    outCount = 0;
 }
 
 // ---- PoolManager ----
@@ -224,24 +261,31 @@ void PoolManager::DespawnObject(std::string_view poolName, wr::SceneObject* obj,
         wr::Log::Error(line);
         return;
     }
+    if (pool->MemberSlot(*obj) < 0) {
+        for (const auto& [name, other] : dicTotalPools) {
+            if (&other != pool && other.MemberSlot(*obj) >= 0) {
+                WR_ASSERT(false, "an instance goes back only to the pool it came from");
+                wr::Log::Error("Error: " + obj->Name() + " belongs to " + name + ", not to " +
+                               pool->poolName);
+                return;
+            }
+        }
+    }
     if (delay > 0.0f) {
-        StartRoutine(DelayDespawn(pool, obj, delay));
+        // Remember which hand-out this despawn belongs to: if the object comes back and goes
+        // out again meanwhile (a field cleared and refilled), the late despawn leaves it alone.
+        const int32_t slot = pool->SlotOf(*obj);
+        StartRoutine(DelayDespawn(pool, obj->Id(), slot, pool->SpawnCount(slot), delay));
         return;
     }
     pool->DespawnObject(*obj, Owner());
 }
 
-wr::Routine PoolManager::DelayDespawn(Pool* pool, wr::SceneObject* obj, float delay) {
-    // Remember which hand-out this despawn belongs to: if the object comes back and goes out
-    // again meanwhile (a field cleared and refilled), the late despawn must leave it alone.
-    const int32_t id = obj->Id();
-    const int32_t slot = pool->SlotOf(*obj);
-    const uint32_t handOut = pool->SpawnCount(slot);
+wr::Routine PoolManager::DelayDespawn(Pool* pool, wr::Handle id, int32_t slot, uint32_t handOut,
+                                      float delay) {
     co_await wr::WaitForSeconds{delay};
-    if (GetScene().FindById(id) != obj) {
-        co_return;
-    }
-    if (pool->SlotOf(*obj) != slot || pool->SpawnCount(slot) != handOut) {
+    wr::SceneObject* obj = GetScene().FindById(id);
+    if (obj == nullptr || pool->SlotOf(*obj) != slot || pool->SpawnCount(slot) != handOut) {
         co_return;
     }
     pool->DespawnObject(*obj, Owner());

@@ -8,6 +8,8 @@
 // in the game requests it yet; the operations are public for scene bindings.
 class TimeScaleManger : public SingletonBase<TimeScaleManger> {
 public:
+    static constexpr const char* kObjectName = "TimeScaleManger";
+
     static constexpr float DEFAULTSLOWFACTOR = 5.0f;
     static constexpr float kDodgeSeconds = 2.0f / 3.0f;
 

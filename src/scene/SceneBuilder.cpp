@@ -1,14 +1,17 @@
 #include "scene/SceneBuilder.h"
 
+#include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteChecker.h"
-#include "platform/render/Animator.h"
+#include "notes/NoteObject.h"
+#include "platform/ads/BuiltInAdService.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
@@ -32,6 +35,7 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     builder.BuildSpawner();
     builder.BuildNoteMode();
     builder.BuildManagers();
+    builder.BuildAds(options);
     builder.BuildGameManager(options);
     scene.EndBuild();
 }
@@ -96,10 +100,48 @@ void SceneBuilder::BuildSpawner() {
     spawner_ = &o;
 }
 
+// The note-mode cat stands where the cat was centred; above it the judging zone (the only
+// collider tagged "NoteChecker") with a hit marker per column, and the hit and miss texts on
+// either side above the zone. Everything hangs under one object that note mode switches on.
 void SceneBuilder::BuildNoteMode() {
-    wr::SceneObject& o = engine_.GetScene().CreateObject("NoteChecker");
-    o.SetTag("NoteChecker");
-    o.AddComponent<NoteChecker>();
+    wr::Scene& scene = engine_.GetScene();
+    wr::SceneObject& o = scene.CreateObject("NoteChecker");
+    o.SetPosition({0.0f, SceneLayout::kPlayerY});
+    auto& sprite = o.AddComponent<wr::SpriteRenderer>();
+    sprite.size = {SceneLayout::kPlayerWidth, SceneLayout::kPlayerHeight};
+    sprite.sortingOrder = 10;
+    auto& animator = o.AddComponent<wr::Animator>();
+    animator.AddState({"Cat_Note_Idle", {"cat_idle_0", "cat_idle_1"}, 3.0f, true});
+    animator.AddState({"Cat_Note_L", {"cat_note_l"}, 12.0f, false});
+    animator.AddState({"Cat_Note_R", {"cat_note_r"}, 12.0f, false});
+
+    wr::SceneObject& zone = scene.CreateObject("JudgeZone", &o);
+    zone.SetTag("NoteChecker");
+    zone.SetPosition({0.0f, SceneLayout::kJudgeZoneY});
+    zone.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kHalfWidth * 2.0f,
+                                                   SceneLayout::kJudgeZoneHeight};
+    auto Marker = [&](const char* name, float x, float y, const char* art) -> wr::SceneObject& {
+        wr::SceneObject& marker = scene.CreateObject(name, &o);
+        marker.SetPosition({x, y});
+        if (art != nullptr) {
+            auto& renderer = marker.AddComponent<wr::SpriteRenderer>();
+            renderer.sprite = art;
+            // The judging line is a bar across the note's column, behind the falling notes.
+            renderer.size = {SceneLayout::kNoteSize * 2.0f, SceneLayout::kNoteSize * 0.08f};
+            renderer.sortingOrder = 4;
+        }
+        return marker;
+    };
+    auto& checker = o.AddComponent<NoteChecker>();
+    checker.animator = &animator;
+    checker.leftTarget =
+        &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
+    checker.rightTarget =
+        &Marker("RightTarget", SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
+    checker.greatPos =
+        &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
+    checker.missPos =
+        &Marker("MissPos", SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     o.SetActive(false);  // only note mode shows it
     noteChecker_ = &o;
 }
@@ -108,6 +150,16 @@ void SceneBuilder::BuildManagers() {
     wr::Scene& scene = engine_.GetScene();
     scene.CreateObject("UIManager").AddComponent<UIManager>();
 
+    BuildSound();
+    BuildPools(scene.CreateObject("PoolManager").AddComponent<PoolManager>());
+    scene.CreateObject("TimeScaleManger").AddComponent<TimeScaleManger>();
+    scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+}
+
+// The effects play on the manager's own source, the music on a looping one under it; the
+// registry holds every clip the game names.
+void SceneBuilder::BuildSound() {
+    wr::Scene& scene = engine_.GetScene();
     wr::SceneObject& sound = scene.CreateObject("SoundManager");
     auto& effects = sound.AddComponent<wr::AudioSource>();
     effects.loop = false;
@@ -124,10 +176,17 @@ void SceneBuilder::BuildManagers() {
                           "Pop sounds 20",
                           "Pop sounds 16",
                           "Cat meow 1"};
+}
 
-    BuildPools(scene.CreateObject("PoolManager").AddComponent<PoolManager>());
-    scene.CreateObject("TimeScaleManger").AddComponent<TimeScaleManger>();
-    scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+void SceneBuilder::BuildAds(const Options& options) {
+    wr::SceneObject& o = engine_.GetScene().CreateObject("AdManager");
+    auto& service = o.AddComponent<wr::BuiltInAdService>();
+    service.serviceName = options.adServiceName;
+    service.ready = options.adReady;
+    service.failing = options.adFailing;
+    auto& ads = o.AddComponent<AdManager>();
+    ads.googlePlayGameId = options.adGameId;
+    ads.service = &service;
 }
 
 namespace {
@@ -158,7 +217,6 @@ void NoteItemTemplate(wr::SceneObject& o) {
     o.AddComponent<DropOject>().speed = SceneLayout::kNoteItemSpeed;
 }
 
-// Note mode's objects: their behaviour comes with note mode; the pools and their art are here.
 wr::ObjectTemplate::Build NoteTemplate(const char* tag, const char* sprite) {
     return [tag, sprite](wr::SceneObject& o) {
         o.SetTag(tag);
@@ -167,6 +225,7 @@ wr::ObjectTemplate::Build NoteTemplate(const char* tag, const char* sprite) {
         renderer.sprite = sprite;
         renderer.size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};
         renderer.sortingOrder = 20;
+        o.AddComponent<NoteObject>();
     };
 }
 

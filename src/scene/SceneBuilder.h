@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace wr {
 class Engine;
 class SceneObject;
@@ -22,6 +24,12 @@ public:
         int startStage = 1;
         // Keyboard on the desktop, the on-screen controls in a phone's browser.
         InputManager::InputType inputType = InputManager::InputType::MouseAndKeyboard;
+        // The rewarded video: the game's id at the service, the service's name in its log
+        // lines, and the built-in service's switches for trying a missing or failing video.
+        std::string adGameId = "4271953";
+        std::string adServiceName = "WhiskerAds";
+        bool adReady = true;
+        bool adFailing = false;
     };
 
     static void Build(wr::Engine& engine, const Options& options);
@@ -36,6 +44,8 @@ private:
     void BuildSpawner();
     void BuildNoteMode();
     void BuildManagers();
+    void BuildSound();
+    void BuildAds(const Options& options);
     void BuildPools(PoolManager& pools);
     void BuildGameManager(const Options& options);
 

@@ -16,4 +16,11 @@ struct SceneLayout {
     static constexpr float kNoteItemSize = 0.7f;
     static constexpr float kNoteItemSpeed = 2.5f;
     static constexpr float kNoteSize = 1.0f;
+    // Note mode: the two note columns sit a quarter of the view in from either edge, so each
+    // half of the screen (and each touch button) has its own column; the judging zone spans
+    // both above the cat. At 4 units/s a note is inside the one-unit zone for half a second.
+    static constexpr float kNoteColumnX = kHalfWidth * 0.5f;
+    static constexpr float kJudgeZoneY = -1.6f;
+    static constexpr float kJudgeZoneHeight = 1.0f;
+    static constexpr float kNoteTextY = 0.8f;
 };

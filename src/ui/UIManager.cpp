@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "ads/AdManager.h"
 #include "game/GameManager.h"
+#include "platform/core/Log.h"
 
 void UIManager::OnCreate() {
     if (IsDuplicate()) {
@@ -34,7 +36,8 @@ void UIManager::SetGameOver(bool gameOverUI, int /*bestScore*/, bool canRetry) {
         GameManager* game = GameManager::Instance();
         jellyRetryEnabled = game != nullptr && game->canJellyRetry();
         jellyRetryPrice = game != nullptr ? game->RequiredJelly() : 0;
-        adRetryShown = lastCanRetry;
+        // The ad service is asked once per panel, and only when the ad revive is allowed.
+        adRetryShown = lastCanRetry && AdManager::Instance()->IsAdsReady();
         ++gameOverShows;
     }
     gameOverPanelOn = gameOverUI;
@@ -51,9 +54,51 @@ void UIManager::DisplayBestScore() {
 }
 
 void UIManager::OpenPopup(const std::string& str, std::function<void()> action) {
+    OpenPopup(std::string(), str, std::move(action));
+}
+
+void UIManager::OpenPopup(const std::string& spriteName, const std::string& str,
+                          std::function<void()> action) {
+    popupSprite = spriteName;
     popupText = str;
     popupAction = std::move(action);
     popupOn = true;
+}
+
+void UIManager::SetTutorial(TutorialManager::TutorialState state) {
+    switch (state) {
+        case TutorialManager::TutorialState::NORMAL_CONTROL:
+            tutorialMovementOn = true;
+            break;
+        case TutorialManager::TutorialState::NORMAL_GAME:
+            tutorialMovementOn = false;
+            break;
+        default:
+            wr::Log::Error("UIMANAGER: SetTutorial- state not found");
+            break;
+    }
+}
+
+void UIManager::RestartGame_Ads() {
+    AdManager::Instance()->ShowAdvertisement();
+}
+
+void UIManager::PauseGame_Tutorial() {
+    if (gameOverPanelOn) {
+        return;
+    }
+    float& scale = GetEngine().GetTime().timeScale;
+    const bool running = scale != 0.0f;
+    tutorialPausePanelOn = running;
+    scale = running ? 0.0f : 1.0f;
+}
+
+void UIManager::ExitTutorial() {
+    if (tutorialPausePanelOn) {
+        PauseGame_Tutorial();
+    }
+    GameManager::Instance()->BackToMainMenu();
+    TutorialManager::Instance()->ResetTutorial();
 }
 
 void UIManager::StartGame() {

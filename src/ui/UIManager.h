@@ -4,11 +4,14 @@
 #include <string>
 
 #include "platform/core/SingletonBase.h"
+#include "tutorial/TutorialManager.h"
 
 // The screen flow's state: which panels show and what the HUD labels read. Drawing belongs to
 // the backend; the buttons of the scene call the public operations at the bottom.
 class UIManager : public SingletonBase<UIManager> {
 public:
+    static constexpr const char* kObjectName = "UIManager";
+
     // Calls from the game flow.
     void SetStageNum(int stageNum);
     void SetJellyNum(int jellyNum);
@@ -21,6 +24,11 @@ public:
     void SetReadyPanel(bool isOn, int stageNum);
     void DisplayBestScore();
     void OpenPopup(const std::string& str, std::function<void()> action);
+    // The same with a picture of the popup's picture list ("Tutorial_Clear", "Tutorial_Note").
+    void OpenPopup(const std::string& spriteName, const std::string& str,
+                   std::function<void()> action);
+    // The tutorial's movement guide: shown for NORMAL_CONTROL, hidden for NORMAL_GAME.
+    void SetTutorial(TutorialManager::TutorialState state);
 
     // Button operations bound by the scene.
     void StartGame();
@@ -28,6 +36,12 @@ public:
     void RestartGame();
     void QuitGame();
     void RetryByJelly();
+    // The ad-revive button: the revive follows when the video is reported finished.
+    void RestartGame_Ads();
+    // The tutorial's pause button: pauses or resumes the tutorial.
+    void PauseGame_Tutorial();
+    // The tutorial pause panel's exit button: back to the menu, the tutorial abandoned.
+    void ExitTutorial();
     // The popup's confirm button: closes it, then runs its action.
     void ConfirmPopup();
 
@@ -51,6 +65,10 @@ public:
     int GameOverShows() const { return gameOverShows; }
     bool PopupOn() const { return popupOn; }
     const std::string& PopupText() const { return popupText; }
+    // Empty for a popup without a picture.
+    const std::string& PopupSprite() const { return popupSprite; }
+    bool TutorialMovementOn() const { return tutorialMovementOn; }
+    bool TutorialPausePanelOn() const { return tutorialPausePanelOn; }
 
 protected:
     void OnCreate() override;
@@ -75,5 +93,8 @@ private:
     int gameOverShows = 0;
     bool popupOn = false;
     std::string popupText;
+    std::string popupSprite;
+    bool tutorialMovementOn = false;
+    bool tutorialPausePanelOn = false;
     std::function<void()> popupAction;
 };

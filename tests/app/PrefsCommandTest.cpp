@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/core/CapturingLogSink.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "support/RunBinary.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -141,6 +145,68 @@ TEST(PrefsCommand, AChangeThatCannotBeSavedFailsTheCommand) {
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("could not be saved"), std::string::npos);
     EXPECT_GE(log.Count(wr::LogLevel::Error, "Could not save"), 1);
+}
+
+TEST(PrefsCommand, APathThatIsNoFileFailsEveryCommandAndIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::vector<std::pair<const char*, void (*)(const fs::path&)>> paths = {
+        {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+        {"link loop",
+         [](const fs::path& path) {
+             fs::create_symlink("prefs.txt.loop", path);
+             fs::create_symlink("prefs.txt", path.string() + ".loop");
+         }},
+        {"link to a device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"}, {"get", "Jelly"}, {"set", "Jelly", "5"}, {"set-text", "Language", "ko"}};
+    for (const auto& [name, make] : paths) {
+        for (const auto& words : commands) {
+            wr::ScratchFolder folder;
+            const fs::path path = folder / "prefs.txt";
+            make(path);
+            const auto kind = fs::symlink_status(path).type();
+            wr::CapturingLogSink log;
+            wr::FilePreferenceStore store(path);
+            const Result result = RunPrefs(store, words);
+            const std::string label = std::string(name) + ": " + words[0];
+            EXPECT_EQ(result.code, 1) << label;
+            EXPECT_NE(result.err.find(path.string()), std::string::npos) << label << result.err;
+            EXPECT_EQ(fs::symlink_status(path).type(), kind) << label;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "prefs.txt.damaged"))) << label;
+        }
+    }
+}
+
+TEST(PrefsCommand, ASetThatWouldOutgrowTheFileFailsAndKeepsTheStoredValue) {
+    wr::ScratchFolder folder;
+    const std::string big(5u * 1024u * 1024u, 'x');
+    wr::FilePreferenceStore store(folder / "prefs.txt");
+    for (const char* key : {"a", "b", "c"}) {
+        store.SetString(key, big);
+    }
+    ASSERT_TRUE(store.Save());
+    wr::CapturingLogSink log;
+    const Result result = RunPrefs(store, {"set-text", "a", big + big});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("could not be saved"), std::string::npos);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "limit"), 1);
+    EXPECT_EQ(wr::FilePreferenceStore(folder / "prefs.txt").GetString("a"), big);
+}
+
+TEST(PrefsCommand, TheBinaryLeavesAFolderAloneAndRefusesAnEmptyPrefsPath) {
+    wr::ScratchFolder folder;
+    const auto path = folder / "prefs.txt";
+    std::filesystem::create_directory(path);
+    const auto list = wr::RunGameBinary("--prefs '" + path.string() + "' prefs list");
+    EXPECT_EQ(list.status, 1) << list.out;
+    EXPECT_NE(list.out.find(path.string()), std::string::npos) << list.out;
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.txt.damaged"));
+
+    const auto empty = wr::RunGameBinary("--prefs '' prefs list");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.out.find("--prefs"), std::string::npos) << empty.out;
 }
 
 TEST(DefaultPaths, DataHomeThenHomeThenCurrentFolder) {

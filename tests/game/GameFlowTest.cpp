@@ -33,14 +33,17 @@ TEST(GameFlow, StartGoesToTheTutorialUntilItIsClearedThenToTheStage) {
     f.ui().StartGame();
     EXPECT_EQ(f.Mode(), Mode::TUTORIAL);
     EXPECT_FALSE(f.ui().MainMenuOn());
-    f.Step();  // the tutorial hands over to the stage and marks itself completed
-    EXPECT_TRUE(f.game().IsTutorialClear());
-    EXPECT_EQ(f.prefs().GetInt("IsTutoralClear"), 1);
     f.Step();
-    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
-
-    f.ui().QuitGame();
+    EXPECT_EQ(f.Mode(), Mode::TUTORIAL) << "the lessons run until the tutorial's end";
+    EXPECT_FALSE(f.game().IsTutorialClear());
+    f.ui().ExitTutorial();
     EXPECT_EQ(f.Mode(), Mode::MENU);
+    f.ui().StartGame();
+    EXPECT_EQ(f.Mode(), Mode::TUTORIAL) << "a tutorial left part way is not cleared";
+    f.ui().ExitTutorial();
+
+    // Cleared (tests/tutorial plays it through): the start button goes straight to a stage.
+    f.game().SetTutorialClear(true);
     f.ui().StartGame();
     EXPECT_EQ(f.Mode(), Mode::START_TRIGGER);
     f.engine().GetTime().timeScale = 0.0f;
@@ -152,7 +155,7 @@ TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
     GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     f.StartStage();
-    auto* checker = f.game().noteChecker;
+    auto* checker = f.game().noteChecker.Get();
     wr::SceneObject* player = f.engine().GetScene().FindWithTag("Player");
     ASSERT_NE(player, nullptr);
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CapturingLogSink.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/core/CapturingLogSink.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/headless/HeadlessEngine.h"
 
 using wr::Animator;
 using wr::HeadlessEngine;
@@ -52,6 +52,37 @@ TEST(Animator, FramesFloatsTriggersAndDirectPlay) {
     a.Play("Nope");
     EXPECT_EQ(a.CurrentStateName(), "Idle");
     EXPECT_EQ(log.Count(wr::LogLevel::Warning), 1);
+}
+
+TEST(Animator, FramesAreIndicesIntoOneSpriteTableAndTransitionsResolveLate) {
+    HeadlessEngine h;
+    auto& o = h.scene().CreateObject("blob");
+    auto& sprite = o.AddComponent<wr::SpriteRenderer>();
+    auto& a = o.AddComponent<Animator>();
+    // A transition may come before its target state; it works once the state is there.
+    a.AddTransition({"A", "B", Animator::Transition::Condition::Trigger, "Go", 0.0f});
+    a.AddState({"A", {"shared", "a1"}, 10.0f, true});
+    a.AddState({"B", {"b0", "shared"}, 10.0f, true});
+    EXPECT_EQ(a.Sprites(), (std::vector<std::string>{"shared", "a1", "b0"}));
+    a.Advance(0.0f);
+    EXPECT_EQ(a.CurrentSprite(), 0);
+    EXPECT_EQ(sprite.sprite, "shared");
+
+    // The renderer is written when the frame changes, not every frame: a name set by someone
+    // else stays until the animation moves on.
+    sprite.sprite = "override";
+    a.Advance(0.01f);
+    EXPECT_EQ(sprite.sprite, "override");
+    a.Advance(0.1f);
+    EXPECT_EQ(sprite.sprite, "a1");
+
+    a.SetTrigger("Go");
+    EXPECT_EQ(a.CurrentStateName(), "B");
+    EXPECT_EQ(a.CurrentSprite(), 2);
+    EXPECT_EQ(sprite.sprite, "b0");
+    a.Advance(0.1f);
+    EXPECT_EQ(a.CurrentSprite(), 0) << "the shared frame is one entry of the table";
+    EXPECT_EQ(a.CurrentFrame(), "shared");
 }
 
 TEST(Camera, ViewportMapsToWorldThroughTheCameraArea) {

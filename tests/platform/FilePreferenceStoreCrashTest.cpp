@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
 #include "platform/core/CapturingLogSink.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "support/ScratchFolder.h"
 
@@ -27,7 +29,8 @@ std::string Payload(int counter) {
 }
 
 // The child: count up from what the file holds, saving each value and then telling the
-// parent about it, until killed.
+// parent about it, until killed. The kill lands anywhere: in the game's thread, in the
+// writer thread half-way through a temporary file, between the rename and the folder flush.
 [[noreturn]] void WriteForever(const std::filesystem::path& path, int reportFd) {
     alarm(20);  // never outlive a parent that died
     FilePreferenceStore store(path);
@@ -36,6 +39,9 @@ std::string Payload(int counter) {
         ++counter;
         store.SetString("payload", Payload(counter));
         store.SetInt("counter", counter);
+        if (!store.Save()) {
+            _exit(4);
+        }
         const ssize_t written = ::write(reportFd, &counter, sizeof counter);
         if (written != static_cast<ssize_t>(sizeof counter)) {
             _exit(3);
@@ -53,16 +59,27 @@ int LastReported(int fd, int fallback) {
     return last;
 }
 
+// WR_PREFS_KILLS=1000 runs that many kills with no time limit (the long run recorded in
+// docs/RELIABILITY.md); the test command runs the short default.
+int KillsWanted(bool& timeLimited) {
+    const char* wanted = std::getenv("WR_PREFS_KILLS");
+    timeLimited = wanted == nullptr;
+    return wanted == nullptr ? 150 : std::max(1, std::atoi(wanted));
+}
+
 TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     ScratchFolder folder;
     const std::filesystem::path path = folder / "prefs.txt";
     std::mt19937 rng(20240611u);  // the moments of the kills only; any spread will do
     std::uniform_int_distribution<int> delayMicros(0, 8000);
 
+    bool timeLimited = true;
+    const int killsWanted = KillsWanted(timeLimited);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int confirmed = 0;  // the last value known to be on disk
     int kills = 0;
-    while (kills < 150 && std::chrono::steady_clock::now() < deadline) {
+    int leftovers = 0;  // temporary files that killed writers left and start-up removed
+    while (kills < killsWanted && (!timeLimited || std::chrono::steady_clock::now() < deadline)) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
@@ -82,15 +99,22 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
         const int reported = LastReported(pipeFds[0], confirmed);
         ::close(pipeFds[0]);
 
+        for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
+            leftovers += AtomicFile::IsTemporaryName(path, file.path().filename().string());
+        }
         CapturingLogSink log;
         FilePreferenceStore store(path);
         ASSERT_TRUE(log.Lines().empty())
             << "after kill " << kills << ": " << log.Lines().front().text;
+        for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
+            ASSERT_FALSE(AtomicFile::IsTemporaryName(path, file.path().filename().string()))
+                << "after kill " << kills << " start-up left " << file.path();
+        }
         const int counter = store.GetInt("counter");
         // The write in flight may or may not have landed; nothing else is allowed.
         ASSERT_TRUE(counter == reported || counter == reported + 1)
             << "after kill " << kills << " read " << counter << ", last reported " << reported;
-        // The text is written before the counter, so it is the counter's or one ahead.
+        // The text is set before the counter, so it is the counter's or one ahead.
         const std::string payload = store.GetString("payload");
         if (counter > 0 || !payload.empty()) {
             ASSERT_TRUE(payload == Payload(counter) || payload == Payload(counter + 1))
@@ -98,6 +122,8 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
         }
         confirmed = counter;
     }
+    std::printf("%d kills, %d values confirmed on disk, %d stale temporary files removed\n", kills,
+                confirmed, leftovers);
     EXPECT_GE(kills, 20);
     // Slow disks write fewer values per kill; a handful is enough to have killed mid-write.
     EXPECT_GE(confirmed, 20) << "the writers hardly got to write";

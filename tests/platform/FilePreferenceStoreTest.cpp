@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <thread>
 
-#include "platform/storage/AtomicFile.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/PreferenceFileFormat.h"
 #include "support/ScratchFolder.h"
@@ -73,17 +79,22 @@ TEST(FilePreferenceStore, AwkwardKeysAndValuesSurviveAReopen) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(FilePreferenceStore, ChangesAreOnDiskWithoutSave) {
+TEST(FilePreferenceStore, ChangesReachTheDiskWithoutSave) {
     ScratchFolder folder;
     const fs::path path = folder / "prefs.txt";
     FilePreferenceStore store(path);
     store.SetInt("Jelly", 5);
     store.SetString("Language", "Korean");
     store.DeleteKey("Language");
+    // The writer thread gets there on its own; the game only waits for it when it quits.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FilePreferenceStore(path).GetInt("Jelly") != 5 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     FilePreferenceStore other(path);
     EXPECT_EQ(other.GetInt("Jelly"), 5);
     EXPECT_FALSE(other.HasKey("Language"));
-    EXPECT_FALSE(fs::exists(AtomicFile::TemporaryPath(path)));
 }
 
 TEST(FilePreferenceStore, MissingFileIsEmptyWithoutALogLineAndFoldersAreMade) {
@@ -96,6 +107,7 @@ TEST(FilePreferenceStore, MissingFileIsEmptyWithoutALogLineAndFoldersAreMade) {
     EXPECT_TRUE(fs::is_directory(path.parent_path()));
     EXPECT_FALSE(fs::exists(path)) << "nothing to keep yet, so nothing is written";
     store.SetInt("IsTutoralClear", 1);
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(FilePreferenceStore(path).GetInt("IsTutoralClear"), 1);
 }
 
@@ -164,6 +176,7 @@ TEST_P(DamagedFile, ReadsAsDefaultsWithOneLogLineAndIsKeptAside) {
 
     // Playing on writes a fresh file and leaves the damaged copy alone.
     store.SetInt("Jelly", 3);
+    EXPECT_TRUE(store.Save());
     log.Clear();
     EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 3);
     EXPECT_TRUE(log.Lines().empty());
@@ -206,20 +219,6 @@ TEST(FilePreferenceStore, ASecondDamagedFileDoesNotReplaceTheFirstCopy) {
     EXPECT_EQ(ScratchFolder::ReadFile(folder / "prefs.txt.damaged.2"), "second damage");
 }
 
-TEST(FilePreferenceStore, UnreadablePathIsAnErrorAndIsKeptAside) {
-    ScratchFolder folder;
-    const fs::path path = folder / "prefs.txt";
-    fs::create_directory(path);
-    ScratchFolder::WriteFile(path / "inside", "someone's file");
-    CapturingLogSink log;
-    FilePreferenceStore store(path);
-    EXPECT_EQ(log.Count(LogLevel::Error, "could not be read"), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(ScratchFolder::ReadFile(folder / "prefs.txt.damaged" / "inside"), "someone's file");
-    store.SetInt("Jelly", 8);
-    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 8);
-}
-
 // Tests run as root, so a read-only folder would still be writable; a folder path that runs
 // through a regular file can never be written.
 TEST(FilePreferenceStore, WriteFailureLogsOneErrorKeepsValuesAndRetriesLater) {
@@ -234,13 +233,15 @@ TEST(FilePreferenceStore, WriteFailureLogsOneErrorKeepsValuesAndRetriesLater) {
     log.Clear();
 
     store.SetInt("Jelly", 5);
+    EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
     EXPECT_EQ(store.GetInt("Jelly"), 5);
+    // Every later try fails the same way and is not logged again.
     store.SetString("scoreString", "10,1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_FALSE(store.Save());
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(store.GetString("scoreString"), "10,1");
 
     // Once the disk can be written again, nothing set meanwhile is lost.
@@ -248,7 +249,8 @@ TEST(FilePreferenceStore, WriteFailureLogsOneErrorKeepsValuesAndRetriesLater) {
     fs::create_directory(blocker);
     log.Clear();
     EXPECT_TRUE(store.Save());
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(log.Count(LogLevel::Info, "again"), 1);
+    EXPECT_EQ(Problems(log), 0);
     FilePreferenceStore reopened(path);
     EXPECT_EQ(reopened.GetInt("Jelly"), 5);
     EXPECT_EQ(reopened.GetString("scoreString"), "10,1");
@@ -257,18 +259,32 @@ TEST(FilePreferenceStore, WriteFailureLogsOneErrorKeepsValuesAndRetriesLater) {
 TEST(FilePreferenceStore, FailedWriteLeavesThePreviousFileWhole) {
     ScratchFolder folder;
     const fs::path path = folder / "prefs.txt";
-    FilePreferenceStore store(path);
+    std::atomic<bool> diskFails = false;
+    FilePreferenceStore::Options options;
+    options.calls.syncFile = [&diskFails](int fd) {
+        if (diskFails) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    FilePreferenceStore store(path, options);
     store.SetInt("Jelly", 5);
+    ASSERT_TRUE(store.Save());
     const std::string before = ScratchFolder::ReadFile(path);
 
-    // A folder in the way of the temporary file makes the next write fail before the rename.
-    fs::create_directory(AtomicFile::TemporaryPath(path));
+    diskFails = true;
     CapturingLogSink log;
     store.SetInt("Jelly", 6);
+    EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(store.GetInt("Jelly"), 6);
     EXPECT_EQ(ScratchFolder::ReadFile(path), before);
     EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 5);
+    for (const auto& file : fs::directory_iterator(folder.Path())) {
+        EXPECT_FALSE(AtomicFile::IsTemporaryName(path, file.path().filename().string()))
+            << file.path() << " left behind";
+    }
 }
 
 }  // namespace

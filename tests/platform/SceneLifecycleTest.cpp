@@ -110,7 +110,7 @@ TEST(SceneLifecycle, DestroyAtFrameEndAndAfterScaledDelay) {
     h.scene().EndBuild();
     h.Step();
     j.clear();
-    const int laterId = later.Id();
+    const wr::Handle laterId = later.Id();
 
     h.scene().Destroy(now);
     EXPECT_EQ(h.scene().FindByName("now"), nullptr) << "gone for lookups at once";
@@ -153,9 +153,9 @@ TEST(SceneLifecycle, LookupsIdentitiesAndSceneChanges) {
     EXPECT_NE(h.scene().FindComponent<Recorder>(true), nullptr);
     EXPECT_EQ(h.scene().FindByName("enemy"), &e1);
 
-    std::set<int> ids;
+    std::set<std::uint64_t> ids;
     for (const auto& o : h.scene().Objects()) {
-        ids.insert(o->Id());
+        ids.insert(o->Id().Value());
     }
     EXPECT_EQ(ids.size(), h.scene().Objects().size());
 

@@ -11,6 +11,7 @@ namespace {
 // the rule the central managers follow.
 class ExclusiveManager : public SingletonBase<ExclusiveManager> {
 public:
+    static constexpr const char* kObjectName = "ExclusiveManager";
     static inline int creations = 0;
     bool setUp = false;
 
@@ -29,6 +30,7 @@ protected:
 // A manager whose duplicates are tolerated.
 class TolerantManager : public SingletonBase<TolerantManager> {
 public:
+    static constexpr const char* kObjectName = "TolerantManager";
     bool duplicate = false;
 
 protected:

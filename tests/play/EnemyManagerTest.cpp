@@ -163,7 +163,7 @@ TEST(EnemyManager, ClearReturnsEverythingAtOnceWithoutScoring) {
     EXPECT_TRUE(s.spawner->ListAllObjects().empty());
     EXPECT_EQ(s.spawner->CurrentTime(), 0.0f);
     EXPECT_EQ(s.game->Score(), score);
-    EXPECT_TRUE(s.Pool("EnemyDrop").dicSpawnedList.empty());
+    EXPECT_EQ(s.Pool("EnemyDrop").OutCount(), 0);
     s.Step(20);
     EXPECT_EQ(s.game->Score(), score) << "cleared enemies raise no despawn later";
 }

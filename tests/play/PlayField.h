@@ -10,13 +10,13 @@
 #include "data/StageDataManager.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/storage/FolderResourceStore.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/storage/FolderResourceStore.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
 #include "play/EnemyManager.h"
@@ -152,8 +152,9 @@ public:
     }
     std::vector<wr::SceneObject*> Out(std::string_view name) {
         std::vector<wr::SceneObject*> out;
-        for (wr::SceneObject* o : Pool(name).listPool) {
-            if (o->ActiveSelf()) {
+        for (const wr::Handle id : Pool(name).listPool) {
+            wr::SceneObject* o = h.scene().FindById(id);
+            if (o != nullptr && o->ActiveSelf()) {
                 out.push_back(o);
             }
         }

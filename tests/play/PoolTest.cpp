@@ -39,7 +39,7 @@ struct Pools {
     int SlotOf(SceneObject* o) {
         const auto& list = pool().listPool;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == o) {
+            if (list[i] == o->Id()) {
                 return static_cast<int>(i);
             }
         }
@@ -56,11 +56,13 @@ struct Pools {
 TEST(Pool, MakesEveryInstanceUpFrontAsIdleChildrenOfThePoolManager) {
     Pools p;
     ASSERT_EQ(p.pool().listPool.size(), 3u);
-    for (SceneObject* o : p.pool().listPool) {
+    for (const wr::Handle id : p.pool().listPool) {
+        SceneObject* o = p.h.scene().FindById(id);
+        ASSERT_NE(o, nullptr);
         EXPECT_TRUE(p.Idle(o));
         EXPECT_EQ(o->Tag(), "spark");
     }
-    EXPECT_TRUE(p.pool().dicSpawnedList.empty());
+    EXPECT_EQ(p.pool().OutCount(), 0);
 }
 
 TEST(Pool, HandsOutSlotsInTurnAndGrowsByOneWhenAllAreOut) {
@@ -154,8 +156,8 @@ TEST(Pool, SelfReturningFormsGiveNothingBackAndReturnAfterTheirDelay) {
     source.SetPosition({2.0f, 2.0f});
     p.manager.SpawnObject("Spark", source, 0.3f);
     p.manager.SpawnObject("Spark", Vec2{-2.0f, 0.0f}, 0.0f, 0.3f);
-    SceneObject* first = p.pool().listPool[0];
-    SceneObject* second = p.pool().listPool[1];
+    SceneObject* first = p.h.scene().FindById(p.pool().listPool[0]);
+    SceneObject* second = p.h.scene().FindById(p.pool().listPool[1]);
     EXPECT_EQ(first->Position(), (Vec2{2.0f, 2.0f}));
     EXPECT_EQ(second->Position(), (Vec2{-2.0f, 0.0f}));
     EXPECT_TRUE(first->ActiveSelf() && second->ActiveSelf());
@@ -182,7 +184,7 @@ TEST(Pool, DespawningTwiceOrAStrangerChangesNoBookkeeping) {
     p.manager.DespawnObject("Spark", a, 0.0f);
     p.manager.DespawnObject("Spark", a, 0.0f);
     EXPECT_TRUE(p.Idle(a));
-    ASSERT_EQ(p.pool().dicSpawnedList.size(), 1u);
+    ASSERT_EQ(p.pool().OutCount(), 1);
     EXPECT_EQ(p.pool().SlotOf(*b), 1);
 
     SceneObject& stranger = p.h.scene().CreateObject("stranger");
@@ -190,7 +192,7 @@ TEST(Pool, DespawningTwiceOrAStrangerChangesNoBookkeeping) {
     EXPECT_FALSE(stranger.ActiveSelf()) << "still switched off and put under the manager";
     EXPECT_EQ(stranger.Parent(), &p.manager.Owner());
     EXPECT_EQ(p.pool().listPool.size(), 3u);
-    EXPECT_EQ(p.pool().dicSpawnedList.size(), 1u);
+    EXPECT_EQ(p.pool().OutCount(), 1);
 }
 
 TEST(Pool, AnUnknownPoolNameLogsOneErrorAndGivesNothing) {
@@ -225,4 +227,45 @@ TEST(Pool, BadSceneDataIsReportedAndTheGoodPoolsStillWork) {
     const int objects = h.scene().ObjectCount();
     manager.CreatePool();
     EXPECT_EQ(h.scene().ObjectCount(), objects) << "pools are made once";
+}
+
+TEST(Pool, AnInstanceDestroyedOutsideItsPoolIsMadeAgainAndItsOldHandleStaysStale) {
+    Pools p(2);
+    SceneObject* o = p.Spawn();
+    const wr::Handle old = o->Id();
+    p.h.scene().Destroy(*o);
+    p.h.Step();
+    EXPECT_EQ(p.h.scene().FindById(old), nullptr);
+
+    wr::CapturingLogSink log;
+    p.Spawn();                       // slot 1
+    SceneObject* again = p.Spawn();  // slot 0 again: its instance is gone
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Id(), old);
+    EXPECT_EQ(p.h.scene().FindById(old), nullptr) << "the old handle does not name the new one";
+    EXPECT_EQ(p.pool().listPool[0], again->Id());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "destroyed outside its pool"), 1);
+    EXPECT_NE(again->GetComponent<EnableProbe>(), nullptr) << "made from the template";
+}
+
+TEST(Pool, AnInstanceGoesBackOnlyToThePoolItCameFrom) {
+    wr::HeadlessEngine h;
+    auto& manager = h.scene().CreateObject("PoolManager").AddComponent<PoolManager>();
+    auto plain = [](SceneObject&) {};
+    manager.pools = {{"Spark", {"Spark", plain}, 2}, {"Ember", {"Ember", plain}, 2}};
+    manager.CreatePool();
+    SceneObject* spark = manager.SpawnObject("Spark");
+    ASSERT_NE(spark, nullptr);
+#if WR_ASSERTS_ON
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(manager.DespawnObject("Ember", spark, 0.0f),
+                 "Broken rule: an instance goes back only to the pool it came from");
+#else
+    wr::CapturingLogSink log;
+    manager.DespawnObject("Ember", spark, 0.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error, "belongs to Spark, not to Ember"), 1);
+    EXPECT_TRUE(spark->ActiveSelf()) << "refused: the instance stays out of both pools";
+    EXPECT_EQ(manager.FindPool("Ember")->OutCount(), 0);
+#endif
+    EXPECT_EQ(manager.FindPool("Spark")->SlotOf(*spark), 0);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,14 @@ Component::Component() : lifetime_(std::make_shared<Component*>(this)) {}
 
 Component::~Component() {
     *lifetime_ = nullptr;
+}
+
+void Component::OnUpdate() {
+    noHook_[0] = true;
+}
+
+void Component::OnFixedUpdate() {
+    noHook_[1] = true;
 }
 
 Scene& Component::GetScene() const {
@@ -56,6 +65,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    WR_ASSERT(!destroyed_ && (owner_ == nullptr || !owner_->IsDestroyed()),
+              "a routine started on a dead owner");
     if (owner_ == nullptr || destroyed_ || !owner_->ActiveInHierarchy()) {
         Log::Warning("Routine not started: its object " +
                      (owner_ != nullptr ? owner_->Name() : std::string("?")) + " is inactive");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Handle.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
 
@@ -26,6 +27,10 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Owner() const { return *owner_; }
+    // Issued by the scene when the component is added; stale once it is destroyed.
+    Handle Id() const { return id_; }
+    // Rises with every component added to a scene: the order of the per-frame hooks.
+    std::int64_t CreationOrder() const { return order_; }
     Scene& GetScene() const;
     Engine& GetEngine() const;
     const Time& GetTime() const;
@@ -53,8 +58,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // The empty base hooks tell the scene that the class has no such work, and it stops
+    // calling them. A class that overrides one must not call the base version.
+    virtual void OnUpdate();
+    virtual void OnFixedUpdate();
     virtual void OnTriggerBegin(BoxCollider2D& /*other*/) {}
     virtual void OnTriggerEnd(BoxCollider2D& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -66,14 +73,18 @@ private:
     friend class SceneObject;
     friend class Physics2D;
     friend class Engine;
+    friend class UpdateList;
 
     SceneObject* owner_ = nullptr;
+    Handle id_;
     std::int64_t order_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable was the last of enable/disable to run
     bool destroyed_ = false;
+    bool listed_[2] = {false, false};  // in the scene's per-frame / fixed-step lists
+    bool noHook_[2] = {false, false};  // the class has no per-frame / fixed-step hook
     std::shared_ptr<Component*> lifetime_;
 };
 

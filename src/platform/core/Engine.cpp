@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/storage/MemoryResourceStore.h"
 
 namespace wr {
 
 namespace {
-Engine* g_current = nullptr;
+Engine::Scope* g_top = nullptr;
 // Fixed steps compare an accumulated double against 0.02; without slack, fifty frames of
 // 0.02 s could run forty-nine steps through rounding.
 constexpr double kFixedSlack = 1e-7;
@@ -22,7 +23,7 @@ Engine::Engine(Backend& backend, Services services)
       prefs_(services.prefs),
       resources_(services.resources),
       web_(services.web),
-      previous_(g_current) {
+      current_(*this) {
     if (prefs_ == nullptr) {
         ownPrefs_ = std::make_unique<MemoryPreferenceStore>();
         prefs_ = ownPrefs_.get();
@@ -34,20 +35,38 @@ Engine::Engine(Backend& backend, Services services)
     FramePool::Reserve(kReservedRoutineFrames);
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scene_ = std::make_unique<Scene>(*this);
-    g_current = this;
 }
 
 Engine::~Engine() {
     // Routine frames may hold references into components: end them before the scene goes.
     routines_.reset();
     scene_.reset();
-    if (g_current == this) {
-        g_current = previous_;
+    for (const Scope* s = g_top; s != nullptr; s = s->below_) {
+        WR_ASSERT(s == &current_ || s->engine_ != this,
+                  "an engine outlives every guard that makes it current");
+    }
+}
+
+Engine::Scope::Scope(Engine& engine) : engine_(&engine), below_(g_top) {
+    if (g_top != nullptr) {
+        g_top->above_ = this;
+    }
+    g_top = this;
+}
+
+Engine::Scope::~Scope() {
+    if (above_ != nullptr) {
+        above_->below_ = below_;
+    } else {
+        g_top = below_;
+    }
+    if (below_ != nullptr) {
+        below_->above_ = above_;
     }
 }
 
 Engine* Engine::Current() {
-    return g_current;
+    return g_top != nullptr ? g_top->engine_ : nullptr;
 }
 
 void Engine::SetTargetFrameRate(int framesPerSecond) {
@@ -55,6 +74,7 @@ void Engine::SetTargetFrameRate(int framesPerSecond) {
 }
 
 void Engine::RunFrame() {
+    const Scope running(*this);
     const double real = backend_.NextFrameDelta(time_.targetFrameRate);
     const float unscaled =
         static_cast<float>(std::clamp(real, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -118,14 +138,20 @@ int Engine::RunUntilQuit(int maxFrames) {
 }
 
 void Engine::ApplicationPause(bool paused) {
+    const Scope running(*this);
     scene_->BroadcastApplicationPause(paused);
+    if (paused) {
+        prefs_->Save();  // the system may end a paused app without another word
+    }
 }
 
 void Engine::Quit() {
     if (quitRequested_) {
         return;
     }
+    const Scope running(*this);
     scene_->BroadcastApplicationQuit();
+    prefs_->Save();
     quitRequested_ = true;
 }
 

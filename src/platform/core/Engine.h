@@ -4,17 +4,18 @@
 #include <memory>
 
 #include "platform/core/Backend.h"
-#include "platform/input/InputState.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/input/PointerHandler.h"
-#include "platform/storage/PreferenceStore.h"
+#include "platform/core/ManagerRegistry.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputState.h"
+#include "platform/input/PointerHandler.h"
+#include "platform/net/WebClient.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/ResourceStore.h"
 #include "platform/time/RoutineScheduler.h"
-#include "platform/core/Scene.h"
-#include "platform/render/Screen.h"
 #include "platform/time/Time.h"
-#include "platform/net/WebClient.h"
 
 namespace wr {
 
@@ -22,6 +23,23 @@ namespace wr {
 // at a time; the manager singletons find their scene through it.
 class Engine {
 public:
+    // Makes an engine current while it lives. Guards nest: when one ends, the engine of the
+    // newest guard still alive is current again, whatever order guards (and engines, which hold
+    // one each) end in. A running frame holds one, so several engines can take turns.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class Engine;
+        Engine* engine_;
+        Scope* below_;
+        Scope* above_ = nullptr;
+    };
+
     struct Services {
         PreferenceStore* prefs = nullptr;    // kept in memory when absent
         ResourceStore* resources = nullptr;  // empty when absent
@@ -34,6 +52,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the newest live guard, or null.
     static Engine* Current();
 
     // One frame, always in this order:
@@ -67,6 +86,7 @@ public:
     ResourceStore& Resources() { return *resources_; }
     WebClient* Web() { return web_; }
     Backend& GetBackend() { return backend_; }
+    ManagerRegistry& Managers() { return managers_; }
 
     void SetTargetFrameRate(int framesPerSecond);
     void SetPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
@@ -88,7 +108,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
+    ManagerRegistry managers_;
+    Scope current_;  // last: the engine is current once it is complete
 };
 
 }  // namespace wr

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace wr {
 
@@ -13,6 +14,10 @@ Scene::Scene(Engine& engine) : engine_(engine) {
     pendingStart_.reserve(256);
     destroyQueue_.reserve(64);
     delayedDestroys_.reserve(64);
+    slots_.reserve(2560);
+    freeSlots_.reserve(256);
+    updates_.Reserve(2048);
+    fixedUpdates_.Reserve(2048);
 }
 
 Scene::~Scene() {
@@ -30,8 +35,9 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, nextId_++, std::move(name)));
+    objects_.push_back(std::make_unique<SceneObject>(*this, Handle{}, std::move(name)));
     SceneObject& object = *objects_.back();
+    object.id_ = Issue(&object, nullptr);
     if (parent != nullptr) {
         object.SetParent(parent, false);
     }
@@ -56,6 +62,7 @@ void Scene::BeginBuild() {
 }
 
 void Scene::EndBuild() {
+    WR_ASSERT(buildDepth_ > 0, "every EndBuild closes a BeginBuild");
     if (buildDepth_ == 0 || --buildDepth_ > 0) {
         return;
     }
@@ -72,8 +79,43 @@ void Scene::EndBuild() {
     }
 }
 
+Handle Scene::Issue(SceneObject* object, Component* component) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = object;
+    slot.component = component;
+    return {index, slot.generation};
+}
+
+void Scene::Retire(Handle id) {
+    if (Live(id) == nullptr) {
+        return;
+    }
+    Slot& slot = slots_[id.Slot()];
+    slot.object = nullptr;
+    slot.component = nullptr;
+    ++slot.generation;
+    freeSlots_.push_back(id.Slot());
+}
+
+const Scene::Slot* Scene::Live(Handle id) const {
+    if (id.IsNone() || id.Slot() >= slots_.size()) {
+        return nullptr;
+    }
+    const Slot& slot = slots_[id.Slot()];
+    return slot.generation == id.Generation() ? &slot : nullptr;
+}
+
 void Scene::Register(Component& component) {
     component.order_ = nextOrder_++;
+    component.id_ = Issue(nullptr, &component);
     components_.push_back(&component);
     SceneObject& owner = component.Owner();
     if (HooksDeferred()) {
@@ -104,6 +146,10 @@ void Scene::ActivateComponent(Component& c) {
         if (!c.started_) {
             pendingStart_.push_back(&c);
         }
+        if (c.enableDelivered_) {
+            updates_.Join(c);
+            fixedUpdates_.Join(c);
+        }
     }
 }
 
@@ -111,6 +157,8 @@ void Scene::DeactivateComponent(Component& c) {
     if (c.enableDelivered_) {
         c.enableDelivered_ = false;
         c.OnDisable();
+        updates_.Leave(c);
+        fixedUpdates_.Leave(c);
     }
 }
 
@@ -162,6 +210,9 @@ void Scene::Destroy(SceneObject& object, float delay) {
 }
 
 void Scene::MarkDestroyed(SceneObject& object) {
+    if (!object.destroyed_) {
+        Retire(object.id_);
+    }
     object.destroyed_ = true;
     for (SceneObject* child : object.children_) {
         MarkDestroyed(*child);
@@ -186,6 +237,9 @@ void Scene::DestroyNow(SceneObject& object) {
         }
         c->destroyed_ = true;
         *c->lifetime_ = nullptr;
+        Retire(c->id_);
+        updates_.Forget(*c);
+        fixedUpdates_.Forget(*c);
     }
 }
 
@@ -256,13 +310,9 @@ SceneObject* Scene::FindByName(std::string_view name, bool includeInactive) cons
     return nullptr;
 }
 
-SceneObject* Scene::FindById(int id) const {
-    for (const auto& object : objects_) {
-        if (object->id_ == id && !object->destroyed_) {
-            return object.get();
-        }
-    }
-    return nullptr;
+SceneObject* Scene::FindById(Handle id) const {
+    const Slot* slot = Live(id);
+    return slot != nullptr ? slot->object : nullptr;
 }
 
 Camera* Scene::MainCamera() const {
@@ -291,6 +341,7 @@ int Scene::ObjectCount() const {
 }
 
 void Scene::RunPendingStarts() {
+    WR_ASSERT(buildDepth_ == 0, "a frame runs only with every build closed");
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c->started_ && c->IsActiveAndEnabled()) {
@@ -302,23 +353,11 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) {
-            c->OnFixedUpdate();
-        }
-    }
+    fixedUpdates_.Run();
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) {
-            c->OnUpdate();
-        }
-    }
+    updates_.Run();
 }
 
 void Scene::RunDelayedDestroys() {
@@ -328,7 +367,7 @@ void Scene::RunDelayedDestroys() {
     const double now = engine_.GetTime().time;
     for (std::size_t i = 0; i < delayedDestroys_.size();) {
         if (delayedDestroys_[i].due <= now) {
-            const int id = delayedDestroys_[i].id;
+            const Handle id = delayedDestroys_[i].id;
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
             if (SceneObject* object = FindById(id)) {
                 Destroy(*object);

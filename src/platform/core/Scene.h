@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/UpdateList.h"
 #include "platform/core/Vec2.h"
 
 namespace wr {
@@ -15,7 +17,8 @@ class Engine;
 class Camera;
 
 // Holds every scene object and drives the component hooks. Objects are kept in creation order,
-// which is also the order of the per-frame hooks.
+// which is also the order of the per-frame hooks. Every object and component gets a handle
+// from the scene's slot table, so a lookup by handle is one index and one generation check.
 class Scene {
 public:
     explicit Scene(Engine& engine);
@@ -45,7 +48,13 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
-    SceneObject* FindById(int id) const;
+    // The live object of that handle, or null (also for a component's handle).
+    SceneObject* FindById(Handle id) const;
+    // The live component of that handle, or null.
+    Component* FindComponentById(Handle id) const;
+    // The live component of that handle if it is a T, or null.
+    template <class T>
+    T* FindComponentById(Handle id) const;
     template <class T>
     T* FindComponent(bool includeInactive = false) const;
     template <class T>
@@ -55,6 +64,9 @@ public:
     Camera* MainCamera() const;
 
     int ObjectCount() const;
+    // Components whose per-frame / fixed-step hook runs (or may run) this frame.
+    std::size_t UpdateListSize() const { return updates_.Size(); }
+    std::size_t FixedUpdateListSize() const { return fixedUpdates_.Size(); }
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
     // Frame-loop entry points, called by the Engine in its fixed order.
@@ -71,11 +83,19 @@ private:
     friend class Component;
 
     struct DelayedDestroy {
-        int id;
+        Handle id;
         double due;
+    };
+    struct Slot {
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+        std::uint32_t generation = 1;
     };
 
     bool HooksDeferred() const { return buildDepth_ > 0; }
+    Handle Issue(SceneObject* object, Component* component);
+    void Retire(Handle id);
+    const Slot* Live(Handle id) const;
     void Register(Component& component);
     void Activate(SceneObject& object);
     void Deactivate(SceneObject& object);
@@ -92,10 +112,23 @@ private:
     std::vector<SceneObject*> pendingBuild_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    int nextId_ = 1;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    UpdateList updates_{UpdateList::Hook::Update};
+    UpdateList fixedUpdates_{UpdateList::Hook::FixedUpdate};
     std::int64_t nextOrder_ = 1;
     int buildDepth_ = 0;
 };
+
+inline Component* Scene::FindComponentById(Handle id) const {
+    const Slot* slot = Live(id);
+    return slot != nullptr ? slot->component : nullptr;
+}
+
+template <class T>
+T* Scene::FindComponentById(Handle id) const {
+    return dynamic_cast<T*>(FindComponentById(id));
+}
 
 template <class T>
 T* Scene::FindComponent(bool includeInactive) const {

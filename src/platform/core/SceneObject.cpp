@@ -6,7 +6,7 @@
 
 namespace wr {
 
-SceneObject::SceneObject(Scene& scene, int id, std::string name)
+SceneObject::SceneObject(Scene& scene, Handle id, std::string name)
     : scene_(scene), id_(id), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;

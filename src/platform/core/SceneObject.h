@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Vec2.h"
 
 namespace wr {
@@ -17,13 +18,14 @@ class Scene;
 // components that give it behaviour. Made and destroyed only through its Scene.
 class SceneObject {
 public:
-    SceneObject(Scene& scene, int id, std::string name);
+    SceneObject(Scene& scene, Handle id, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    // Unique among live objects; never reused while the scene lives.
-    int Id() const { return id_; }
+    // Issued by the scene: unique among live objects, and stale (Scene::FindById gives null)
+    // from the moment the object is destroyed, also once its slot is reused.
+    Handle Id() const { return id_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
@@ -67,7 +69,7 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
 
     Scene& scene_;
-    int id_;
+    Handle id_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -1,60 +1,54 @@
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <typeinfo>
-
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Ref.h"
+#include "platform/core/ManagerRegistry.h"
 #include "platform/core/Scene.h"
 
-// The manager singleton. Every manager derives from it with itself as T and is reached through
-// T::Instance(), which finds the live manager, else attaches one to the object named after the
-// type, else makes that object. Each manager decides in its creation step whether a second
-// instance survives (see IsDuplicate()).
+// The manager singleton. Every manager derives from it with itself as T, declares the name of
+// the object it lives on (`static constexpr const char* kObjectName`), and is reached through
+// T::Instance(): the current engine's registry names the live manager; without one, Instance()
+// takes a live T of the scene, else attaches one to the object of that name, else makes that
+// object. Each manager decides in its creation step whether a second instance survives (see
+// IsDuplicate()).
 template <class T>
 class SingletonBase : public wr::Component {
 public:
-    // Always returns a manager while an engine is current; null only without one.
+    // Always returns a manager while an engine is current; null only without one. Not during a
+    // build: the new manager's creation step would run before the scene's fields are set.
     static T* Instance() {
         wr::Engine* engine = wr::Engine::Current();
         if (engine == nullptr) {
             return nullptr;
         }
         wr::Scene& scene = engine->GetScene();
-        // An instance from another engine (a finished test, a bot's earlier run) is not ours.
-        if (T* live = _instance.Get(); live != nullptr && &live->GetScene() == &scene) {
-            return live;
+        WR_ASSERT(!scene.Building(), "no manager Instance() while a build is open");
+        wr::ManagerRegistry& registry = engine->Managers();
+        const std::size_t index = wr::ManagerRegistry::IndexOf<T>();
+        // The table holds only handles of T, and a handle outlives no reuse of its slot.
+        if (wr::Component* live = scene.FindComponentById(registry.Get(index))) {
+            return static_cast<T*>(live);
         }
-        _instance = scene.FindComponent<T>();
-        if (T* found = _instance.Get()) {
+        // First lookup, or the registered manager is gone: the slow path, once.
+        if (T* found = scene.FindComponent<T>()) {
+            registry.Set(index, found->Id());
             return found;
         }
-        const std::string name = TypeName();
+        const char* name = T::kObjectName;
         wr::SceneObject* object = scene.FindByName(name);
         if (object == nullptr) {
             object = &scene.CreateObject(name);
         }
-        // Stored before the creation step runs, so the new manager sees itself as the one.
+        // The creation step runs inside AddComponent; its IsDuplicate() registers it.
         T& created = object->AddComponent<T>();
-        if (!created.IsDestroyed() && _instance.Get() == nullptr) {
-            _instance = &created;
+        if (wr::Component* live = scene.FindComponentById(registry.Get(index))) {
+            return static_cast<T*>(live);
         }
-        return _instance.Get() != nullptr ? _instance.Get() : &created;
-    }
-
-    // The unqualified name of T, e.g. "GameManager".
-    static std::string TypeName() {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string name = (status == 0 && demangled != nullptr) ? demangled : typeid(T).name();
-        std::free(demangled);
-        const auto colon = name.rfind("::");
-        return colon == std::string::npos ? name : name.substr(colon + 2);
+        if (!created.IsDestroyed()) {
+            registry.Set(index, created.Id());
+        }
+        return &created;
     }
 
 protected:
@@ -67,6 +61,4 @@ protected:
         OnSingletonCreate();
         return Instance() != static_cast<T*>(this);
     }
-
-    static inline wr::Ref<T> _instance;
 };

@@ -13,11 +13,27 @@ namespace {
 const std::string kEmpty;
 }
 
+int Animator::SpriteIndex(const std::string& name) {
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        if (sprites_[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    sprites_.push_back(name);
+    return static_cast<int>(sprites_.size()) - 1;
+}
+
 void Animator::AddState(State state) {
-    states_.push_back(std::move(state));
+    StateEntry entry{std::move(state.name), {}, state.framesPerSecond, state.loop};
+    entry.frames.reserve(state.frames.size());
+    for (const std::string& frame : state.frames) {
+        entry.frames.push_back(SpriteIndex(frame));
+    }
+    states_.push_back(std::move(entry));
     if (current_ < 0) {
         current_ = 0;
     }
+    Resolve();  // a transition added before its target state finds it now
 }
 
 void Animator::AddTransition(Transition transition) {
@@ -25,7 +41,26 @@ void Animator::AddTransition(Transition transition) {
     if (Find(transition.parameter, isTrigger) == nullptr) {
         parameters_.push_back({transition.parameter, 0.0f, isTrigger});
     }
-    transitions_.push_back(std::move(transition));
+    transitions_.push_back({std::move(transition), -1, -1, -1});
+    Resolve();
+}
+
+void Animator::Resolve() {
+    for (TransitionEntry& t : transitions_) {
+        t.from = t.source.from.empty() ? -1 : StateIndex(t.source.from);
+        t.to = StateIndex(t.source.to);
+        t.parameter = ParameterIndex(t.source.parameter,
+                                     t.source.condition == Transition::Condition::Trigger);
+    }
+}
+
+int Animator::ParameterIndex(std::string_view name, bool isTrigger) const {
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        if (parameters_[i].isTrigger == isTrigger && parameters_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 bool Animator::HasState(std::string_view name) const {
@@ -115,13 +150,13 @@ const std::string& Animator::CurrentStateName() const {
     return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kEmpty;
 }
 
-const std::string& Animator::CurrentFrame() const {
+int Animator::CurrentSprite() const {
     if (current_ < 0) {
-        return kEmpty;
+        return -1;
     }
-    const State& state = states_[static_cast<std::size_t>(current_)];
+    const StateEntry& state = states_[static_cast<std::size_t>(current_)];
     if (state.frames.empty()) {
-        return kEmpty;
+        return -1;
     }
     const float fps = state.framesPerSecond > 0.0f ? state.framesPerSecond : 1.0f;
     auto index = static_cast<std::size_t>(std::floor(stateTime_ * fps));
@@ -130,9 +165,15 @@ const std::string& Animator::CurrentFrame() const {
     return state.frames[index];
 }
 
+const std::string& Animator::CurrentFrame() const {
+    const int sprite = CurrentSprite();
+    return sprite >= 0 ? sprites_[static_cast<std::size_t>(sprite)] : kEmpty;
+}
+
 void Animator::Enter(int index) {
     current_ = index;
     stateTime_ = 0.0f;
+    appliedSprite_ = -1;  // entering a state always shows its frame, whoever drew meanwhile
     ApplyFrame();
 }
 
@@ -140,10 +181,12 @@ void Animator::ApplyFrame() {
     if (renderer_ == nullptr) {
         renderer_ = Owner().GetComponent<SpriteRenderer>();
     }
-    const std::string& frame = CurrentFrame();
-    if (renderer_ != nullptr && !frame.empty() && renderer_->sprite != frame) {
-        renderer_->sprite = frame;
+    const int sprite = CurrentSprite();
+    if (renderer_ == nullptr || sprite < 0 || sprite == appliedSprite_) {
+        return;
     }
+    appliedSprite_ = sprite;
+    renderer_->sprite = sprites_[static_cast<std::size_t>(sprite)];
 }
 
 void Animator::EvaluateTransitions() {
@@ -151,33 +194,33 @@ void Animator::EvaluateTransitions() {
         return;
     }
     // At most one transition a call, so that a pair of opposite float conditions cannot loop.
-    for (const Transition& t : transitions_) {
-        const bool fromAny = t.from.empty();
-        if (!fromAny && t.from != CurrentStateName()) {
+    for (const TransitionEntry& t : transitions_) {
+        const bool fromAny = t.source.from.empty();
+        if (!fromAny && t.from != current_) {
             continue;
         }
-        const bool isTrigger = t.condition == Transition::Condition::Trigger;
+        const bool isTrigger = t.source.condition == Transition::Condition::Trigger;
         // A float condition from any state would otherwise restart its target every frame.
-        if (fromAny && !isTrigger && t.to == CurrentStateName()) {
+        if (fromAny && !isTrigger && t.to == current_) {
             continue;
         }
-        Parameter* p = Find(t.parameter, isTrigger);
-        if (p == nullptr) {
+        if (t.parameter < 0 || t.to < 0) {
             continue;
         }
+        Parameter* p = &parameters_[static_cast<std::size_t>(t.parameter)];
         bool fire = false;
-        switch (t.condition) {
+        switch (t.source.condition) {
             case Transition::Condition::Trigger:
                 fire = p->value != 0.0f;
                 break;
             case Transition::Condition::FloatGreater:
-                fire = p->value > t.threshold;
+                fire = p->value > t.source.threshold;
                 break;
             case Transition::Condition::FloatLess:
-                fire = p->value < t.threshold;
+                fire = p->value < t.source.threshold;
                 break;
         }
-        const int target = fire ? StateIndex(t.to) : -1;
+        const int target = fire ? t.to : -1;
         if (target < 0) {
             continue;
         }

@@ -12,7 +12,10 @@ class SpriteRenderer;
 
 // Sprite-frame animation with float and trigger parameters. States hold frames; transitions
 // move between states when a trigger is set or a float crosses a threshold. The current frame
-// goes to the SpriteRenderer on the same object.
+// goes to the SpriteRenderer on the same object. Names are resolved when states and
+// transitions are added: frames become indices into the animator's sprite table, transitions
+// refer to states and parameters by index, so a frame compares numbers and writes the
+// renderer's sprite only when the frame changes.
 class Animator : public Component {
 public:
     struct State {
@@ -49,6 +52,10 @@ public:
     void Restart();
     const std::string& CurrentStateName() const;
     const std::string& CurrentFrame() const;
+    // The current frame as an index into Sprites(), or -1.
+    int CurrentSprite() const;
+    // Every frame name of every state, each once.
+    const std::vector<std::string>& Sprites() const { return sprites_; }
     // Seconds spent in the current state (scaled time).
     float StateTime() const { return stateTime_; }
 
@@ -65,17 +72,34 @@ private:
         float value = 0.0f;
         bool isTrigger = false;
     };
+    struct StateEntry {
+        std::string name;
+        std::vector<int> frames;  // into sprites_
+        float framesPerSecond = 10.0f;
+        bool loop = true;
+    };
+    struct TransitionEntry {
+        Transition source;
+        int from = -1;  // -1: from any state
+        int to = -1;    // -1: no such state (yet)
+        int parameter = -1;
+    };
     Parameter* Find(std::string_view name, bool isTrigger);
     const Parameter* Find(std::string_view name, bool isTrigger) const;
+    int ParameterIndex(std::string_view name, bool isTrigger) const;
     int StateIndex(std::string_view name) const;
+    int SpriteIndex(const std::string& name);
+    void Resolve();
     void Enter(int index);
     void ApplyFrame();
     void EvaluateTransitions();
 
-    std::vector<State> states_;
-    std::vector<Transition> transitions_;
+    std::vector<std::string> sprites_;
+    std::vector<StateEntry> states_;
+    std::vector<TransitionEntry> transitions_;
     std::vector<Parameter> parameters_;
     int current_ = -1;
+    int appliedSprite_ = -1;  // the frame last written to the renderer
     float stateTime_ = 0.0f;
     SpriteRenderer* renderer_ = nullptr;
 };

@@ -1,22 +1,59 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/LogLevel.h"
+#include "platform/storage/FileCalls.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/storage/PreferenceFileFormat.h"
 
 namespace wr {
 
-// Preferences kept in one file that is rewritten whole, and replaced atomically, on every
-// change: a crash or power cut at any moment leaves the previous or the new file, never a mix.
-// A file that cannot be read or fails its checks is moved aside to "<file>.damaged" (so a
-// person can still recover it) and the store starts from defaults with one log line. When the
-// file cannot be written the values are kept in memory, one error is logged per failed write,
-// and the next change or Save() tries again.
+// Preferences kept in one file, read once at start and rewritten whole by a writer thread of
+// its own, so that no frame waits on the disk: a change updates memory at once and the writer
+// puts the latest values on the disk soon after; Save() waits until they are there.
+//
+// - Every write replaces the file atomically (AtomicFile): a crash or power cut at any moment
+//   leaves the previous or the new file, never a mix.
+// - Several processes may share the file (the game and a designer tool, two game windows):
+//   each write takes the file's lock, reads the file again and applies only the keys that this
+//   store changed, so keys that another process changed in the meantime are kept.
+// - A file that fails its checks is moved aside to "<file>.damaged" (so a person can still
+//   recover it) and the store starts from defaults with one log line.
+// - A path that is no regular file (a folder, a device, a FIFO), that cannot be read or that
+//   is a loop of links is never touched: the store keeps its values in memory only, says so
+//   once, and Problem() says why. A link to a file is written through to its target.
+// - A change that would make the file larger than the reader accepts is refused, with an
+//   error, and the stored value stays.
+// - When a write fails the values stay in memory, one error is logged for the whole run of
+//   failures, and the next change or Save() tries again.
+//
+// The writer thread never logs itself (the log is single-threaded): its lines come out on the
+// owner's thread at the next change or Save().
 class FilePreferenceStore : public PreferenceStore {
 public:
+    struct Options {
+        FileCalls calls;
+        // How long a write waits for another process to let go of the file's lock.
+        std::chrono::milliseconds lockPatience{5000};
+    };
+
     // Creates the file's folder when missing and reads the file, if there is one.
     explicit FilePreferenceStore(std::filesystem::path path);
+    FilePreferenceStore(std::filesystem::path path, Options options);
+    // Saves what is still unsaved and waits for it.
+    ~FilePreferenceStore() override;
+    FilePreferenceStore(const FilePreferenceStore&) = delete;
+    FilePreferenceStore& operator=(const FilePreferenceStore&) = delete;
 
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
@@ -24,22 +61,66 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
+    // Waits until every change so far is on the disk; false when it could not be written, when
+    // the path cannot be used, or when a change since the last Save() was refused.
     bool Save() override;
     std::vector<Entry> Entries() const override;
+    std::string Problem() const override;
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // A file larger than this is not ours.
-    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::size_t kMaxFileBytes = PreferenceFileFormat::kMaxFileBytes;
 
 private:
-    void Load();
-    void MoveAside(LogLevel level, const std::string& problem);
-    bool Persist();
+    struct Change {
+        std::string key;
+        bool erased = false;
+        Entry entry;
+    };
+    struct Message {
+        LogLevel level;
+        std::string text;
+    };
 
-    std::filesystem::path path_;
+    void Load();
+    // Renames a damaged file away; returns the log line that says so.
+    Message MoveAside(const std::filesystem::path& file, LogLevel level,
+                      const std::string& problem) const;
+    // Under mutex_: whether the file would stay within its limit with the key's line replaced
+    // by one of `lineBytes` (0: removed), and the line size the key has now.
+    bool Fits(std::string_view key, std::size_t lineBytes, std::size_t& oldLineBytes) const;
+    std::size_t LineBytesOf(std::string_view key) const;
+    void Refuse(std::string_view key, std::size_t oldLineBytes, std::size_t lineBytes);
+    void Account(std::size_t oldLineBytes, std::size_t lineBytes);
+    void MarkChanged(std::string_view key);
+    void StartWriter();
+    void WriterLoop();
+    void WriteOnce();
+    void Deliver();
+
+    const std::filesystem::path path_;
+    const Options options_;
+    std::string problem_;  // set while loading, constant afterwards
+
+    mutable std::mutex mutex_;
     MemoryPreferenceStore values_;
-    bool unsaved_ = false;
+    std::size_t lineBytes_ = 0;  // the encoded lines of values_, summed
+    std::size_t entryCount_ = 0;
+    std::set<std::string, std::less<>> changed_;  // changed and not yet written
+    std::uint64_t changeCount_ = 0;
+    std::uint64_t savedCount_ = 0;  // changes covered by the last good write
+    std::uint64_t attemptsStarted_ = 0;
+    std::uint64_t lastFailedAttempt_ = 0;
+    std::uint64_t wantedAttempt_ = 0;  // Save() waits for this attempt
+    bool paused_ = false;              // after a failure, until the next change or Save()
+    bool stop_ = false;
+    bool failing_ = false;
+    bool notDurable_ = false;
+    bool refused_ = false;
+    std::vector<Message> messages_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::thread writer_;
 };
 
 }  // namespace wr

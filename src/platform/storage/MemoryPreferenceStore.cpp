@@ -79,6 +79,16 @@ void MemoryPreferenceStore::Assign(const std::vector<Entry>& entries) {
     }
 }
 
+const int* MemoryPreferenceStore::FindInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+}
+
+const std::string* MemoryPreferenceStore::FindText(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
 bool MemoryPreferenceStore::WouldChange(std::string_view key, int value) const {
     auto it = values_.find(key);
     if (it == values_.end()) {

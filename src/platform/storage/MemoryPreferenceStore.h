@@ -23,6 +23,9 @@ public:
 
     // Replaces everything at once; a later entry with the same key wins.
     void Assign(const std::vector<Entry>& entries);
+    // The stored value without a copy; nullptr when the key is missing or holds the other kind.
+    const int* FindInt(std::string_view key) const;
+    const std::string* FindText(std::string_view key) const;
     // Whether setting the value would change what the store holds.
     bool WouldChange(std::string_view key, int value) const;
     bool WouldChange(std::string_view key, std::string_view value) const;

@@ -1,9 +1,11 @@
 #include "platform/storage/PreferenceFileFormat.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <set>
+
+#include "platform/text/ParseInteger.h"
+#include "platform/text/TextSplitter.h"
 
 namespace wr {
 
@@ -26,33 +28,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     return table;
 }
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
-
-std::vector<std::string_view> Split(std::string_view line, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = line.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(line.substr(start));
-            return parts;
-        }
-        parts.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-// Whole-field decimal; no sign other than a leading minus, no spaces.
-template <typename T>
-std::optional<T> ParseDecimal(std::string_view text) {
-    T value{};
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -119,6 +94,36 @@ std::string PreferenceFileFormat::Escape(std::string_view raw) {
         }
     }
     return out;
+}
+
+std::size_t PreferenceFileFormat::EscapedSize(std::string_view raw) {
+    std::size_t size = 0;
+    for (char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+            size += 2;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            size += 4;
+        } else {
+            size += 1;
+        }
+    }
+    return size;
+}
+
+std::size_t PreferenceFileFormat::IntLineSize(std::string_view key, int value) {
+    // kind, tab, key, tab, value, newline
+    return kIntTag.size() + 1 + EscapedSize(key) + 1 + std::to_string(value).size() + 1;
+}
+
+std::size_t PreferenceFileFormat::TextLineSize(std::string_view key, std::string_view text) {
+    return kTextTag.size() + 1 + EscapedSize(key) + 1 + EscapedSize(text) + 1;
+}
+
+std::size_t PreferenceFileFormat::FileSize(std::size_t lineBytes, std::size_t entryCount) {
+    const std::size_t header = kMagic.size() + 1 + std::to_string(kVersion).size() + 1;
+    const std::size_t closing = kEndTag.size() + 1 + std::to_string(entryCount).size() + 1 + 8 + 1;
+    return header + lineBytes + closing;
 }
 
 std::optional<std::string> PreferenceFileFormat::Unescape(std::string_view escaped) {
@@ -206,12 +211,13 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceFileFormat::Decode(
     }
 
     const std::size_t headerEnd = text.find('\n');
-    const std::vector<std::string_view> header = Split(text.substr(0, headerEnd), '\t');
-    if (header.size() != 2 || header[0] != kMagic) {
+    std::string_view header[2];
+    if (TextSplitter::SplitInto(text.substr(0, headerEnd), "\t", header) != 2 ||
+        header[0] != kMagic) {
         reason = "the file is not a preference file";
         return std::nullopt;
     }
-    const std::optional<int> version = ParseDecimal<int>(header[1]);
+    const std::optional<int> version = ParseInteger<int>(header[1]);
     if (!version) {
         reason = "the file is not a preference file";
         return std::nullopt;
@@ -227,13 +233,14 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceFileFormat::Decode(
         reason = "the end line is missing";
         return std::nullopt;
     }
-    const std::vector<std::string_view> closing =
-        Split(text.substr(lastLineStart, text.size() - 1 - lastLineStart), '\t');
-    if (closing.size() != 3 || closing[0] != kEndTag) {
+    std::string_view closing[3];
+    if (TextSplitter::SplitInto(text.substr(lastLineStart, text.size() - 1 - lastLineStart), "\t",
+                                closing) != 3 ||
+        closing[0] != kEndTag) {
         reason = "the end line is missing";
         return std::nullopt;
     }
-    const std::optional<std::size_t> count = ParseDecimal<std::size_t>(closing[1]);
+    const std::optional<std::size_t> count = ParseInteger<std::size_t>(closing[1]);
     // Exactly the eight lowercase digits that Encode writes, so no altered byte goes unseen.
     std::uint32_t storedCrc = 0;
     bool crcReadable = closing[2].size() == 8;
@@ -259,10 +266,12 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceFileFormat::Decode(
     while (pos < lastLineStart) {
         ++lineNumber;
         const std::size_t end = text.find('\n', pos);
-        const std::vector<std::string_view> fields = Split(text.substr(pos, end - pos), '\t');
+        std::string_view fields[3];
+        const std::size_t fieldCount =
+            TextSplitter::SplitInto(text.substr(pos, end - pos), "\t", fields);
         pos = end + 1;
         const std::string where = "line " + std::to_string(lineNumber);
-        if (fields.size() != 3) {
+        if (fieldCount != 3) {
             reason = where + " is malformed";
             return std::nullopt;
         }
@@ -274,7 +283,7 @@ std::optional<std::vector<PreferenceStore::Entry>> PreferenceFileFormat::Decode(
         PreferenceStore::Entry entry;
         entry.key = std::move(*key);
         if (fields[0] == kIntTag) {
-            const std::optional<int> value = ParseDecimal<int>(fields[2]);
+            const std::optional<int> value = ParseInteger<int>(fields[2]);
             if (!value) {
                 reason = where + " has a bad integer";
                 return std::nullopt;

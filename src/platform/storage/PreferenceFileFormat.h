@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ namespace wr {
 class PreferenceFileFormat {
 public:
     static constexpr int kVersion = 1;
+    // The largest file that is read, and so the largest that is written: a file that the next
+    // start would refuse is never made.
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
 
     static std::string Encode(const std::vector<PreferenceStore::Entry>& entries);
     // The entries, or nothing with a short English reason when the text is not a whole file
@@ -29,7 +33,14 @@ public:
     static std::optional<std::vector<PreferenceStore::Entry>> Decode(std::string_view text,
                                                                      std::string& reason);
 
+    // What Encode writes, in bytes, without writing it: the line of one entry, and the whole
+    // file for entries whose lines add up to `lineBytes`.
+    static std::size_t IntLineSize(std::string_view key, int value);
+    static std::size_t TextLineSize(std::string_view key, std::string_view text);
+    static std::size_t FileSize(std::size_t lineBytes, std::size_t entryCount);
+
     static std::string Escape(std::string_view raw);
+    static std::size_t EscapedSize(std::string_view raw);
     static std::optional<std::string> Unescape(std::string_view escaped);
     static std::uint32_t Crc32(std::string_view bytes);
 };

@@ -36,6 +36,9 @@ public:
     virtual bool Save() = 0;
     // Every entry, ordered by key.
     virtual std::vector<Entry> Entries() const = 0;
+    // Empty while the store can keep what it is given; otherwise why it cannot, for a tool to
+    // report (the values then live in memory only).
+    virtual std::string Problem() const { return {}; }
 };
 
 }  // namespace wr

@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "platform/text/ParseInteger.h"
+#include "platform/text/TextSplitter.h"
+
 namespace wr {
 
 namespace {
@@ -73,42 +76,24 @@ std::string LowerAscii(std::string_view text) {
 
 // One unsigned field of 1 to maxDigits digits.
 bool ReadField(std::string_view text, int maxDigits, int32_t& value) {
-    if (text.empty() || text.size() > static_cast<size_t>(maxDigits)) {
+    uint32_t digits = 0;
+    if (text.size() > static_cast<size_t>(maxDigits) ||
+        ParseInteger(text, digits) != IntegerParse::Ok) {
         return false;
     }
-    for (char c : text) {
-        if (!IsDigit(c)) {
-            return false;
-        }
-    }
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
-bool SplitThree(std::string_view text, std::string_view separator, std::string_view parts[3]) {
-    for (int i = 0; i < 2; ++i) {
-        size_t at = text.find(separator);
-        if (separator.empty() || at == std::string_view::npos) {
-            return false;
-        }
-        parts[i] = text.substr(0, at);
-        text.remove_prefix(at + separator.size());
-    }
-    parts[2] = text;
+    value = static_cast<int32_t>(digits);
     return true;
 }
 
 bool ReadTime(std::string_view text, DateTime& out) {
     std::string_view parts[3];
-    size_t first = text.find(':');
-    if (first == std::string_view::npos) {
+    const size_t count = TextSplitter::SplitInto(text, ":", parts);
+    if (count < 2 || count > 3) {
         return false;
     }
-    parts[0] = text.substr(0, first);
-    std::string_view rest = text.substr(first + 1);
-    size_t second = rest.find(':');
-    parts[1] = rest.substr(0, second);
-    parts[2] = second == std::string_view::npos ? std::string_view("00") : rest.substr(second + 1);
+    if (count == 2) {
+        parts[2] = "00";
+    }
     return ReadField(parts[0], 2, out.hour) && parts[1].size() == 2 &&
            ReadField(parts[1], 2, out.minute) && parts[2].size() == 2 &&
            ReadField(parts[2], 2, out.second);
@@ -195,22 +180,17 @@ bool Culture::TryParseInt32(std::string_view text, int32_t& value) const {
     } else {
         ConsumePrefix(rest, positiveSign_);
     }
-    if (rest.empty()) {
+    // The digits alone, unsigned, so that the culture's own signs are the only ones allowed.
+    uint32_t magnitude = 0;
+    if (ParseInteger(rest, magnitude) != IntegerParse::Ok) {
         return false;
     }
-    for (char c : rest) {
-        if (!IsDigit(c)) {
-            return false;
-        }
-    }
-    std::string digits = negative ? "-" : "";
-    digits.append(rest);
-    int32_t parsed = 0;
-    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
+    const uint32_t limit = negative ? 2147483648u : 2147483647u;
+    if (magnitude > limit) {
         return false;
     }
-    value = parsed;
+    value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
+                     : static_cast<int32_t>(magnitude);
     return true;
 }
 
@@ -352,8 +332,8 @@ bool Culture::TryParseDateTime(std::string_view text, DateTime& value) const {
         }
     } else {
         std::string_view parts[3];
-        bool iso = SplitThree(datePart, "-", parts) && parts[0].size() == 4;
-        if (!iso && !SplitThree(datePart, dateSeparator_, parts)) {
+        bool iso = TextSplitter::SplitInto(datePart, "-", parts) == 3 && parts[0].size() == 4;
+        if (!iso && TextSplitter::SplitInto(datePart, dateSeparator_, parts) != 3) {
             return false;
         }
         DateOrder order = (iso || parts[0].size() == 4) ? DateOrder::YearMonthDay : dateOrder_;

@@ -1,0 +1,132 @@
+#include "platform/core/UpdateList.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+
+namespace wr {
+
+namespace {
+bool Earlier(const Component* a, const Component* b) {
+    return a->CreationOrder() < b->CreationOrder();
+}
+}  // namespace
+
+void UpdateList::Reserve(std::size_t count) {
+    entries_.reserve(count);
+    joined_.reserve(count / 8 + 1);
+}
+
+bool UpdateList::Listed(const Component& component) const {
+    return component.listed_[static_cast<std::size_t>(hook_)];
+}
+
+void UpdateList::SetListed(Component& component, bool listed) const {
+    component.listed_[static_cast<std::size_t>(hook_)] = listed;
+}
+
+bool UpdateList::Wanted(const Component& component) const {
+    return component.enableDelivered_ && !component.destroyed_ &&
+           !component.noHook_[static_cast<std::size_t>(hook_)];
+}
+
+void UpdateList::Insert(Component& component) {
+    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), &component, Earlier),
+                    &component);
+}
+
+void UpdateList::Erase(Component& component) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), &component, Earlier);
+    if (it != entries_.end() && *it == &component) {
+        entries_.erase(it);
+    }
+}
+
+void UpdateList::Join(Component& component) {
+    if (Listed(component) || !Wanted(component)) {
+        return;
+    }
+    SetListed(component, true);
+    if (running_) {
+        joined_.push_back(&component);
+    } else {
+        Insert(component);
+    }
+}
+
+void UpdateList::Leave(Component& component) {
+    if (!Listed(component)) {
+        return;
+    }
+    if (running_) {
+        dirty_ = true;  // skipped for the rest of the pass, dropped when it ends
+        return;
+    }
+    SetListed(component, false);
+    Erase(component);
+}
+
+void UpdateList::Forget(Component& component) {
+    if (!Listed(component)) {
+        return;
+    }
+    SetListed(component, false);
+    if (!running_) {
+        Erase(component);
+        return;
+    }
+    std::replace(entries_.begin(), entries_.end(), &component, static_cast<Component*>(nullptr));
+    joined_.erase(std::remove(joined_.begin(), joined_.end(), &component), joined_.end());
+    dirty_ = true;
+}
+
+void UpdateList::Run() {
+    running_ = true;
+    const std::size_t count = entries_.size();
+    const auto slot = static_cast<std::size_t>(hook_);
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = entries_[i];
+        if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (hook_ == Hook::Update) {
+            c->OnUpdate();
+        } else {
+            c->OnFixedUpdate();
+        }
+        // The hook may have destroyed and forgotten this very component.
+        if (entries_[i] != nullptr && entries_[i]->noHook_[slot]) {
+            dirty_ = true;
+        }
+    }
+    running_ = false;
+    Settle();
+}
+
+void UpdateList::Settle() {
+    if (dirty_) {
+        dirty_ = false;
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [this](Component* c) {
+                                          if (c == nullptr) {
+                                              return true;
+                                          }
+                                          if (Wanted(*c)) {
+                                              return false;
+                                          }
+                                          SetListed(*c, false);
+                                          return true;
+                                      }),
+                       entries_.end());
+    }
+    for (Component* c : joined_) {
+        if (Wanted(*c)) {
+            Insert(*c);
+        } else {
+            SetListed(*c, false);
+        }
+    }
+    joined_.clear();
+}
+
+}  // namespace wr

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace wr {
+
+class Component;
+
+// The components whose per-frame (or fixed-step) hook has work to do, in creation order. A
+// component joins when its enable hook runs and leaves when its disable hook runs or it is
+// destroyed, so idle objects (pooled instances, hidden panels) cost nothing per frame. A
+// component whose class does not override the hook is dropped after the first call, which
+// reaches the empty base hook and says so.
+//
+// Changes during a pass are safe: a component that joins waits for the next pass, one that
+// leaves is skipped and dropped when the pass ends.
+class UpdateList {
+public:
+    enum class Hook { Update = 0, FixedUpdate = 1 };
+
+    explicit UpdateList(Hook hook) : hook_(hook) {}
+
+    void Reserve(std::size_t count);
+    void Join(Component& component);
+    void Leave(Component& component);
+    // The component is about to be freed: no pointer to it may stay, even during a pass.
+    void Forget(Component& component);
+    // Runs the hook of every started, active and enabled member.
+    void Run();
+    std::size_t Size() const { return entries_.size() + joined_.size(); }
+
+private:
+    bool Listed(const Component& component) const;
+    void SetListed(Component& component, bool listed) const;
+    bool Wanted(const Component& component) const;
+    void Insert(Component& component);
+    void Erase(Component& component);
+    void Settle();
+
+    Hook hook_;
+    std::vector<Component*> entries_;  // by creation order; null where forgotten in a pass
+    std::vector<Component*> joined_;   // joined during the running pass
+    bool running_ = false;
+    bool dirty_ = false;
+};
+
+}  // namespace wr

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "notes/NoteChecker.h"
+#include "platform/audio/AudioSource.h"
+#include "support/GameFixture.h"
+
+using wr::GameFixture;
+using Mode = GameManager::InGameMode;
+
+namespace {
+
+// The real scene's sound manager with its two sources, past loading.
+struct Sound {
+    wr::MemoryPreferenceStore prefs;
+    GameFixture f;
+    SoundManager& sound = *SoundManager::Instance();
+    wr::AudioSource& effects = *sound.EffectsSource();
+    wr::AudioSource& music = *sound.bgmSource;
+
+    explicit Sound(bool bgmStored = true) : f(Stored(prefs, bgmStored)) { f.Step(); }
+
+    static wr::PreferenceStore* Stored(wr::PreferenceStore& store, bool bgmOn) {
+        store.SetInt("IsBGMOn", bgmOn ? 1 : 0);
+        return GameFixture::TutorialDone(store);
+    }
+};
+
+// Every effect a run of frames played, in order (one per frame at most, as one cuts the last).
+struct EffectLog {
+    explicit EffectLog(wr::AudioSource& s) : source(s), seen(s.Starts()) {}
+    wr::AudioSource& source;
+    unsigned long seen;
+    std::vector<std::string> clips;
+    void Look() {
+        if (source.Starts() != seen) {
+            seen = source.Starts();
+            clips.push_back(source.Clip());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Sound, EveryNameTheGamePlaysIsRegisteredAndUnknownNamesChangeNothing) {
+    Sound s;
+    for (const char* name : {"Pop sounds 14", "Pop sounds 20", "Pop sounds 16", "Cat meow 1"}) {
+        const unsigned long starts = s.effects.Starts();
+        s.sound.PlayOneShot(name, 1.0f);
+        EXPECT_EQ(s.effects.Starts(), starts + 1) << name;
+        EXPECT_EQ(s.effects.Clip(), name);
+    }
+    for (const std::string& track : s.sound.Bgms()) {
+        s.sound.PlayBGMSound(track);
+        EXPECT_EQ(s.music.Clip(), track);
+        EXPECT_TRUE(s.music.IsPlaying());
+    }
+    const unsigned long effects = s.effects.Starts();
+    const unsigned long music = s.music.Starts();
+    s.sound.PlayOneShot("Pop sounds 99", 1.0f);
+    s.sound.PlayBGMSound("Casual - Level 9");
+    EXPECT_EQ(s.effects.Starts(), effects);
+    EXPECT_EQ(s.music.Starts(), music);
+    EXPECT_EQ(s.music.Clip(), s.sound.Bgms().back()) << "the playing track goes on";
+    EXPECT_TRUE(s.music.IsPlaying());
+}
+
+TEST(Sound, EffectsOffPlayNothingAndASecondEffectCutsTheFirst) {
+    Sound s;
+    s.sound.PlayOneShot("Pop sounds 20", 0.5f);
+    EXPECT_TRUE(s.effects.IsPlaying());
+    EXPECT_FLOAT_EQ(s.effects.CurrentVolumeScale(), 0.5f);
+    s.sound.PlayOneShot("Pop sounds 16", 1.0f);
+    EXPECT_EQ(s.effects.Clip(), "Pop sounds 16") << "one effect at a time";
+    EXPECT_FLOAT_EQ(s.effects.CurrentVolumeScale(), 1.0f);
+
+    s.f.game().IsSoundOn(false);  // the settings panel's switch
+    EXPECT_EQ(s.prefs.GetInt("IsSoundOn"), 0);
+    EXPECT_TRUE(s.sound.MuteSound());
+    EXPECT_FALSE(s.effects.IsPlaying()) << "switching off stops the effect";
+    const unsigned long starts = s.effects.Starts();
+    s.sound.PlayOneShot("Cat meow 1", 1.0f);
+    EXPECT_EQ(s.effects.Starts(), starts);
+    s.f.game().IsSoundOn(true);
+    EXPECT_EQ(s.effects.Starts(), starts) << "switching on replays nothing";
+    EXPECT_FALSE(s.effects.IsPlaying());
+    s.sound.PlayOneShot("Cat meow 1", 1.0f);
+    EXPECT_EQ(s.effects.Starts(), starts + 1);
+}
+
+TEST(Sound, MusicOffStaysSilentSwitchingItOnStartsNothingAndTheSameTrackRestarts) {
+    Sound s(false);
+    EXPECT_EQ(s.f.Mode(), Mode::MENU);
+    EXPECT_FALSE(s.music.IsPlaying()) << "the stored switch keeps the menu silent";
+    s.sound.PlayBGMSound("Casual - Level 2");
+    EXPECT_FALSE(s.music.IsPlaying());
+    EXPECT_EQ(s.music.Starts(), 0u);
+    s.f.game().IsBGMOn(true);
+    EXPECT_FALSE(s.music.IsPlaying()) << "the switch alone starts no track";
+    EXPECT_EQ(s.music.Starts(), 0u);
+
+    s.sound.PlayBGMSound("Casual - Level 2");
+    EXPECT_TRUE(s.music.IsPlaying());
+    EXPECT_TRUE(s.music.loop);
+    s.sound.PlayBGMSound("Casual - Level 2");
+    EXPECT_EQ(s.music.Starts(), 2u) << "the same track starts again from the beginning";
+    s.f.game().IsBGMOn(false);
+    EXPECT_FALSE(s.music.IsPlaying());
+    EXPECT_EQ(s.prefs.GetInt("IsBGMOn"), 0);
+}
+
+// The draw reaches every track of the list, the last one ("Casual - Level 1") included.
+TEST(Sound, TheRandomTrackIsDrawnFromAllFour) {
+    Sound s;
+    std::set<std::string> drawn;
+    for (int i = 0; i < 200; ++i) {
+        s.sound.PlayRandomBGMSound();
+        drawn.insert(s.music.Clip());
+    }
+    const std::set<std::string> all(s.sound.Bgms().begin(), s.sound.Bgms().end());
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(drawn, all);
+}
+
+TEST(Sound, AStageAndANoteModeSoundAsThePlayGoes) {
+    Sound s;
+    EXPECT_EQ(s.music.Clip(), "Casual - Level 1 (Loop_01)") << "the menu track after loading";
+    EXPECT_TRUE(s.music.IsPlaying());
+    s.f.backend().frameSeconds = 0.02;
+    s.f.StartStage();
+
+    // Enemies land beside the cat, then one falls on it.
+    EffectLog log{s.effects};
+    wr::SceneObject& cat = *s.f.engine().GetScene().FindWithTag("Player");
+    for (int frame = 0; frame < 50 * 20 && !s.f.game().isGameOver; ++frame) {
+        // Beside the cat until two have landed; after that every enemy still high up is
+        // moved over the cat.
+        const float x = cat.Position().x + (log.clips.size() >= 2 ? 0.0f : 5.0f);
+        for (wr::SceneObject* enemy : s.f.engine().GetScene().FindAllWithTag("enemy")) {
+            if (enemy->Position().y > 0.0f) {
+                enemy->SetPosition({x, enemy->Position().y});
+            }
+        }
+        s.f.Step();
+        log.Look();
+    }
+    ASSERT_TRUE(s.f.game().isGameOver);
+    ASSERT_GE(log.clips.size(), 3u);
+    EXPECT_EQ(log.clips[0], "Pop sounds 14");
+    EXPECT_EQ(log.clips[1], "Pop sounds 14");
+    EXPECT_EQ(log.clips.back(), "Cat meow 1");
+    const std::size_t beforeOver = log.clips.size();
+    s.f.Step(200);
+    log.Look();
+    EXPECT_EQ(log.clips.size(), beforeOver) << "landings during game over are silent";
+
+    // A note mode: a miss, then the notes fall through; the next stage plays a new track.
+    s.f.game().RestartGame_Ads();
+    s.f.game().SetNoteMode();
+    s.f.backend().PressKey(wr::KeyCode::LeftArrow);
+    s.f.Step();
+    s.f.backend().ReleaseKey(wr::KeyCode::LeftArrow);
+    log.Look();
+    EXPECT_EQ(log.clips.back(), "Pop sounds 16");
+    const unsigned long tracks = s.music.Starts();
+    for (int frame = 0; frame < 50 * 30 && s.f.Mode() == Mode::NOTE_GAME; ++frame) {
+        s.f.Step();
+    }
+    EXPECT_EQ(s.f.Mode(), Mode::PAUSE);
+    EXPECT_EQ(s.music.Starts(), tracks + 1);
+    EXPECT_TRUE(s.music.IsPlaying());
+}

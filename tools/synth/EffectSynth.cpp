@@ -1,0 +1,153 @@
+#include "EffectSynth.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "Rng.h"
+
+namespace {
+
+constexpr double kTau = 2.0 * std::numbers::pi;
+
+std::size_t Samples(double seconds, int sampleRate) {
+    return static_cast<std::size_t>(seconds * static_cast<double>(sampleRate));
+}
+
+SampleBuffer Finish(SampleBuffer buffer, int sampleRate, double peak) {
+    buffer.FadeEdges(Samples(0.002, sampleRate), Samples(0.01, sampleRate));
+    buffer.NormalizeTo(peak);
+    return buffer;
+}
+
+// A two-pole band-pass (unity gain at the centre), retuned every sample as the vowel moves.
+class Resonator {
+public:
+    double Step(double x, double centre, double bandwidth, double sampleRate) {
+        const double w = kTau * centre / sampleRate;
+        const double q = centre / bandwidth;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double a0 = 1.0 + alpha;
+        const double b0 = alpha / a0;
+        const double a1 = -2.0 * std::cos(w) / a0;
+        const double a2 = (1.0 - alpha) / a0;
+        const double y = b0 * x - b0 * x2_ - a1 * y1_ - a2 * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+};
+
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace
+
+SampleBuffer EffectSynth::LandingPop(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.22, sampleRate), false);
+    Rng rng(14);
+    double phase = 0.0;
+    double low = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double f = 140.0 + 300.0 * std::exp(-t / 0.025);
+        phase += f / sr;
+        low += 0.08 * (rng.Bipolar() - low);
+        // The overtone carries the pop on a phone's small speaker, which drops the fundamental.
+        const double v =
+            (std::sin(kTau * phase) + 0.5 * std::sin(kTau * 2.5 * phase)) * std::exp(-t / 0.055) +
+            2.5 * low * std::exp(-t / 0.012);
+        out.Add(static_cast<std::int64_t>(i), v);
+    }
+    return Finish(std::move(out), sampleRate, 0.85);
+}
+
+SampleBuffer EffectSynth::HitPop(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.3, sampleRate), false);
+    double phase = 0.0;
+    double sparkle = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double f = 1568.0 - 700.0 * std::exp(-t / 0.012);
+        phase += f / sr;
+        double v = std::sin(kTau * phase) * std::exp(-t / 0.06);
+        if (t > 0.03) {
+            sparkle += 2349.0 / sr;
+            // Eased in over a few milliseconds: starting at full level would click.
+            v += 0.45 * std::sin(kTau * sparkle) * std::fmin(1.0, (t - 0.03) / 0.004) *
+                 std::exp(-(t - 0.03) / 0.07);
+        }
+        out.Add(static_cast<std::int64_t>(i), v);
+    }
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::MissPop(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.32, sampleRate), false);
+    double phase = 0.0;
+    double filtered = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double f = 170.0 + 230.0 * std::exp(-t / 0.07);
+        phase += f / sr;
+        phase -= std::floor(phase);
+        // A soft square, dull but with enough overtones to be heard on a small speaker.
+        const double square = phase < 0.5 ? 1.0 : -1.0;
+        filtered += 0.12 * (square - filtered);
+        out.Add(static_cast<std::int64_t>(i), filtered * std::exp(-t / 0.1));
+    }
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::Meow(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    const double length = 0.72;
+    SampleBuffer out(Samples(length, sampleRate), false);
+    Rng rng(1);
+    // Vowel formants over the call: "i" at the start, "a" at the top, "u" as it closes.
+    struct Vowel {
+        double at, f1, f2, f3;
+    };
+    const std::array<Vowel, 4> vowels{{{0.0, 380, 2300, 3000},
+                                       {0.22, 850, 1600, 2800},
+                                       {0.45, 750, 1250, 2700},
+                                       {length, 450, 900, 2500}}};
+    std::array<Resonator, 3> formants{};
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        // The pitch rises into the "a" and sinks away at the end.
+        double f0 = t < 0.16 ? Lerp(520, 760, t / 0.16)
+                             : (t < 0.42 ? Lerp(760, 650, (t - 0.16) / 0.26)
+                                         : Lerp(650, 430, (t - 0.42) / (length - 0.42)));
+        f0 *= 1.0 + 0.012 * std::sin(kTau * 6.0 * t);
+        phase += f0 / sr;
+        phase -= std::floor(phase);
+        // A glottal-like pulse: a saw with a softened edge, plus a little breath.
+        const double source = (2.0 * phase - 1.0) * 0.8 + 0.15 * rng.Bipolar();
+        std::size_t k = 0;
+        while (k + 2 < vowels.size() && t > vowels[k + 1].at) {
+            ++k;
+        }
+        const double u = std::fmin(1.0, (t - vowels[k].at) / (vowels[k + 1].at - vowels[k].at));
+        const double f1 = Lerp(vowels[k].f1, vowels[k + 1].f1, u);
+        const double f2 = Lerp(vowels[k].f2, vowels[k + 1].f2, u);
+        const double f3 = Lerp(vowels[k].f3, vowels[k + 1].f3, u);
+        double v = formants[0].Step(source, f1, 120, sr) +
+                   0.7 * formants[1].Step(source, f2, 160, sr) +
+                   0.35 * formants[2].Step(source, f3, 220, sr);
+        const double env = std::fmin(1.0, t / 0.05) * (t > 0.5 ? std::exp(-(t - 0.5) / 0.08) : 1.0);
+        out.Add(static_cast<std::int64_t>(i), v * env);
+    }
+    return Finish(std::move(out), sampleRate, 0.85);
+}
