@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/physics/BoxCollider2D.h"
 
 using wr::HeadlessEngine;
 using Journal = std::vector<std::string>;
@@ -104,5 +104,5 @@ TEST(FrameLoop, QuitAndBackgroundReachComponents) {
     EXPECT_EQ(l.paused, 1);
     EXPECT_EQ(l.resumed, 1);
     EXPECT_EQ(l.quit, 1);
-    EXPECT_EQ(h.engine().RunUntilQuit(10), 0);
+    EXPECT_EQ(h.RunUntilQuit(10), 0);
 }

@@ -9,12 +9,12 @@ namespace wr {
 // `clip` points at a name that lives as long as the scene's sound registry.
 struct AudioCommand {
     enum class Type : std::uint8_t {
-        Play,     // start `clip` on the source from the beginning (looping when `loop`)
-        Stop,     // stop what the source plays
-        OneShot,  // play `clip` once on the source, at `volume` times the source's volume
-        Volume,   // the source's volume becomes `volume`
-        Mute,     // the source is muted (`flag`) or unmuted
-        PauseAll, // the app lost focus (`flag`) or got it back: hold or resume every source
+        Play,      // start `clip` on the source from the beginning (looping when `loop`)
+        Stop,      // stop what the source plays
+        OneShot,   // play `clip` once on the source, at `volume` times the source's volume
+        Volume,    // the source's volume becomes `volume`
+        Mute,      // the source is muted (`flag`) or unmuted
+        PauseAll,  // the app lost focus (`flag`) or got it back: hold or resume every source
     };
     Type type = Type::Play;
     std::uint32_t source = 0;

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -45,6 +47,22 @@ Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
     const Vec2 v = WorldToViewportPoint(world);
     return {(viewportRect_.x + v.x * viewportRect_.width) * static_cast<float>(s.width),
             (viewportRect_.y + v.y * viewportRect_.height) * static_cast<float>(s.height)};
+}
+
+Rect Camera::WorldBoxToScreenRect(Vec2 centre, Vec2 size) const {
+    const Vec2 half{std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f};
+    const Vec2 lo = WorldToScreenPoint(centre - half);
+    const Vec2 hi = WorldToScreenPoint(centre + half);
+    const float screenHeight = static_cast<float>(GetEngine().GetScreen().height);
+    return {lo.x, screenHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void Camera::OnEnable() {
+    GetEngine().AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+    GetEngine().RemoveCamera(*this);
 }
 
 Rect Camera::WorldBounds() const {

@@ -26,6 +26,15 @@ public:
     Vec2 WorldToScreenPoint(Vec2 world) const;
     // The world rectangle the camera sees.
     Rect WorldBounds() const;
+    // A world box centred on `centre`, in screen pixels with the origin at the top left and y
+    // growing downwards, as the render list gives boxes.
+    Rect WorldBoxToScreenRect(Vec2 centre, Vec2 size) const;
+
+protected:
+    // Enabled cameras are known to the engine, so the render pass finds the main one without
+    // a search through the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Rect viewportRect_{0.0f, 0.0f, 1.0f, 1.0f};

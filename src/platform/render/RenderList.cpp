@@ -6,21 +6,15 @@
 namespace wr {
 
 void RenderList::Sort() {
-    // Insertion sort: the list comes out of the scene nearly in order every frame, and unlike
-    // std::stable_sort it needs no buffer from the heap.
+    // The fill index makes every key unique, so an unstable sort gives a stable order, and
+    // unlike std::stable_sort it takes no buffer from the heap. The drawables come in join order,
+    // not draw order, so an insertion sort could go quadratic with thousands of sprites.
     auto key = [](const RenderItem& i) {
-        return std::make_tuple(static_cast<int>(i.space), i.sortingLayer, i.order, i.sequence);
+        return std::make_tuple(static_cast<int>(i.space), i.sortingLayer, i.order, i.sequence,
+                               i.index);
     };
-    for (std::size_t i = 1; i < items_.size(); ++i) {
-        RenderItem item = items_[i];
-        const auto k = key(item);
-        std::size_t j = i;
-        while (j > 0 && k < key(items_[j - 1])) {
-            items_[j] = items_[j - 1];
-            --j;
-        }
-        items_[j] = item;
-    }
+    std::sort(items_.begin(), items_.end(),
+              [&key](const RenderItem& a, const RenderItem& b) { return key(a) < key(b); });
 }
 
 }  // namespace wr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/RenderItem.h"
@@ -13,8 +14,11 @@ class RenderList {
 public:
     void Clear() { items_.clear(); }
     void Reserve(std::size_t count) { items_.reserve(count); }
-    void Add(const RenderItem& item) { items_.push_back(item); }
-    // Stable sort into draw order.
+    void Add(const RenderItem& item) {
+        items_.push_back(item);
+        items_.back().index = static_cast<std::uint32_t>(items_.size() - 1);
+    }
+    // Into draw order; items with equal keys keep the order they were added in.
     void Sort();
 
     const std::vector<RenderItem>& Items() const { return items_; }
