@@ -6,7 +6,7 @@
 namespace wr {
 
 // One instruction to the backend's mixer. `source` is the id of the AudioSource that issued it;
-// `clip` points at a name that lives as long as the scene's sound registry.
+// `clip` points at a name interned by the queue, so it lives as long as the engine.
 struct AudioCommand {
     enum class Type : std::uint8_t {
         Play,      // start `clip` on the source from the beginning (looping when `loop`)
