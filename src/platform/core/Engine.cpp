@@ -128,6 +128,9 @@ void Engine::BuildRenderList() {
     RenderContext context;
     context.mainCamera = MainCamera();
     context.screen = &screen_;
+    if (context.mainCamera != nullptr) {
+        context.mainCamera->TopLeftPixelMapping(context.worldScale, context.worldOffset);
+    }
     for (const Drawable* drawable : drawables_) {
         drawable->AppendRenderItems(renderList_, context);
     }

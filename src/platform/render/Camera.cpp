@@ -1,7 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include <cmath>
-
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -49,12 +47,13 @@ Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
             (viewportRect_.y + v.y * viewportRect_.height) * static_cast<float>(s.height)};
 }
 
-Rect Camera::WorldBoxToScreenRect(Vec2 centre, Vec2 size) const {
-    const Vec2 half{std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f};
-    const Vec2 lo = WorldToScreenPoint(centre - half);
-    const Vec2 hi = WorldToScreenPoint(centre + half);
+void Camera::TopLeftPixelMapping(Vec2& scale, Vec2& offset) const {
+    // The mapping is affine: two points give it.
     const float screenHeight = static_cast<float>(GetEngine().GetScreen().height);
-    return {lo.x, screenHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+    const Vec2 origin = WorldToScreenPoint({0.0f, 0.0f});
+    const Vec2 unit = WorldToScreenPoint({1.0f, 1.0f});
+    scale = {unit.x - origin.x, -(unit.y - origin.y)};
+    offset = {origin.x, screenHeight - origin.y};
 }
 
 void Camera::OnEnable() {

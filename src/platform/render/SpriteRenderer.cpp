@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderList.h"
 
@@ -19,7 +18,7 @@ void SpriteRenderer::AppendRenderItems(RenderList& list, const RenderContext& co
     item.sortingLayer = sortingLayer;
     item.order = sortingOrder;
     item.sequence = static_cast<std::uint64_t>(Owner().Id());
-    item.box = context.mainCamera->WorldBoxToScreenRect(Owner().Position(), size);
+    item.box = context.WorldBoxToPixels(Owner().Position(), size);
     item.color = color;
     item.flipX = flipX;
     item.flipY = flipY;

@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderList.h"
 #include "platform/render/Screen.h"
@@ -50,7 +49,7 @@ void TextLabel::AppendRenderItems(RenderList& list, const RenderContext& context
         if (context.mainCamera == nullptr) {
             return;
         }
-        item.box = context.mainCamera->WorldBoxToScreenRect(centre, box);
+        item.box = context.WorldBoxToPixels(centre, box);
         // The camera maps heights linearly, so the box's ratio gives the font's pixels.
         item.fontPixels = box.y > 0.0f ? fontHeight * item.box.height / box.y : 0.0f;
     } else {
