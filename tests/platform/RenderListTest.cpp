@@ -201,3 +201,47 @@ TEST(RenderList, WorldItemsNeedACameraAndTheTaggedOneWins) {
     EXPECT_EQ(h.engine().GetRenderList().Size(), 1u);
     EXPECT_TRUE(sprite.InRenderPass()) << "still enabled, only not seen";
 }
+
+namespace {
+
+// A widget as the UI draws one: a panel and its caption with the same keys, the caption last.
+struct Panel : wr::Component, wr::Drawable {
+    void AppendRenderItems(wr::RenderList& list, const wr::RenderContext&) const override {
+        RenderItem item;
+        item.space = RenderItem::Space::Canvas;
+        item.objectName = "panel";
+        item.sequence = static_cast<std::uint64_t>(Owner().Id());
+        list.Add(item);
+        item.kind = RenderItem::Kind::Text;
+        item.objectName = "caption";
+        list.Add(item);
+    }
+    void OnEnable() override { GetEngine().AddDrawable(*this); }
+    void OnDisable() override { GetEngine().RemoveDrawable(*this); }
+};
+
+}  // namespace
+
+TEST(RenderList, ADrawablesOwnItemsKeepTheirOrderAmongManyWithTheSameKeys) {
+    Stage s;
+    // Many panels on the same layer and order, so that the sort has real work to do.
+    for (int i = 0; i < 40; ++i) {
+        s.h.scene().CreateObject("before").AddComponent<Panel>();
+    }
+    auto& panel = s.h.scene().CreateObject("mine").AddComponent<Panel>();
+    for (int i = 0; i < 40; ++i) {
+        s.h.scene().CreateObject("after").AddComponent<Panel>();
+    }
+    panel.SetEnabled(false);
+    panel.SetEnabled(true);  // joins last
+    s.h.Step();
+    const auto& items = s.Items();
+    ASSERT_EQ(items.size(), 162u);
+    EXPECT_EQ(items[80].objectName, "panel");
+    EXPECT_EQ(items[80].sequence, static_cast<std::uint64_t>(panel.Owner().Id()));
+    EXPECT_EQ(items[81].objectName, "caption");
+    for (std::size_t i = 0; i < items.size(); i += 2) {
+        EXPECT_EQ(items[i].objectName, "panel") << i;
+        EXPECT_EQ(items[i + 1].sequence, items[i].sequence) << i;
+    }
+}
