@@ -16,6 +16,9 @@ struct WindowRunOptions {
     std::optional<Input> input;  // none: follow the device the player uses
     std::uint64_t seed = 1;
     int maxFrames = -1;  // < 0: until the window closes
+    // Not empty: every screen in both languages is written there as a PNG, off screen.
+    std::filesystem::path screenshotDir;
+    bool printStartupTime = false;
 };
 
 int RunWindow(const WindowRunOptions& options);

@@ -5,28 +5,50 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 #include "app/TablesCommand.h"
+#include "app/WindowRun.h"
 #include "game/Version.h"
+#include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
 
 namespace {
+
+// Screens larger than this are a typing error, not a display.
+constexpr unsigned long long kMaximumScreenSide = 16384;
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "whisker-rain %s\n"
                  "usage: whisker-rain [options] [command]\n"
                  "\n"
+                 "With no command the game opens in a window.\n"
+                 "\n"
                  "options:\n"
-                 "  --prefs FILE            preference file (default: %s)\n"
-                 "  --assets DIR            the game's assets folder (default: %s)\n"
+                 "  --fullscreen            play on the whole screen\n"
+                 "  --input keyboard|controller|touch\n"
+                 "                          keep to one input source instead of following the\n"
+                 "                          device last used\n"
+                 "  --screenshot DIR        write DIR/<screen>-<lang>.png for every screen in en\n"
+                 "                          and ko, off screen (no display needed), and exit\n"
+                 "  --startup-time          print how long the first window frame took\n"
+                 "  --prefs FILE            preference file (default: %s; in a window, the\n"
+                 "                          system's per-user preference folder)\n"
+                 "  --assets DIR            the game's assets folder (default: assets/ beside\n"
+                 "                          the binary, else %s)\n"
                  "  --headless              run the game without a window and print where it\n"
                  "                          ended (mode, stage, score, jelly)\n"
                  "  --frames N              frames to run headless (default 600)\n"
                  "  --seed N                random seed of a headless run (default 1)\n"
+                 "  --dump-render           print what the last headless frame drew instead,\n"
+                 "                          one tab-separated line per item: kind, object,\n"
+                 "                          layer, order, x, y, width, height (pixels, origin\n"
+                 "                          at the top left), text\n"
+                 "  --screen WxH            the headless screen size (default 1280x720)\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -41,7 +63,48 @@ void PrintUsage(std::FILE* to) {
                  "                          refresh the built-in tables from the online sheet\n"
                  "  config check FILE       the settings that reading the file gives\n"
                  "  config write [--out FILE] ...  write the config file (config write --help)\n",
-                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
+                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_SOURCE_ASSETS_DIR);
+}
+
+// "1280x720" into its two sides; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) {
+        return false;
+    }
+    unsigned long long sides[2] = {0, 0};
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    for (int k = 0; k < 2; ++k) {
+        if (parts[k].find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        char* end = nullptr;
+        sides[k] = std::strtoull(parts[k].c_str(), &end, 10);
+        if (*end != '\0' || sides[k] == 0 || sides[k] > kMaximumScreenSide) {
+            return false;
+        }
+    }
+    width = static_cast<int>(sides[0]);
+    height = static_cast<int>(sides[1]);
+    return true;
+}
+
+// The assets folder for a run, logged; empty (and said why) when there is none.
+std::filesystem::path ChooseAssetsFolder(const std::filesystem::path& given, const char* argv0) {
+    const auto candidates =
+        AssetsFolder::Candidates(given, AssetsFolder::BinaryFolder(argv0), WR_SOURCE_ASSETS_DIR);
+    const std::filesystem::path chosen = AssetsFolder::Find(candidates);
+    if (!chosen.empty()) {
+        wr::Log::Info("assets folder: " + chosen.string());
+        return chosen;
+    }
+    std::string tried;
+    for (const auto& candidate : candidates) {
+        tried += (tried.empty() ? "" : ", ") + candidate.string();
+    }
+    wr::Log::Error("no assets folder found (a folder with Resources/ in it; looked at " + tried +
+                   "); give one with --assets DIR");
+    return {};
 }
 
 }  // namespace
@@ -49,8 +112,9 @@ void PrintUsage(std::FILE* to) {
 int main(int argc, char** argv) {
     std::filesystem::path prefsPath;
     HeadlessRunOptions headless;
-    headless.assetsDir = WR_ASSETS_DIR;
+    std::filesystem::path givenAssets;
     bool runHeadless = false;
+    WindowRunOptions window;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -78,14 +142,56 @@ int main(int argc, char** argv) {
             runHeadless = true;
             continue;
         }
-        if (arg == "--assets" || arg == "--frames" || arg == "--seed") {
+        if (arg == "--fullscreen") {
+            window.fullscreen = true;
+            continue;
+        }
+        if (arg == "--startup-time") {
+            window.printStartupTime = true;
+            continue;
+        }
+        if (arg == "--input" || arg == "--screenshot") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                return 2;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--screenshot") {
+                window.screenshotDir = value;
+                continue;
+            }
+            window.input = ParseInputName(value);
+            if (!window.input) {
+                std::fprintf(stderr, "--input needs keyboard, controller or touch, not %s\n",
+                             value.c_str());
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--dump-render") {
+            headless.dumpRender = true;
+            continue;
+        }
+        if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--screen") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", arg.c_str());
                 return 2;
             }
             const std::string value = argv[++i];
             if (arg == "--assets") {
-                headless.assetsDir = value;
+                if (value.empty()) {
+                    std::fprintf(stderr, "--assets needs a folder\n");
+                    return 2;
+                }
+                givenAssets = value;
+                continue;
+            }
+            if (arg == "--screen") {
+                if (!ParseScreenSize(value, headless.screenWidth, headless.screenHeight)) {
+                    std::fprintf(stderr, "--screen needs WIDTHxHEIGHT in pixels, not %s\n",
+                                 value.c_str());
+                    return 2;
+                }
                 continue;
             }
             char* end = nullptr;
@@ -110,18 +216,29 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    const std::vector<char*> rest(argv + i, argv + argc);
+    if (!runHeadless && rest.empty()) {
+        // The window keeps its preferences in SDL's per-user folder unless told otherwise.
+        window.prefsPath = prefsPath;
+        window.seed = headless.seed;
+        window.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
+        if (window.assetsDir.empty()) {
+            return 1;
+        }
+        window.generatedAssetsDir =
+            AssetsFolder::BinaryFolder(argc > 0 ? argv[0] : nullptr) / "assets";
+        return RunWindow(window);
+    }
     if (prefsPath.empty()) {
         prefsPath = DefaultPreferencePath();
     }
-    const std::vector<char*> rest(argv + i, argv + argc);
     if (runHeadless && rest.empty()) {
         headless.prefsPath = prefsPath;
+        headless.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
+        if (headless.assetsDir.empty()) {
+            return 1;
+        }
         return RunHeadless(headless);
-    }
-    if (rest.empty()) {
-        PrintUsage(stdout);
-        std::puts("\nThe game is not playable yet: the desktop window comes in a later build.");
-        return 0;
     }
     const std::string command = rest[0];
     const int subArgc = static_cast<int>(rest.size()) - 1;

@@ -9,6 +9,8 @@ void SoundManager::OnCreate() {
     audioSource = Owner().GetComponent<wr::AudioSource>();
     for (const std::string& clip : audioClips) {
         dicAudioClip.emplace(clip, clip);  // the first clip of a name wins
+        // The queue keeps every name it has seen; meeting a track first mid-game would allocate.
+        GetEngine().Audio().Intern(clip);
     }
 }
 

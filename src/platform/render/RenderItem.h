@@ -21,7 +21,10 @@ struct RenderItem {
     std::string_view objectName;
     int sortingLayer = 0;
     int order = 0;
-    std::uint64_t sequence = 0;  // creation order, the last tie-break
+    std::uint64_t sequence = 0;  // creation order of the drawing object
+    // Place on the list as it was filled: items of one drawable with equal keys keep the order
+    // the drawable gave them. The list sets it.
+    std::uint32_t index = 0;
     // Screen pixels, origin at the top left, y growing downwards.
     Rect box;
     Color color;  // colour times alpha of the item

@@ -97,8 +97,7 @@ void SdlBackend::UpdateScreen(Engine& engine) {
     screen.width = pixelsWide;
     screen.height = pixelsHigh;
     // A desktop window has no notch: the whole window is safe.
-    screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide),
-                       static_cast<float>(pixelsHigh)};
+    screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
     if (draw_) {
         draw_->OnResize();
     }

@@ -12,14 +12,18 @@ namespace wr {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void Tint(SDL_Texture* texture, const Color& color) {
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
-int Whole(float v) { return static_cast<int>(std::lround(v)); }
+int Whole(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -31,7 +35,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFol
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::OnResize() { textures_.Clear(); }
+void SdlRenderer::OnResize() {
+    textures_.Clear();
+}
 
 void SdlRenderer::Draw(const RenderList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

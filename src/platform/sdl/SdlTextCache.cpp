@@ -47,8 +47,8 @@ TTF_Font* SdlTextCache::Font(int pixels) {
     return font;
 }
 
-const SdlTextCache::Entry& SdlTextCache::Get(std::uint64_t label, std::string_view text,
-                                             int pixels, int wrapWidth, int align) {
+const SdlTextCache::Entry& SdlTextCache::Get(std::uint64_t label, std::string_view text, int pixels,
+                                             int wrapWidth, int align) {
     if (text.empty() || fontFile_.empty() || pixels <= 0) {
         return none_;
     }

@@ -13,7 +13,9 @@ namespace wr {
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
     : renderer_(renderer), folder_(std::move(spriteFolder)) {}
 
-SdlTextureCache::~SdlTextureCache() { Clear(); }
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
 
 void SdlTextureCache::Clear() {
     for (auto& [key, texture] : textures_) {
@@ -73,7 +75,8 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
     }
     SDL_Surface* surface = nullptr;
     if (!source.text.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(source.text.data(), static_cast<int>(source.text.size()));
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(source.text.data(), static_cast<int>(source.text.size()));
         surface = IMG_LoadSizedSVG_RW(rw, width, height);
         SDL_RWclose(rw);
     } else {
