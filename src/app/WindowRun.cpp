@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 
+#include "app/ScreenshotTour.h"
 #include "input/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -71,6 +76,67 @@ std::filesystem::path PreferencePath(const WindowRunOptions& options) {
     return path;
 }
 
+// Seconds since the kernel started this process (its start time has the kernel's tick, 10 ms
+// here); negative when the system does not say.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return -1.0;
+    }
+    // The command name may hold spaces: fields are counted from after its closing parenthesis.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1.0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 22) {
+            startTicks = std::stoull(field);
+            break;
+        }
+    }
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1.0;
+    }
+    const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+wr::SdlBackend::Options BackendOptions(const WindowRunOptions& options) {
+    wr::SdlBackend::Options window;
+    window.fullscreen = options.fullscreen;
+    window.spriteFolder = options.assetsDir / "sprites";
+    window.fontFile = FindFont(options.assetsDir);
+    window.soundFolders = {options.assetsDir / "sounds"};
+    if (!options.generatedAssetsDir.empty()) {
+        window.soundFolders.push_back(options.generatedAssetsDir / "sounds");
+    }
+    return window;
+}
+
+int RunScreenshots(const WindowRunOptions& options) {
+    wr::SdlBackend::Options window = BackendOptions(options);
+    window.offscreen = true;
+    window.audio = false;
+    window.fullscreen = false;
+    wr::SdlBackend backend(window);
+    if (!backend.Ok()) {
+        std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
+        return 1;
+    }
+    ScreenshotTour tour(backend, options.assetsDir, options.screenshotDir);
+    const bool all = tour.Run();
+    for (const ScreenshotTour::Shot& shot : tour.Shots()) {
+        std::printf("%s %s\n", shot.written ? "wrote" : "FAILED", shot.file.string().c_str());
+    }
+    return all ? 0 : 1;
+}
+
 }  // namespace
 
 std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
@@ -87,20 +153,17 @@ std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
 }
 
 int RunWindow(const WindowRunOptions& options) {
-    wr::SdlBackend::Options window;
-    window.fullscreen = options.fullscreen;
-    window.spriteFolder = options.assetsDir / "sprites";
-    window.fontFile = FindFont(options.assetsDir);
-    window.soundFolders = {options.assetsDir / "sounds"};
-    if (!options.generatedAssetsDir.empty()) {
-        window.soundFolders.push_back(options.generatedAssetsDir / "sounds");
+    if (!options.screenshotDir.empty()) {
+        return RunScreenshots(options);
     }
-    wr::SdlBackend backend(window);
+    wr::SdlBackend backend(BackendOptions(options));
     if (!backend.Ok()) {
         std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
         return 1;
     }
-    wr::FilePreferenceStore prefs(PreferencePath(options));
+    const std::filesystem::path prefsPath = PreferencePath(options);
+    wr::Log::Info("preference file: " + prefsPath.string());
+    wr::FilePreferenceStore prefs(prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
     wr::CurlWebClient web;
     wr::Engine engine(backend, {&prefs, &resources, &web, options.seed});
@@ -116,11 +179,21 @@ int RunWindow(const WindowRunOptions& options) {
     backend.Devices().SetLastUsed(input == Input::Touch        ? wr::SdlDevices::Kind::Touch
                                   : input == Input::Controller ? wr::SdlDevices::Kind::Controller
                                                                : wr::SdlDevices::Kind::Keyboard);
+    backend.SyncScreen(engine);
     SceneBuilder::Options scene;
     scene.inputType = ToInputType(input);
     SceneBuilder::Build(engine, scene);
 
     wr::SdlHost::Run(engine, backend, [&](int frame) {
+        if (frame == 1) {
+            const double seconds = SecondsSinceProcessStart();
+            wr::Log::Info("first frame " + std::to_string(static_cast<int>(seconds * 1000.0)) +
+                          " ms after start");
+            if (options.printStartupTime) {
+                std::printf("first frame %.0f ms after process start\n", seconds * 1000.0);
+                std::fflush(stdout);
+            }
+        }
         if (!options.input) {
             const Input wanted = ChooseInput(backend.Devices());
             if (wanted != input) {

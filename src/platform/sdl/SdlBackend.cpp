@@ -78,7 +78,7 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlBackend::UpdateScreen(Engine& engine) {
+void SdlBackend::SyncScreen(Engine& engine) {
     if (renderer_ == nullptr) {
         return;
     }
@@ -90,17 +90,17 @@ void SdlBackend::UpdateScreen(Engine& engine) {
     SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
     devices_.SetWindowSize(pointsWide, pointsHigh, pixelsWide, pixelsHigh);
     Screen& screen = engine.GetScreen();
-    if (screenKnown_ && screen.width == pixelsWide && screen.height == pixelsHigh) {
-        return;
+    if (pixelsWide != knownWidth_ || pixelsHigh != knownHeight_) {
+        knownWidth_ = pixelsWide;
+        knownHeight_ = pixelsHigh;
+        if (draw_) {
+            draw_->OnResize();
+        }
     }
-    screenKnown_ = true;
     screen.width = pixelsWide;
     screen.height = pixelsHigh;
     // A desktop window has no notch: the whole window is safe.
     screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
-    if (draw_) {
-        draw_->OnResize();
-    }
 }
 
 void SdlBackend::SetBackground(Engine& engine, bool background) {
@@ -122,7 +122,7 @@ void SdlBackend::Poll(Engine& engine) {
         controllersOpened_ = true;
         devices_.OpenConnectedControllers(engine.Input());
     }
-    UpdateScreen(engine);
+    SyncScreen(engine);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (devices_.Handle(event, engine.Input())) {
@@ -151,7 +151,7 @@ void SdlBackend::Poll(Engine& engine) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
-                        UpdateScreen(engine);
+                        SyncScreen(engine);
                         break;
                     default:
                         break;

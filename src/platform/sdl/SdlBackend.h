@@ -46,6 +46,10 @@ public:
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& Error() const { return error_; }
 
+    // Tells the engine the drawable's size (and safe area). Poll does it every frame; a host
+    // calls it once before building the scene, whose creation hooks place things by the screen.
+    void SyncScreen(Engine& engine);
+
     void Poll(Engine& engine) override;
     void Render(Engine& engine, const RenderList& list) override;
     void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
@@ -64,7 +68,6 @@ public:
     const SdlRenderer* Renderer() const { return draw_.get(); }
 
 private:
-    void UpdateScreen(Engine& engine);
     bool SaveScreenshot(const std::filesystem::path& file);
     void SetBackground(Engine& engine, bool background);
 
@@ -78,7 +81,8 @@ private:
     bool quit_ = false;
     bool vsyncActive_ = false;
     bool background_ = false;
-    bool screenKnown_ = false;
+    int knownWidth_ = 0;
+    int knownHeight_ = 0;
     bool controllersOpened_ = false;
     std::filesystem::path screenshot_;
     int screenshotsWritten_ = 0;
