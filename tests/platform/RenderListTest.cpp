@@ -126,6 +126,7 @@ TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
     sprite.size = {2.0f, 1.0f};
     sprite.color = {0.5f, 0.25f, 1.0f, 0.4f};
     sprite.flipX = true;
+    sprite.Owner().SetRotation(30.0f);
     auto& world = s.Label("SCORE", RenderItem::Space::World, {0.0f, -1.0f});
     world.fontHeight = 0.5f;
     world.align = RenderItem::Align::Left;
@@ -144,6 +145,7 @@ TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
     EXPECT_EQ(item->color, (wr::Color{0.5f, 0.25f, 1.0f, 0.4f}));
     EXPECT_TRUE(item->flipX);
     EXPECT_FALSE(item->flipY);
+    EXPECT_FLOAT_EQ(item->rotation, 30.0f) << "the box stays the unrotated one";
 
     item = s.Find("SCORE");
     ASSERT_NE(item, nullptr);

@@ -19,6 +19,7 @@ void SpriteRenderer::AppendRenderItems(RenderList& list, const RenderContext& co
     item.order = sortingOrder;
     item.sequence = static_cast<std::uint64_t>(Owner().Id());
     item.box = context.WorldBoxToPixels(Owner().Position(), size);
+    item.rotation = Owner().Rotation();
     item.color = color;
     item.flipX = flipX;
     item.flipY = flipY;

@@ -59,6 +59,7 @@ void TextLabel::AppendRenderItems(RenderList& list, const RenderContext& context
                     box.y};
         item.fontPixels = fontHeight;
     }
+    item.rotation = Owner().Rotation();
     item.color = color;
     item.text = text_;
     item.align = align;
