@@ -3,10 +3,12 @@
 set -euo pipefail
 pkgs=(
     # build and test tools; clang-rt for the sanitizer pass under clang
-    cmake ninja-build g++ clang clang-format pkg-config libclang-rt-14-dev python3
+    cmake ninja-build g++ clang clang-format pkg-config libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries of the game
-    libpugixml-dev libcurl4-openssl-dev libsndfile1-dev
+    libpugixml-dev libcurl4-openssl-dev
+    # the build's sound synthesiser
+    libsndfile1-dev
     # the desktop backend, its fonts, and a display for its tests
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum xvfb
 )

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@ namespace {
 
 // Screens larger than this are a typing error, not a display.
 constexpr unsigned long long kMaximumScreenSide = 16384;
+constexpr unsigned long long kMaximumFrames = 100000000;
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
@@ -66,26 +69,28 @@ void PrintUsage(std::FILE* to) {
                  GameVersion(), DefaultPreferencePath().string().c_str(), WR_SOURCE_ASSETS_DIR);
 }
 
+// Digits only, no sign or space, at most `maximum`.
+bool ParseWholeNumber(const std::string& text, unsigned long long maximum,
+                      unsigned long long& number) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    number = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && number <= maximum;
+}
+
 // "1280x720" into its two sides; false for anything else.
 bool ParseScreenSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) {
+    unsigned long long w = 0;
+    unsigned long long h = 0;
+    if (x == std::string::npos || !ParseWholeNumber(text.substr(0, x), kMaximumScreenSide, w) ||
+        !ParseWholeNumber(text.substr(x + 1), kMaximumScreenSide, h) || w == 0 || h == 0) {
         return false;
     }
-    unsigned long long sides[2] = {0, 0};
-    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
-    for (int k = 0; k < 2; ++k) {
-        if (parts[k].find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        char* end = nullptr;
-        sides[k] = std::strtoull(parts[k].c_str(), &end, 10);
-        if (*end != '\0' || sides[k] == 0 || sides[k] > kMaximumScreenSide) {
-            return false;
-        }
-    }
-    width = static_cast<int>(sides[0]);
-    height = static_cast<int>(sides[1]);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -194,10 +199,8 @@ int main(int argc, char** argv) {
                 }
                 continue;
             }
-            char* end = nullptr;
-            const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || value[0] == '-' ||
-                (arg == "--frames" && number > 100000000ULL)) {
+            unsigned long long number = 0;
+            if (!ParseWholeNumber(value, arg == "--frames" ? kMaximumFrames : ULLONG_MAX, number)) {
                 std::fprintf(stderr, "%s needs a whole number, not %s\n", arg.c_str(),
                              value.c_str());
                 return 2;

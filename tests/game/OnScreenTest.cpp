@@ -126,8 +126,8 @@ TEST(OnScreen, AStageSoundsTheMusicAtTheMenuAPopForEveryLandingAndObeysTheSwitch
     GameFixture f(GameFixture::TutorialDone(prefs));
     f.backend().keepAudioLog = true;
     f.Step();
-    const std::uint32_t music = SoundManager::Instance()->bgmSource->Id();
-    const std::uint32_t effects = SoundManager::Instance()->EffectsSource()->Id();
+    const std::uint32_t music = SoundManager::Instance()->bgmSource->SourceId();
+    const std::uint32_t effects = SoundManager::Instance()->EffectsSource()->SourceId();
     ASSERT_NE(music, effects);
     const auto& log = f.backend().AudioLog();
     ASSERT_EQ(log.size(), 1u);
@@ -196,5 +196,5 @@ TEST(OnScreen, TheCatMeowsInTheFrameItIsHit) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().type, Type::OneShot);
     EXPECT_EQ(log.back().clip, "Cat meow 1");
-    EXPECT_EQ(log.back().source, SoundManager::Instance()->EffectsSource()->Id());
+    EXPECT_EQ(log.back().source, SoundManager::Instance()->EffectsSource()->SourceId());
 }

@@ -35,10 +35,10 @@ TEST(AudioQueue, SourcesSayEveryChangeInOrderAndTheBackendDrainsEachFrame) {
     music.loop = true;
     music.volume = 0.8f;
     auto& effects = h.scene().CreateObject("effects").AddComponent<wr::AudioSource>();
-    const std::string m = std::to_string(music.Id());
-    const std::string e = std::to_string(effects.Id());
-    ASSERT_NE(music.Id(), 0u);
-    ASSERT_NE(music.Id(), effects.Id());
+    const std::string m = std::to_string(music.SourceId());
+    const std::string e = std::to_string(effects.SourceId());
+    ASSERT_NE(music.SourceId(), 0u);
+    ASSERT_NE(music.SourceId(), effects.SourceId());
 
     effects.Play();  // no clip yet: nothing to play, nothing said
     music.SetClip("theme");

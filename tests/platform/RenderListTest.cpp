@@ -126,6 +126,7 @@ TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
     sprite.size = {2.0f, 1.0f};
     sprite.color = {0.5f, 0.25f, 1.0f, 0.4f};
     sprite.flipX = true;
+    sprite.Owner().SetRotation(30.0f);
     auto& world = s.Label("SCORE", RenderItem::Space::World, {0.0f, -1.0f});
     world.fontHeight = 0.5f;
     world.align = RenderItem::Align::Left;
@@ -144,6 +145,7 @@ TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
     EXPECT_EQ(item->color, (wr::Color{0.5f, 0.25f, 1.0f, 0.4f}));
     EXPECT_TRUE(item->flipX);
     EXPECT_FALSE(item->flipY);
+    EXPECT_FLOAT_EQ(item->rotation, 30.0f) << "the box stays the unrotated one";
 
     item = s.Find("SCORE");
     ASSERT_NE(item, nullptr);
@@ -210,7 +212,7 @@ struct Panel : wr::Component, wr::Drawable {
         RenderItem item;
         item.space = RenderItem::Space::Canvas;
         item.objectName = "panel";
-        item.sequence = Owner().Id().Slot();
+        item.sequence = static_cast<std::uint64_t>(CreationOrder());
         list.Add(item);
         item.kind = RenderItem::Kind::Text;
         item.objectName = "caption";
@@ -238,7 +240,7 @@ TEST(RenderList, ADrawablesOwnItemsKeepTheirOrderAmongManyWithTheSameKeys) {
     const auto& items = s.Items();
     ASSERT_EQ(items.size(), 162u);
     EXPECT_EQ(items[80].objectName, "panel");
-    EXPECT_EQ(items[80].sequence, std::uint64_t{panel.Owner().Id().Slot()});
+    EXPECT_EQ(items[80].sequence, static_cast<std::uint64_t>(panel.CreationOrder()));
     EXPECT_EQ(items[81].objectName, "caption");
     for (std::size_t i = 0; i < items.size(); i += 2) {
         EXPECT_EQ(items[i].objectName, "panel") << i;

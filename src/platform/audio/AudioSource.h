@@ -32,7 +32,7 @@ public:
     // Increases at every start.
     unsigned long Starts() const { return starts_; }
     // Names the source in its commands; given by the engine when the source is created.
-    std::uint32_t Id() const { return id_; }
+    std::uint32_t SourceId() const { return id_; }
 
 protected:
     void OnCreate() override;

@@ -195,7 +195,7 @@ Camera* Engine::MainCamera() const {
         if (camera->Owner().CompareTag("MainCamera")) {
             return camera;
         }
-        if (oldest == nullptr || camera->Owner().Id().Slot() < oldest->Owner().Id().Slot()) {
+        if (oldest == nullptr || camera->CreationOrder() < oldest->CreationOrder()) {
             oldest = camera;
         }
     }

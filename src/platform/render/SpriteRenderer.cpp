@@ -17,8 +17,9 @@ void SpriteRenderer::AppendRenderItems(RenderList& list, const RenderContext& co
     item.objectName = Owner().Name();
     item.sortingLayer = sortingLayer;
     item.order = sortingOrder;
-    item.sequence = Owner().Id().Slot();
+    item.sequence = static_cast<std::uint64_t>(CreationOrder());
     item.box = context.WorldBoxToPixels(Owner().Position(), size);
+    item.rotation = Owner().Rotation();
     item.color = color;
     item.flipX = flipX;
     item.flipY = flipY;

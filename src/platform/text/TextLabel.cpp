@@ -42,7 +42,7 @@ void TextLabel::AppendRenderItems(RenderList& list, const RenderContext& context
     item.objectName = Owner().Name();
     item.sortingLayer = sortingLayer;
     item.order = sortingOrder;
-    item.sequence = Owner().Id().Slot();
+    item.sequence = static_cast<std::uint64_t>(CreationOrder());
     const Vec2 box = BoxSize();
     const Vec2 centre = Owner().Position();
     if (space == RenderItem::Space::World) {
@@ -59,6 +59,7 @@ void TextLabel::AppendRenderItems(RenderList& list, const RenderContext& context
                     box.y};
         item.fontPixels = fontHeight;
     }
+    item.rotation = Owner().Rotation();
     item.color = color;
     item.text = text_;
     item.align = align;
