@@ -94,7 +94,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
     const auto lines = TabLines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    ASSERT_EQ(lines.size(), 3u) << run.out;
     for (const auto& fields : lines) {
         ASSERT_EQ(fields.size(), 9u);
         EXPECT_EQ(fields[0], "sprite");
@@ -109,7 +109,9 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
         float x, y, width, height;
     };
     const float groundWidth = SceneLayout::kHalfWidth * 4.0f * kUnit;
+    const float skyWidth = SceneLayout::kHalfWidth * 2.0f * kUnit;
     const Expected expected[] = {
+        {"Sky", "0", "-100", 400.0f - skyWidth / 2.0f, 0.0f, skyWidth, 600.0f},
         {"Ground", "0", "-10", 400.0f - groundWidth / 2.0f,
          300.0f - SceneLayout::kGroundTop * kUnit, groundWidth,
          SceneLayout::kGroundThickness * kUnit},
@@ -117,7 +119,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
          300.0f - (SceneLayout::kPlayerY + SceneLayout::kPlayerHeight / 2.0f) * kUnit,
          SceneLayout::kPlayerWidth * kUnit, SceneLayout::kPlayerHeight * kUnit},
     };
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].name);
         const auto& f = lines[i];
         EXPECT_EQ(f[1], expected[i].name);
@@ -132,7 +134,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     const auto standard =
         TabLines(RunGameBinary(prefs + "--headless --frames 5 --dump-render").out);
     ASSERT_FALSE(standard.empty());
-    EXPECT_EQ(standard[0][6], "2560.0") << "1280x720 unless told";
+    EXPECT_EQ(standard[1][6], "2560.0") << "1280x720 unless told";
     for (const char* bad : {"0x600", "800", "x600", "800x", "-8x6", "8x-6", "20000x600", "8X6"}) {
         EXPECT_EQ(RunGameBinary(prefs + "--headless --screen " + bad).status, 2) << bad;
     }
