@@ -7,8 +7,8 @@
 
 #include "app/TablesCommand.h"
 #include "data/Config.h"
-#include "platform/storage/AtomicFile.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/text/Culture.h"
 
 namespace {

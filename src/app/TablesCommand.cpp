@@ -18,11 +18,11 @@
 #include "data/TStageData.h"
 #include "data/TableData.h"
 #include "data/TableDataLoader.h"
-#include "platform/storage/AtomicFile.h"
 #include "platform/core/CapturingLogSink.h"
-#include "platform/text/Culture.h"
-#include "platform/net/curl/CurlWebClient.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/net/curl/CurlWebClient.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/text/Culture.h"
 
 namespace {
 

@@ -35,20 +35,6 @@ InputManager::InputType ToInputType(Input input) {
     }
 }
 
-// A touch screen gives touch, a connected controller the controller, otherwise the keyboard;
-// touching the screen or plugging a controller in (or pressing one of its buttons) switches.
-Input ChooseInput(wr::SdlDevices& devices) {
-    switch (devices.LastUsed()) {
-        case wr::SdlDevices::Kind::Touch:
-            return Input::Touch;
-        case wr::SdlDevices::Kind::Controller:
-            return Input::Controller;
-        case wr::SdlDevices::Kind::Keyboard:
-        default:
-            return Input::Keyboard;
-    }
-}
-
 std::filesystem::path FindFont(const std::filesystem::path& assets) {
     const std::filesystem::path candidates[] = {
         assets / "fonts" / "NanumGothic.ttf",
@@ -139,6 +125,24 @@ int RunScreenshots(const WindowRunOptions& options) {
 
 }  // namespace
 
+void FollowInputDevice(const wr::SdlDevices& devices) {
+    InputManager* manager = InputManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    switch (devices.LastUsed()) {
+        case wr::SdlDevices::Kind::Touch:
+            manager->inputType = InputManager::InputType::MobileTouch;
+            break;
+        case wr::SdlDevices::Kind::Controller:
+            manager->inputType = InputManager::InputType::Controller;
+            break;
+        case wr::SdlDevices::Kind::Keyboard:
+            manager->inputType = InputManager::InputType::MouseAndKeyboard;
+            break;
+    }
+}
+
 std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
     if (name == "keyboard") {
         return Input::Keyboard;
@@ -195,13 +199,7 @@ int RunWindow(const WindowRunOptions& options) {
             }
         }
         if (!options.input) {
-            const Input wanted = ChooseInput(backend.Devices());
-            if (wanted != input) {
-                input = wanted;
-                if (InputManager* manager = InputManager::Instance()) {
-                    manager->inputType = ToInputType(input);
-                }
-            }
+            FollowInputDevice(backend.Devices());
         }
         return options.maxFrames < 0 || frame < options.maxFrames;
     });

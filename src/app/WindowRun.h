@@ -23,5 +23,13 @@ struct WindowRunOptions {
 
 int RunWindow(const WindowRunOptions& options);
 
+namespace wr {
+class SdlDevices;
+}
+
+// Points the game's input manager at the device the player used last (a touch, a controller's
+// button or stick, a key); the window run calls it every frame unless --input fixed the source.
+void FollowInputDevice(const wr::SdlDevices& devices);
+
 // "keyboard", "controller", "touch".
 std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name);

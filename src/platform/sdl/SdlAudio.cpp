@@ -128,6 +128,14 @@ void SdlAudio::ApplyVolume(std::uint32_t id, const SourceState& state) {
     }
 }
 
+void SdlAudio::Start(int channel, Mix_Chunk* chunk) {
+    Mix_HaltChannel(channel);
+    Mix_PlayChannel(channel, chunk, 0);
+    if (paused_) {
+        Mix_Pause(channel);  // started in the background: it waits for the game like the rest
+    }
+}
+
 void SdlAudio::Execute(const AudioCommand& command) {
     SourceState& state = Source(command.source);
     switch (command.type) {
@@ -143,8 +151,7 @@ void SdlAudio::Execute(const AudioCommand& command) {
                     }
                 }
             } else if (Mix_Chunk* chunk = Chunk(command.clip)) {
-                Mix_HaltChannel(state.channel);
-                Mix_PlayChannel(state.channel, chunk, 0);
+                Start(state.channel, chunk);
                 ApplyVolume(command.source, state);
             }
             break;
@@ -157,8 +164,7 @@ void SdlAudio::Execute(const AudioCommand& command) {
             break;
         case AudioCommand::Type::OneShot:
             if (Mix_Chunk* chunk = Chunk(command.clip)) {
-                Mix_HaltChannel(state.channel);
-                Mix_PlayChannel(state.channel, chunk, 0);
+                Start(state.channel, chunk);
                 Mix_Volume(state.channel, MixVolume(state.volume * command.volume, state.muted));
             }
             break;

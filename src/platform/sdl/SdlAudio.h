@@ -41,6 +41,7 @@ private:
     std::filesystem::path FindClip(std::string_view clip) const;
     Mix_Chunk* Chunk(std::string_view clip);
     Mix_Music* Music(std::string_view clip);
+    void Start(int channel, Mix_Chunk* chunk);
     void ApplyVolume(std::uint32_t id, const SourceState& state);
     void Execute(const AudioCommand& command);
 

@@ -12,8 +12,15 @@
 namespace wr {
 
 SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+    // Off screen means off screen whatever the environment says; a window takes the default
+    // driver again after an off-screen backend of the same process.
+    // No window off screen ever has the focus, so controllers are heard without it there.
     if (options_.offscreen) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     }
     // The mouse stands in for a finger only through our own pointer events, never twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -141,13 +148,22 @@ void SdlBackend::Poll(Engine& engine) {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        unfocused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                        SetBackground(engine, unfocused_ || hidden_);
+                        break;
+                    // A window can be shown or restored without the focus, and an off-screen
+                    // one is hidden and shown once as it is made: each state is kept apart.
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
                         SetBackground(engine, true);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        SetBackground(engine, false);
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        hidden_ = false;
+                        SetBackground(engine, unfocused_);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:

@@ -81,6 +81,8 @@ private:
     bool quit_ = false;
     bool vsyncActive_ = false;
     bool background_ = false;
+    bool unfocused_ = false;
+    bool hidden_ = false;
     int knownWidth_ = 0;
     int knownHeight_ = 0;
     bool controllersOpened_ = false;
