@@ -4,11 +4,11 @@
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteChecker.h"
-#include "platform/render/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
@@ -18,6 +18,7 @@
 #include "play/TimeScaleManger.h"
 #include "scene/SceneLayout.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/CameraResolution.h"
 #include "ui/UIManager.h"
 
 void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
@@ -34,6 +35,8 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     builder.BuildManagers();
     builder.BuildGameManager(options);
     scene.EndBuild();
+    // After the build: the screens' labels have subscribed to the language by now.
+    builder.ui_.HideAtStart();
 }
 
 // Before the player and note mode: per-frame hooks run in creation order, and whoever steers
@@ -47,6 +50,7 @@ void SceneBuilder::BuildCamera() {
     wr::SceneObject& o = engine_.GetScene().CreateObject("Main Camera");
     o.SetTag("MainCamera");
     o.AddComponent<wr::Camera>().orthographicSize = SceneLayout::kCameraHalfHeight;
+    o.AddComponent<CameraResolution>();
 }
 
 void SceneBuilder::BuildGround() {
@@ -106,7 +110,7 @@ void SceneBuilder::BuildNoteMode() {
 
 void SceneBuilder::BuildManagers() {
     wr::Scene& scene = engine_.GetScene();
-    scene.CreateObject("UIManager").AddComponent<UIManager>();
+    ui_.Build();
 
     wr::SceneObject& sound = scene.CreateObject("SoundManager");
     auto& effects = sound.AddComponent<wr::AudioSource>();

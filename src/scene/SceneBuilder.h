@@ -6,6 +6,7 @@ class SceneObject;
 }  // namespace wr
 
 #include "input/InputManager.h"
+#include "scene/UIBuilder.h"
 
 class GameManager;
 class PoolManager;
@@ -27,7 +28,7 @@ public:
     static void Build(wr::Engine& engine, const Options& options);
 
 private:
-    explicit SceneBuilder(wr::Engine& engine) : engine_(engine) {}
+    explicit SceneBuilder(wr::Engine& engine) : engine_(engine), ui_(engine) {}
 
     void BuildInput();
     void BuildCamera();
@@ -40,6 +41,7 @@ private:
     void BuildGameManager(const Options& options);
 
     wr::Engine& engine_;
+    UIBuilder ui_;
     InputManager::InputType inputType_ = InputManager::InputType::MouseAndKeyboard;
     wr::SceneObject* spawner_ = nullptr;
     wr::SceneObject* noteChecker_ = nullptr;

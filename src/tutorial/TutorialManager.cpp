@@ -1,6 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
 #include "game/GameManager.h"
+#include "ui/UIManager.h"
 
 void TutorialManager::OnCreate() {
     if (IsDuplicate()) {
@@ -17,3 +18,10 @@ void TutorialManager::Update_Tutorial() {
 void TutorialManager::SetTutorialGameOver() {}
 
 void TutorialManager::SetNoteMode() {}
+
+void TutorialManager::ResetTutorial() {
+    UIManager::Instance()->SetTutorial(TutorialState::NORMAL_GAME);
+    GameManager* game = GameManager::Instance();
+    game->SetNoteModeClear_Tutorial();
+    game->SetTutorialClear(false);
+}
