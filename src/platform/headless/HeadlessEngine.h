@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/storage/MemoryPreferenceStore.h"
 
 namespace wr {
 

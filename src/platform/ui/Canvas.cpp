@@ -83,6 +83,9 @@ void Canvas::Leave(Widget& widget) {
     if (it != widgets_.end()) {
         widgets_.erase(it);
     }
+    if (eventSystem_ != nullptr) {
+        eventSystem_->Forget(widget);
+    }
 }
 
 const std::vector<Widget*>& Canvas::Widgets() const {

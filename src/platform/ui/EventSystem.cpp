@@ -92,6 +92,14 @@ bool EventSystem::Alive(const Capture& capture) {
     return !capture.life.expired() && capture.component->IsActiveAndEnabled();
 }
 
+void EventSystem::Forget(const Widget& widget) {
+    for (Capture& capture : captures_) {
+        if (capture.used && capture.hit == &widget) {
+            capture = {};
+        }
+    }
+}
+
 PointerTarget* EventSystem::CapturedBy(int pointerId) const {
     const Capture* capture = Find(pointerId);
     return capture != nullptr && Alive(*capture) ? capture->target : nullptr;
@@ -137,6 +145,7 @@ void EventSystem::Down(const PointerEvent& event) {
     slot->pointerId = event.pointerId;
     slot->component = component;
     slot->target = target;
+    slot->hit = hit;
     slot->life = component->Lifetime();
     slot->data = {event.pointerId, event.position, event.delta, event.position, hit->GetCanvas()};
     target->OnPointerDown(slot->data);
@@ -144,7 +153,10 @@ void EventSystem::Down(const PointerEvent& event) {
 
 void EventSystem::Drag(const PointerEvent& event) {
     Capture* capture = Find(event.pointerId);
-    if (capture == nullptr || !Alive(*capture)) {
+    if (capture == nullptr) {
+        return;
+    }
+    if (!Alive(*capture)) {
         return;
     }
     capture->data.position = event.position;

@@ -29,6 +29,9 @@ public:
 
     // The topmost widget that takes pointers at the screen point, or null.
     Widget* Raycast(Vec2 screen) const;
+    // A widget that stops drawing drops the pointers pressed on it: its target does not hear
+    // them again, even if it comes back while the finger is still down.
+    void Forget(const Widget& widget);
     // The target that holds the pointer, or null.
     PointerTarget* CapturedBy(int pointerId) const;
 
@@ -44,6 +47,7 @@ private:
         int pointerId = 0;
         Component* component = nullptr;
         PointerTarget* target = nullptr;
+        const Widget* hit = nullptr;
         std::weak_ptr<Component*> life;
         PointerEventData data;
     };
