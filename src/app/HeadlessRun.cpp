@@ -1,20 +1,53 @@
 #include "app/HeadlessRun.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/net/curl/CurlWebClient.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "scene/SceneBuilder.h"
+
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text) {
+    float values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string part(text.substr(start, end - start));
+        char* stop = nullptr;
+        const float value = std::strtof(part.c_str(), &stop);
+        if (part.empty() || *stop != '\0' || !std::isfinite(value) || value < 0.0f) {
+            return std::nullopt;
+        }
+        values[i] = value;
+        start = end + 1;
+    }
+    return SafeAreaInsets{values[0], values[1], values[2], values[3]};
+}
 
 int RunHeadless(const HeadlessRunOptions& options) {
     wr::FilePreferenceStore prefs(options.prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
     wr::CurlWebClient web;
     wr::HeadlessEngine headless({&prefs, &resources, &web, options.seed});
+    wr::Screen& screen = headless.engine().GetScreen();
+    const SafeAreaInsets& insets = options.safeArea;
+    const float width = static_cast<float>(screen.width) - insets.left - insets.right;
+    const float height = static_cast<float>(screen.height) - insets.top - insets.bottom;
+    if (width <= 0.0f || height <= 0.0f) {
+        std::fprintf(stderr, "--safe-area leaves nothing of the %dx%d screen\n", screen.width,
+                     screen.height);
+        return 2;
+    }
+    screen.safeArea = {insets.left, insets.bottom, width, height};
     SceneBuilder::Build(headless.engine(), {});
     headless.Step(options.frames);
     GameManager* game = GameManager::Instance();

@@ -27,6 +27,7 @@ void PrintUsage(std::FILE* to) {
                  "                          ended (mode, stage, score, jelly)\n"
                  "  --frames N              frames to run headless (default 600)\n"
                  "  --seed N                random seed of a headless run (default 1)\n"
+                 "  --safe-area L,T,R,B     pixels of the screen edges a notch or bar covers\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -72,6 +73,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--headless") {
             runHeadless = true;
+            continue;
+        }
+        if (arg == "--safe-area") {
+            const auto insets = i + 1 < argc ? ParseSafeAreaInsets(argv[++i]) : std::nullopt;
+            if (!insets) {
+                std::fprintf(stderr, "--safe-area needs four pixel counts: L,T,R,B\n");
+                return 2;
+            }
+            headless.safeArea = *insets;
             continue;
         }
         if (arg == "--assets" || arg == "--frames" || arg == "--seed") {
