@@ -15,23 +15,11 @@ constexpr std::array<std::string_view, 7> kButtonNames = {"A",        "B",      
 }  // namespace
 
 void TouchInput::OnCreate() {
+    if (IsDuplicate()) {
+        GetScene().Destroy(Owner());  // one registry per game
+        return;
+    }
     Owner().MarkSurviveSceneChange();
-}
-
-TouchInput* TouchInput::Registry(bool create) {
-    wr::Engine* engine = wr::Engine::Current();
-    if (engine == nullptr) {
-        return nullptr;
-    }
-    wr::Scene& scene = engine->GetScene();
-    if (TouchInput* live = current.Get(); live != nullptr && &live->GetScene() == &scene) {
-        return live;
-    }
-    current = scene.FindComponent<TouchInput>(true);
-    if (current.Get() == nullptr && create) {
-        current = &scene.CreateObject("TouchInput").AddComponent<TouchInput>();
-    }
-    return current.Get();
 }
 
 void TouchInput::RegisterTouchInput(TouchButtonCode butonCode, ICustomTouchInput* input) {
@@ -47,7 +35,7 @@ void TouchInput::Register(int32_t code, const std::string& name, ICustomTouchInp
         wr::Log::Error(name + " not registered: no touch control given");
         return;
     }
-    TouchInput* registry = Registry(true);
+    TouchInput* registry = Instance();
     if (registry == nullptr) {
         wr::Log::Error(name + " not registered: no engine is running");
         return;
@@ -60,7 +48,7 @@ void TouchInput::Register(int32_t code, const std::string& name, ICustomTouchInp
 }
 
 ICustomTouchInput* TouchInput::Find(int32_t code) {
-    TouchInput* registry = Registry(false);
+    TouchInput* registry = Instance();
     if (registry == nullptr) {
         return nullptr;
     }

@@ -4,17 +4,16 @@
 #include <map>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/core/SingletonBase.h"
 
 class ICustomTouchInput;
 
 // The registry of the on-screen touch controls. Each control registers itself under its code
 // or codes when it is created; the input layer polls the registry by code once per frame.
 // The static functions are the whole interface; behind them every engine has a registry of its
-// own (a TouchInput component in its scene, made on first use), so the controls of one game
+// own (the TouchInput singleton of its scene, made on first use), so the controls of one game
 // never answer for another's.
-class TouchInput : public wr::Component {
+class TouchInput : public SingletonBase<TouchInput> {
 public:
     enum class TouchButtonCode : int32_t {
         A = 0,
@@ -49,9 +48,6 @@ public:
     static std::string CodeName(TouchButtonCode code);
     static std::string CodeName(TouchAxisCode code);
 
-    // The current engine's registry; made when `create` and there is none yet. Null without an
-    // engine.
-    static TouchInput* Registry(bool create);
     // The control under the code in the current engine's registry, or null.
     static ICustomTouchInput* Find(int32_t code);
 
@@ -63,5 +59,4 @@ protected:
 
 private:
     static void Register(int32_t code, const std::string& name, ICustomTouchInput* input);
-    static inline wr::Ref<TouchInput> current;
 };
