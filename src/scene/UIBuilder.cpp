@@ -31,7 +31,6 @@ using wr::Vec2;
 
 // Light captions on dark, opaque-enough grounds: every pair keeps a contrast of 4.5:1 or more
 // even where a backdrop lets a white sky through.
-constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kWarning{1.0f, 0.62f, 0.55f, 1.0f};
 constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.97f};
