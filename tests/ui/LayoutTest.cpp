@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -70,6 +71,7 @@ public:
             if (item.kind == wr::RenderItem::Kind::Text) {
                 EXPECT_GE(Contrast(items, i), 4.5f) << "caption \"" << item.text << "\"";
                 EXPECT_GE(item.fontPixels, 12.0f) << "readable";
+                EXPECT_TRUE(Fits(item)) << "\"" << item.text << "\" fits its box";
             }
         }
         // Every button that shows can be pressed, none lies on another, all are big enough.
@@ -112,6 +114,52 @@ private:
         return r.x >= outer.x - slack && r.y >= outer.y - slack &&
                r.XMax() <= outer.XMax() + slack && r.YMax() <= outer.YMax() + slack;
     }
+    // A generous estimate of the drawn width: Hangul a full em, Latin capitals and digits 0.62,
+    // other letters 0.55, spaces 0.3. Words wrap greedily; a word wider than the box, or more
+    // lines than its height holds at 1.2 ems each, does not fit.
+    static bool Fits(const wr::RenderItem& item) {
+        const float em = item.fontPixels;
+        std::vector<float> words(1, 0.0f);
+        std::vector<bool> breakAfter(1, false);
+        const std::string_view t = item.text;
+        for (std::size_t i = 0; i < t.size();) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (c == ' ' || c == '\n') {
+                breakAfter.back() = c == '\n';
+                words.push_back(0.0f);
+                breakAfter.push_back(false);
+            } else if (length > 1) {
+                words.back() += em;
+            } else {
+                words.back() += (std::isupper(c) || std::isdigit(c)) ? 0.62f * em : 0.55f * em;
+            }
+            i += length;
+        }
+        int lines = 1;
+        float line = 0.0f;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (words[w] > item.box.width) {
+                return false;
+            }
+            const float with = line == 0.0f ? words[w] : line + 0.3f * em + words[w];
+            if (with > item.box.width) {
+                if (!item.wrap) {
+                    return false;
+                }
+                ++lines;
+                line = words[w];
+            } else {
+                line = with;
+            }
+            if (breakAfter[w] && w + 1 < words.size()) {
+                ++lines;
+                line = 0.0f;
+            }
+        }
+        return static_cast<float>(lines) * 1.2f * em <= item.box.height + 0.5f;
+    }
+
     // The caption against everything drawn before it under its centre, over a white world:
     // the worst case for light captions.
     static float Contrast(const std::vector<wr::RenderItem>& items, std::size_t text) {
@@ -164,8 +212,14 @@ struct Sized {
 }  // namespace
 
 TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) {
-    for (const ScreenCase& s : kScreens) {
-        Sized g(s, 10);
+    for (const auto& [s, language] : {std::pair{kScreens[0], 10},
+                                      {kScreens[1], 10},
+                                      {kScreens[2], 10},
+                                      {kScreens[0], 23},
+                                      {kScreens[1], 23},
+                                      {kScreens[2], 23}}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        Sized g(s, language);
         UiDriver& ui = *g.ui;
         g.manager().isAdsReady = [] { return true; };
         LayoutCheck check(g.h->engine(), ui, s);
