@@ -36,10 +36,12 @@ void EventSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) {
         return;
     }
-    canvases_.push_back(&canvas);
     // Highest order first: that is the order of hit tests. Equal orders keep their joining.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    // (Inserting in place needs no sorting buffer from the heap.)
+    const auto at = std::upper_bound(
+        canvases_.begin(), canvases_.end(), &canvas,
+        [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    canvases_.insert(at, &canvas);
 }
 
 void EventSystem::RemoveCanvas(Canvas& canvas) {
