@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ public:
             EXPECT_TRUE(Inside(item.box, {0.0f, 0.0f, w, h})) << "inside the screen";
             EXPECT_TRUE(Inside(item.box, safe)) << "inside the safe area";
             if (item.kind == wr::RenderItem::Kind::Text) {
-                EXPECT_GE(Contrast(items, i), 4.5f) << "caption \"" << item.text << "\"";
+                const float contrast = Contrast(items, i);
+                lowestContrast = std::min(lowestContrast, contrast);
+                EXPECT_GE(contrast, 4.5f) << "caption \"" << item.text << "\"";
                 EXPECT_GE(item.fontPixels, 12.0f) << "readable";
                 EXPECT_TRUE(Fits(item)) << "\"" << item.text << "\" fits its box";
             }
@@ -90,6 +93,7 @@ public:
                 EXPECT_FALSE(r.Overlaps(other)) << c.Owner().Name() << " overlaps a button";
             }
             buttons.push_back(r);
+            smallestButton = std::min({smallestButton, r.width, r.height});
             if (screen_.width == 844) {
                 EXPECT_GE(r.width, 48.0f) << c.Owner().Name();
                 EXPECT_GE(r.height, 48.0f) << c.Owner().Name();
@@ -107,6 +111,8 @@ public:
 
     int screens = 0;
     int pressable = 0;
+    float lowestContrast = 100.0f;
+    float smallestButton = 1e9f;
 
 private:
     static bool Inside(const wr::Rect& r, const wr::Rect& outer) {
@@ -277,6 +283,9 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         // Menu 5, settings 5, records 1, credits 1, HUD 1, pause 4, settings over pause 5,
         // game over 4, stage ready 1, popup 1, tutorial pause 3: none is covered.
         EXPECT_EQ(check.pressable, 31);
+        std::printf("%s, language %d: smallest button side %.1f px, lowest caption contrast %.2f\n",
+                    s.name, language, static_cast<double>(check.smallestButton),
+                    static_cast<double>(check.lowestContrast));
     }
 }
 
