@@ -135,3 +135,26 @@ TEST(PauseButtonImage, ShowsThePauseSymbolWhileRunningAndPlayWhilePaused) {
     switcher.SetPauseButtonImage(true);
     EXPECT_EQ(image.sprite, "icon_pause");
 }
+
+TEST(SafeArea, TheHeadlessBackendSetsTheScreenAndItsSafeAreaForTheNextFrame) {
+    wr::HeadlessEngine h;
+    h.scene().BeginBuild();
+    wr::SceneObject& canvas = h.scene().CreateObject("Canvas");
+    canvas.AddComponent<wr::Canvas>();
+    wr::SceneObject& area = h.scene().CreateObject("SafeArea", &canvas);
+    auto& rect = area.AddComponent<wr::RectTransform>();
+    rect.Stretch();
+    area.AddComponent<SafeArea>();
+    h.scene().EndBuild();
+    EXPECT_EQ(rect.ScreenRect(), (wr::Rect{0.0f, 0.0f, 1280.0f, 720.0f}));
+
+    // A phone on its side with the notch on the left and the home bar at the bottom.
+    h.backend().SetScreenSize(844, 390);
+    h.backend().SetSafeArea({47.0f, 21.0f, 750.0f, 369.0f});
+    h.Step();
+    EXPECT_EQ(rect.ScreenRect(), (wr::Rect{47.0f, 21.0f, 750.0f, 369.0f}));
+    // A new screen size alone resets the safe area to the whole screen.
+    h.backend().SetScreenSize(1024, 768);
+    h.Step();
+    EXPECT_EQ(rect.ScreenRect(), (wr::Rect{0.0f, 0.0f, 1024.0f, 768.0f}));
+}
