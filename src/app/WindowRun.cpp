@@ -18,6 +18,7 @@
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "scene/SceneBuilder.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -143,6 +144,18 @@ void FollowInputDevice(const wr::SdlDevices& devices) {
     }
 }
 
+void PauseOnBackground(wr::SdlBackend& backend) {
+    backend.SetBackgroundListener([](bool background) {
+        UIManager* ui = UIManager::Instance();
+        wr::Engine* engine = wr::Engine::Current();
+        if (!background || ui == nullptr || engine == nullptr || ui->PauseIconObject == nullptr ||
+            !ui->PauseIconObject->ActiveInHierarchy() || engine->GetTime().timeScale == 0.0f) {
+            return;
+        }
+        ui->PauseGame();
+    });
+}
+
 std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
     if (name == "keyboard") {
         return Input::Keyboard;
@@ -184,6 +197,7 @@ int RunWindow(const WindowRunOptions& options) {
                                   : input == Input::Controller ? wr::SdlDevices::Kind::Controller
                                                                : wr::SdlDevices::Kind::Keyboard);
     backend.SyncScreen(engine);
+    PauseOnBackground(backend);
     SceneBuilder::Options scene;
     scene.inputType = ToInputType(input);
     SceneBuilder::Build(engine, scene);

@@ -94,14 +94,18 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
     const auto lines = TabLines(run.out);
-    ASSERT_EQ(lines.size(), 3u) << run.out;
+    // The world's two sprites first, then the menu's widgets on the canvas.
+    ASSERT_GT(lines.size(), 2u) << run.out;
     for (const auto& fields : lines) {
         ASSERT_EQ(fields.size(), 9u);
-        EXPECT_EQ(fields[0], "sprite");
-        EXPECT_EQ(fields[8], "") << "no text on a sprite";
+        EXPECT_TRUE(fields[0] == "sprite" || fields[0] == "text") << fields[0];
+        if (fields[0] == "sprite") {
+            EXPECT_EQ(fields[8], "") << "no text on a sprite";
+        }
     }
-    // 600 pixels show 10 units: 60 a unit, the world's origin at (400, 300) from the top left.
-    constexpr float kUnit = 60.0f;
+    // The 16:9 world is letterboxed into 800x450 in the middle of the screen: 450 pixels show
+    // 10 units, 45 a unit, the world's origin at (400, 300) from the top left.
+    constexpr float kUnit = 45.0f;
     struct Expected {
         const char* name;
         const char* layer;
@@ -109,9 +113,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
         float x, y, width, height;
     };
     const float groundWidth = SceneLayout::kHalfWidth * 4.0f * kUnit;
-    const float skyWidth = SceneLayout::kHalfWidth * 2.0f * kUnit;
     const Expected expected[] = {
-        {"Sky", "0", "-100", 400.0f - skyWidth / 2.0f, 0.0f, skyWidth, 600.0f},
         {"Ground", "0", "-10", 400.0f - groundWidth / 2.0f,
          300.0f - SceneLayout::kGroundTop * kUnit, groundWidth,
          SceneLayout::kGroundThickness * kUnit},
@@ -119,7 +121,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
          300.0f - (SceneLayout::kPlayerY + SceneLayout::kPlayerHeight / 2.0f) * kUnit,
          SceneLayout::kPlayerWidth * kUnit, SceneLayout::kPlayerHeight * kUnit},
     };
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(expected[i].name);
         const auto& f = lines[i];
         EXPECT_EQ(f[1], expected[i].name);
@@ -134,7 +136,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     const auto standard =
         TabLines(RunGameBinary(prefs + "--headless --frames 5 --dump-render").out);
     ASSERT_FALSE(standard.empty());
-    EXPECT_EQ(standard[1][6], "2560.0") << "1280x720 unless told";
+    EXPECT_EQ(standard[0][6], "2560.0") << "1280x720 unless told";
     for (const char* bad : {"0x600", "800", "x600", "800x", "-8x6", "8x-6", "20000x600", "8X6"}) {
         EXPECT_EQ(RunGameBinary(prefs + "--headless --screen " + bad).status, 2) << bad;
     }

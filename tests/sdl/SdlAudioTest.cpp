@@ -97,9 +97,7 @@ TEST_F(SdlAudioPath, TheGameQueueIsTakenWithoutAnErrorAndFocusLossHoldsTheMusic)
     options.soundFolders = {WR_SOUNDS_DIR};
     SdlGameFixture f(options, &prefs);
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::MENU; }));
-    f.ui().StartGame();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }));
+    ASSERT_TRUE(f.StartStage());
     f.Step(120);
     f.game().SetGameOver();
     f.Step(30);

@@ -69,10 +69,9 @@ TEST(SdlController, APluggedInPadIsTheInputSourceAndItsStickSteersTheCat) {
     prefs.SetInt("IsTutoralClear", 1);
     SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::MENU; }));
-    f.ui().StartGame();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }));
-    EXPECT_EQ(f.backend().Devices().LastUsed(), wr::SdlDevices::Kind::Keyboard);
+    ASSERT_TRUE(f.StartStage());
+    EXPECT_EQ(f.backend().Devices().LastUsed(), wr::SdlDevices::Kind::Touch)
+        << "the mouse that pressed start counts as a finger";
 
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
+#include "app/WindowDriver.h"
+#include "app/WindowRun.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/SdlBackend.h"
@@ -43,6 +47,8 @@ public:
             backend_->SyncScreen(*engine_);
             SceneBuilder::Build(*engine_, scene);
         }
+        driver_ = std::make_unique<WindowDriver>(*engine_, *backend_);
+        PauseOnBackground(*backend_);
     }
     ~SdlGameFixture() {
         engine_->Quit();
@@ -57,45 +63,18 @@ public:
     UIManager& ui() { return *UIManager::Instance(); }
     GameManager::InGameMode Mode() { return game().inGameMode; }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine_->RunFrame(1.0 / 60.0);
-        }
+    WindowDriver& drive() { return *driver_; }
+    void Step(int frames = 1) { driver_->Step(frames); }
+    bool StepUntil(const std::function<bool()>& done, int limit = 600) {
+        return driver_->StepUntil(done, limit);
     }
-    template <typename Done>
-    bool StepUntil(Done done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            Step();
-        }
-        return done();
-    }
-
-    static void PushKey(SDL_Keycode key, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&event);
-    }
-    // A left click at a window point (origin at the top left), as the mouse reports it.
-    void PushClick(int x, int y, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = SDL_GetWindowID(backend_->Window());
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
-    void PushWindowEvent(SDL_WindowEventID id) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = static_cast<Uint8>(id);
-        event.window.windowID = SDL_GetWindowID(backend_->Window());
-        SDL_PushEvent(&event);
+    static void PushKey(SDL_Keycode key, bool down) { WindowDriver::PushKey(key, down); }
+    void PushWindowEvent(SDL_WindowEventID id) { driver_->PushWindowEvent(id); }
+    // From the menu into stage play as a player does with the mouse: the start button.
+    bool StartStage() {
+        return StepUntil([&] { return Mode() == GameManager::InGameMode::MENU; }) &&
+               driver_->ClickOn("MainMenu/StartButton") &&
+               StepUntil([&] { return Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10);
     }
 
 private:
@@ -103,6 +82,7 @@ private:
     MemoryPreferenceStore ownPrefs_;
     std::unique_ptr<SdlBackend> backend_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<WindowDriver> driver_;
 };
 
 }  // namespace wr

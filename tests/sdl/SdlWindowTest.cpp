@@ -51,17 +51,17 @@ TEST_F(SdlWindow, ScriptedClicksAndKeysReachTheMenuAndSteerTheCatInAStage) {
 
     // The mouse stands in for a finger: its press reaches the game at the same pixel, with
     // the origin at the bottom left.
-    f.PushClick(100, 50, true);
+    f.drive().PushMouse(100, 50, true);
     f.Step();
-    ASSERT_TRUE(f.engine().Input().MouseHeld());
-    EXPECT_FLOAT_EQ(f.engine().Input().MousePosition().x, 100.0f);
-    EXPECT_FLOAT_EQ(f.engine().Input().MousePosition().y, 670.0f);
-    f.PushClick(100, 50, false);
+    ASSERT_EQ(f.engine().Input().TouchCount(), 1);
+    EXPECT_FLOAT_EQ(f.engine().Input().GetTouch(0).position.x, 100.0f);
+    EXPECT_FLOAT_EQ(f.engine().Input().GetTouch(0).position.y, 670.0f);
+    f.drive().PushMouse(100, 50, false);
     f.Step();
-    EXPECT_FALSE(f.engine().Input().MouseHeld());
+    EXPECT_EQ(f.engine().Input().TouchCount(), 0);
 
-    f.ui().StartGame();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }));
+    ASSERT_TRUE(f.drive().ClickOn("MainMenu/StartButton"));
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }, 10));
     const float start = CatX(f);
     SdlGameFixture::PushKey(SDLK_d, true);
     f.Step(30);
@@ -76,6 +76,18 @@ TEST_F(SdlWindow, ScriptedClicksAndKeysReachTheMenuAndSteerTheCatInAStage) {
     const float stopped = CatX(f);
     f.Step(10);
     EXPECT_NEAR(CatX(f), stopped, 0.01f) << "let go, the cat comes to a stop";
+
+    // The next stage waits behind its panel for a tap on the field, which the mouse gives.
+    f.game().SetNoteMode();
+    f.Step();
+    f.game().GotoNextStage();
+    ASSERT_TRUE(f.StepUntil([&] { return f.ui().ReadyPanelOn(); }, 10));
+    f.Step(30);
+    EXPECT_EQ(f.Mode(), Mode::PAUSE) << "a key or no input does not start it";
+    f.drive().ClickAt(640, 500);
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }, 10));
+    EXPECT_FALSE(f.ui().ReadyPanelOn());
+    EXPECT_EQ(f.game().currentStage, 2);
 }
 
 TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile) {
@@ -85,9 +97,7 @@ TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile
     prefs.SetInt("IsTutoralClear", 1);
     SdlGameFixture f(Window(), &prefs);
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::MENU; }));
-    f.ui().StartGame();
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }));
+    ASSERT_TRUE(f.StartStage());
     SdlGameFixture::PushKey(SDLK_d, true);
     f.Step(5);
     ASSERT_TRUE(f.engine().Input().GetKey(wr::KeyCode::D));
@@ -95,6 +105,8 @@ TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile
     f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     f.Step();
     EXPECT_TRUE(f.backend().InBackground());
+    EXPECT_TRUE(f.drive().Showing("PausePanel")) << "paused as the pause button does";
+    EXPECT_EQ(f.engine().GetTime().timeScale, 0.0f);
     EXPECT_FALSE(f.engine().Input().GetKey(wr::KeyCode::D)) << "no key stays held";
     std::ifstream in(file);
     std::stringstream text;
@@ -103,6 +115,11 @@ TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile
         << "flushed to the disk at once: " << text.str();
 
     f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    f.Step();
+    f.Step(30);
     EXPECT_FALSE(f.backend().InBackground());
+    EXPECT_TRUE(f.drive().Showing("PausePanel")) << "the panel waits for the player";
+    EXPECT_EQ(f.engine().GetTime().timeScale, 0.0f);
+    ASSERT_TRUE(f.drive().ClickOn("PausePanel/Box/ResumeButton"));
+    EXPECT_FALSE(f.drive().Showing("PausePanel"));
+    EXPECT_EQ(f.engine().GetTime().timeScale, 1.0f);
 }

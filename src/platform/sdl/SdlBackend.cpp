@@ -122,6 +122,9 @@ void SdlBackend::SetBackground(Engine& engine, bool background) {
         engine.Input().ReleaseAll();
     }
     engine.ApplicationPause(background);
+    if (backgroundListener_) {
+        backgroundListener_(background);
+    }
 }
 
 void SdlBackend::Poll(Engine& engine) {

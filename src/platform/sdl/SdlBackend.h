@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     // when the back buffer still holds it). ScreenshotsWritten() counts the ones that worked.
     void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; }
     int ScreenshotsWritten() const { return screenshotsWritten_; }
+    // Called after the engine heard of the app going to the background (true) or coming back;
+    // the game's host uses it to pause as its pause button would.
+    void SetBackgroundListener(std::function<void(bool background)> listener) {
+        backgroundListener_ = std::move(listener);
+    }
     SdlDevices& Devices() { return devices_; }
     bool InBackground() const { return background_; }
     SDL_Window* Window() const { return window_; }
@@ -86,6 +92,7 @@ private:
     int knownWidth_ = 0;
     int knownHeight_ = 0;
     bool controllersOpened_ = false;
+    std::function<void(bool)> backgroundListener_;
     std::filesystem::path screenshot_;
     int screenshotsWritten_ = 0;
 };

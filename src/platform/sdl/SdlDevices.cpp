@@ -270,17 +270,23 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return true;
             }
+            // The mouse is a finger, so the stick, the note buttons and the tap that starts a
+            // stage work with it; the game has no use for a mouse of its own.
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                input.MouseDown(FromWindowPoint(static_cast<float>(event.button.x),
+                lastUsed_ = Kind::Touch;
+                input.TouchDown(kMouseFingerId,
+                                FromWindowPoint(static_cast<float>(event.button.x),
                                                 static_cast<float>(event.button.y)));
             } else {
-                input.MouseUp(FromWindowPoint(static_cast<float>(event.button.x),
-                                              static_cast<float>(event.button.y)));
+                input.TouchUp(kMouseFingerId, FromWindowPoint(static_cast<float>(event.button.x),
+                                                              static_cast<float>(event.button.y)));
             }
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.MouseMove(FromWindowPoint(static_cast<float>(event.motion.x),
+            if (event.motion.which != SDL_TOUCH_MOUSEID &&
+                (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+                input.TouchMove(kMouseFingerId,
+                                FromWindowPoint(static_cast<float>(event.motion.x),
                                                 static_cast<float>(event.motion.y)));
             }
             return true;

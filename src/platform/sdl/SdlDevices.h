@@ -18,6 +18,9 @@ class InputState;
 // scaled to the drawable's pixels.
 class SdlDevices {
 public:
+    // The finger id the left mouse button presses with (touch screens number theirs from 0).
+    static constexpr int kMouseFingerId = -2;
+
     // The kind of device the player touched last, so the game can follow them.
     enum class Kind { Keyboard, Controller, Touch };
 
