@@ -1,11 +1,15 @@
 #include "app/ScreenshotTour.h"
 
+#include "app/WindowDriver.h"
+#include "app/WindowRun.h"
+
 #include <SDL.h>
 
 #include <system_error>
 
 #include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
+#include "notes/NoteChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
@@ -18,27 +22,7 @@ namespace {
 
 using Mode = GameManager::InGameMode;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
-// The window losing or regaining focus, as the window system reports it.
-void PushFocus(wr::SdlBackend& backend, bool gained) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    event.window.windowID = SDL_GetWindowID(backend.Window());
-    SDL_PushEvent(&event);
-}
-
-// One scene of the game on the window's backend, stepped at a steady 60 frames a second.
+// One scene of the game on the window's backend, played by script.
 class Visit {
 public:
     Visit(wr::SdlBackend& backend, const std::filesystem::path& assets, bool tutorialDone,
@@ -46,57 +30,50 @@ public:
         : backend_(backend), resources_(assets / "Resources") {
         if (tutorialDone) {
             prefs_.SetInt("IsTutoralClear", 1);
+            // A player with a few runs behind them, so the records have something to list.
+            prefs_.SetString(GameManager::kKeyScores, "4820,7,3150,5,2200,4,960,2,340,1");
         }
         prefs_.SetInt(LocalizationDataManager::kLanguageKey, language);
         engine_ = std::make_unique<wr::Engine>(
             backend, wr::Engine::Services{&prefs_, &resources_, nullptr, 7});
         backend.SyncScreen(*engine_);
+        PauseOnBackground(backend);
         SceneBuilder::Build(*engine_, {});
+        drive_ = std::make_unique<WindowDriver>(*engine_, backend);
     }
-    ~Visit() { engine_->Quit(); }
+    ~Visit() {
+        engine_->Quit();
+        backend_.SetBackgroundListener({});
+    }
     Visit(const Visit&) = delete;
     Visit& operator=(const Visit&) = delete;
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine_->RunFrame(kFrame);
-        }
-    }
-    // Steps until `done` holds, at most `limit` frames; false when it never did.
-    template <typename Done>
-    bool StepUntil(Done done, int limit = 600) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            Step();
-        }
-        return done();
-    }
+    WindowDriver& Drive() { return *drive_; }
     GameManager& Game() { return *GameManager::Instance(); }
     UIManager& Ui() { return *UIManager::Instance(); }
     bool ReachMenu() {
-        return StepUntil([&] { return Game().inGameMode == Mode::MENU; });
+        return drive_->StepUntil([&] { return Game().inGameMode == Mode::MENU; }) &&
+               drive_->StepUntil([&] { return drive_->Showing("MainMenu/StartButton"); });
     }
-    // From the menu through the start button's operation into stage play.
+    // From the menu through its start button into stage play.
     bool ReachStage() {
-        if (!ReachMenu()) {
-            return false;
-        }
-        Ui().StartGame();
-        return StepUntil([&] { return Game().inGameMode == Mode::NORMAL_GAME; });
+        return ReachMenu() && drive_->ClickOn("MainMenu/StartButton") &&
+               drive_->StepUntil([&] { return Game().inGameMode == Mode::NORMAL_GAME; }, 30);
     }
-    // Runs to the right for a while with the keyboard, so the field fills with enemies.
+    // Runs right and left with the keyboard for a while, so enemies fill the field.
     void PlayABit() {
-        PushKey(SDLK_d, true);
-        Step(40);
-        PushKey(SDLK_d, false);
-        PushKey(SDLK_a, true);
-        Step(30);
-        PushKey(SDLK_a, false);
-        Step(20);
+        WindowDriver::PushKey(SDLK_d, true);
+        drive_->Step(40);
+        WindowDriver::PushKey(SDLK_d, false);
+        WindowDriver::PushKey(SDLK_a, true);
+        drive_->Step(30);
+        WindowDriver::PushKey(SDLK_a, false);
+        drive_->Step(20);
     }
     bool Shoot(const std::filesystem::path& file) {
         const int before = backend_.ScreenshotsWritten();
         backend_.RequestScreenshot(file);
-        Step();
+        drive_->Step();
         return backend_.ScreenshotsWritten() == before + 1;
     }
 
@@ -105,6 +82,7 @@ private:
     wr::MemoryPreferenceStore prefs_;
     wr::FolderResourceStore resources_;
     std::unique_ptr<wr::Engine> engine_;
+    std::unique_ptr<WindowDriver> drive_;
 };
 
 }  // namespace
@@ -143,49 +121,68 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
         language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
     const bool tutorialDone = screen != "tutorial" && screen != "popup";
     Visit visit(backend_, assetsDir_, tutorialDone, code);
+    WindowDriver& drive = visit.Drive();
     bool reached = true;
     if (screen == "loading") {
-        visit.Step();
-    } else if (screen == "menu" || screen == "settings" || screen == "records" ||
-               screen == "credits") {
+        reached = visit.Ui().LoadingPanelOn();  // the first frame, while the tables load
+    } else if (screen == "menu") {
         reached = visit.ReachMenu();
-        visit.Step(30);
+        drive.Step(30);
+    } else if (screen == "settings" || screen == "records" || screen == "credits") {
+        const char* button = screen == "settings"  ? "MainMenu/SettingsButton"
+                             : screen == "records" ? "MainMenu/RecordsButton"
+                                                   : "MainMenu/CreditsButton";
+        const char* panel = screen == "settings"  ? "SettingsPanel"
+                            : screen == "records" ? "RecordPanel"
+                                                  : "CreditPanel";
+        reached = visit.ReachMenu() && drive.ClickOn(button);
+        drive.Step(20);
+        reached = reached && drive.Showing(panel);
     } else if (screen == "tutorial") {
-        reached = visit.ReachMenu();
-        visit.Ui().StartGame();  // a fresh player: the start button opens the tutorial
-        visit.Step(120);
+        // A fresh player: the start button opens the tutorial and its movement guide.
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        drive.Step(90);
         reached = reached && visit.Game().inGameMode == Mode::TUTORIAL;
     } else if (screen == "popup") {
-        // The tutorial's picture popup, opened through the operation the tutorial calls.
-        reached = visit.ReachMenu();
-        visit.Ui().StartGame();
-        visit.Step(30);
-        visit.Ui().OpenPopup("Tutorial_Clear", "", [] {});
-        visit.Step(10);
+        // The tutorial's first picture popup, opened by the operation the tutorial calls when
+        // its lesson is done (reaching it by play takes a minute of dodging).
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        drive.Step(30);
+        visit.Ui().OpenPopup("Tutorial_Clear",
+                             LocalizationDataManager::Instance()->GetLocalizationData(20002),
+                             [] {});
+        drive.Step(10);
         reached = reached && visit.Ui().PopupOn();
-    } else if (screen == "stage-ready") {
-        reached = visit.ReachMenu();
-        visit.Ui().StartGame();
-        visit.Step(2);
-        reached = reached && visit.Ui().ReadyPanelOn();
-    } else if (screen == "play" || screen == "pause" || screen == "gameover" || screen == "ad" ||
-               screen == "note") {
+    } else {
         reached = visit.ReachStage();
         visit.PlayABit();
         if (screen == "pause") {
-            // The window losing focus pauses the game as its pause button does.
-            PushFocus(backend_, false);
-            visit.Step(5);
-        } else if (screen == "gameover" || screen == "ad") {
-            visit.Game().SetGameOver();
-            visit.Step(30);
-            if (screen == "ad") {
-                visit.Ui().RestartGame_Ads();
-                visit.Step(60);
-            }
-        } else if (screen == "note") {
+            // The pause button, clicked.
+            reached = drive.ClickOn("PauseButton") && reached;
+            drive.Step(5);
+            reached = reached && drive.Showing("PausePanel");
+        } else if (screen == "note" || screen == "stage-ready") {
+            // Note mode comes with the note item; the game's operation stands in for the catch.
             visit.Game().SetNoteMode();
-            visit.Step(90);
+            drive.Step(100);
+            reached = reached && visit.Game().inGameMode == Mode::NOTE_GAME;
+            if (screen == "stage-ready") {
+                // What note mode's finish does once the last note has fallen through.
+                if (NoteChecker* notes = visit.Game().noteChecker.Get()) {
+                    notes->AllClearNoteObject();
+                }
+                visit.Game().GotoNextStage();
+                drive.Step(10);
+                reached = reached && visit.Ui().ReadyPanelOn();
+            }
+        } else if (screen == "gameover" || screen == "ad") {
+            // Nobody dodges: the next enemy that reaches the cat ends the run.
+            reached = reached && drive.StepUntil([&] { return visit.Game().isGameOver; }, 3600);
+            drive.Step(60);
+            if (screen == "ad") {
+                reached = drive.ClickOn("GameOverPanel/Box/AdsRetryButton") && reached;
+                drive.Step(60);
+            }
         }
     }
     if (!reached) {
@@ -193,10 +190,6 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
                          ": the game did not reach the screen; taken as it stands");
     }
     shot.written = visit.Shoot(shot.file);
-    if (screen == "pause") {
-        PushFocus(backend_, true);
-        visit.Step();
-    }
     shots_.push_back(shot);
     return shot.written;
 }

@@ -45,7 +45,8 @@ void PrintUsage(std::FILE* to) {
                  "                          the binary, else %s)\n"
                  "  --headless              run the game without a window and print where it\n"
                  "                          ended (mode, stage, score, jelly)\n"
-                 "  --frames N              frames to run headless (default 600)\n"
+                 "  --frames N              frames to run headless (default 600); in a window,\n"
+                 "                          close it after them\n"
                  "  --seed N                random seed of a headless run (default 1)\n"
                  "  --dump-render           print what the last headless frame drew instead,\n"
                  "                          one tab-separated line per item: kind, object,\n"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
             }
             if (arg == "--frames") {
                 headless.frames = static_cast<int>(number);
+                window.maxFrames = headless.frames;  // a window closes after them too
             } else {
                 headless.seed = number;
             }
