@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayRun.h"
 #include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
@@ -16,32 +17,39 @@
 namespace {
 
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to,
-                 "whisker-rain %s\n"
-                 "usage: whisker-rain [options] [command]\n"
-                 "\n"
-                 "options:\n"
-                 "  --prefs FILE            preference file (default: %s)\n"
-                 "  --assets DIR            the game's assets folder (default: %s)\n"
-                 "  --headless              run the game without a window and print where it\n"
-                 "                          ended (mode, stage, score, jelly)\n"
-                 "  --frames N              frames to run headless (default 600)\n"
-                 "  --seed N                random seed of a headless run (default 1)\n"
-                 "  --version               print the version and exit\n"
-                 "  --help                  print this text and exit\n"
-                 "\n"
-                 "commands:\n"
-                 "  prefs list              every stored preference\n"
-                 "  prefs get KEY           the value alone; nothing for a missing key\n"
-                 "  prefs set KEY VALUE     an integer when VALUE is one, a text otherwise\n"
-                 "  prefs set-text KEY VALUE\n"
-                 "  tables check FILE [--form stage|config|localization]\n"
-                 "                          the parsed rows or records, and every log line\n"
-                 "  tables pull [--service URL] [--key KEY] [--data DIR] [--table NAME]\n"
-                 "                          refresh the built-in tables from the online sheet\n"
-                 "  config check FILE       the settings that reading the file gives\n"
-                 "  config write [--out FILE] ...  write the config file (config write --help)\n",
-                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
+    std::fprintf(
+        to,
+        "whisker-rain %s\n"
+        "usage: whisker-rain [options] [command]\n"
+        "\n"
+        "options:\n"
+        "  --prefs FILE            preference file (default: %s)\n"
+        "  --assets DIR            the game's assets folder (default: %s)\n"
+        "  --headless              run the game without a window and print where it\n"
+        "                          ended (mode, stage, score, jelly)\n"
+        "  --frames N              frames to run headless (default 600)\n"
+        "  --seed N                random seed of a headless run (default 1)\n"
+        "  --autoplay              with --headless: a bot plays from the menu on and one\n"
+        "                          line of JSON tells how far it got\n"
+        "  --record FILE           with --autoplay: write the run's seed and input to FILE\n"
+        "  --replay FILE           play a recorded run's input back (headless) and print\n"
+        "                          its summary\n"
+        "  --memory-every N        with --autoplay: sample resident memory every N frames\n"
+        "  --version               print the version and exit\n"
+        "  --help                  print this text and exit\n"
+        "\n"
+        "commands:\n"
+        "  prefs list              every stored preference\n"
+        "  prefs get KEY           the value alone; nothing for a missing key\n"
+        "  prefs set KEY VALUE     an integer when VALUE is one, a text otherwise\n"
+        "  prefs set-text KEY VALUE\n"
+        "  tables check FILE [--form stage|config|localization]\n"
+        "                          the parsed rows or records, and every log line\n"
+        "  tables pull [--service URL] [--key KEY] [--data DIR] [--table NAME]\n"
+        "                          refresh the built-in tables from the online sheet\n"
+        "  config check FILE       the settings that reading the file gives\n"
+        "  config write [--out FILE] ...  write the config file (config write --help)\n",
+        GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
 }
 
 }  // namespace
@@ -51,6 +59,8 @@ int main(int argc, char** argv) {
     HeadlessRunOptions headless;
     headless.assetsDir = WR_ASSETS_DIR;
     bool runHeadless = false;
+    bool autoplay = false;
+    AutoplayOptions bot;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -78,7 +88,19 @@ int main(int argc, char** argv) {
             runHeadless = true;
             continue;
         }
-        if (arg == "--assets" || arg == "--frames" || arg == "--seed") {
+        if (arg == "--autoplay") {
+            autoplay = true;
+            continue;
+        }
+        if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "%s needs a file\n", arg.c_str());
+                return 2;
+            }
+            (arg == "--record" ? bot.recordPath : bot.replayPath) = argv[++i];
+            continue;
+        }
+        if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--memory-every") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", arg.c_str());
                 return 2;
@@ -98,6 +120,8 @@ int main(int argc, char** argv) {
             }
             if (arg == "--frames") {
                 headless.frames = static_cast<int>(number);
+            } else if (arg == "--memory-every") {
+                bot.memoryEvery = static_cast<std::int64_t>(number);
             } else {
                 headless.seed = number;
             }
@@ -114,6 +138,21 @@ int main(int argc, char** argv) {
         prefsPath = DefaultPreferencePath();
     }
     const std::vector<char*> rest(argv + i, argv + argc);
+    if ((autoplay || !bot.replayPath.empty()) && rest.empty()) {
+        if (!bot.recordPath.empty() && !bot.replayPath.empty()) {
+            std::fprintf(stderr, "--record and --replay do not go together\n");
+            return 2;
+        }
+        bot.prefsPath = prefsPath;
+        bot.assetsDir = headless.assetsDir;
+        bot.frames = headless.frames;
+        bot.seed = headless.seed;
+        return RunAutoplay(bot);
+    }
+    if (!bot.recordPath.empty() || bot.memoryEvery > 0) {
+        std::fprintf(stderr, "--record and --memory-every go with --headless --autoplay\n");
+        return 2;
+    }
     if (runHeadless && rest.empty()) {
         headless.prefsPath = prefsPath;
         return RunHeadless(headless);
