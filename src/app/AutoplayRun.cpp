@@ -70,7 +70,12 @@ int RunAutoplay(const AutoplayOptions& options) {
     // No web client: a bot run is reproducible only with the built-in tables.
     wr::HeadlessEngine headless({prefs.get(), &resources, nullptr, seed});
     headless.backend().frameSeconds = replay.has_value() ? replay->frameSeconds : kFrameSeconds;
-    const wr::Screen& screen = headless.engine().GetScreen();
+    // Set before the build: creation hooks already place things by the screen's size.
+    wr::Screen& screen = headless.engine().GetScreen();
+    screen.width = replay.has_value() ? replay->screenWidth : options.screenWidth;
+    screen.height = replay.has_value() ? replay->screenHeight : options.screenHeight;
+    screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
+                       static_cast<float>(screen.height)};
 
     wr::InputRecording header;
     header.seed = seed;
@@ -87,10 +92,6 @@ int RunAutoplay(const AutoplayOptions& options) {
             return 2;
         }
         header.WriteHeader(record);
-    }
-    if (replay.has_value() &&
-        (replay->screenWidth != screen.width || replay->screenHeight != screen.height)) {
-        headless.backend().SetScreenSize(replay->screenWidth, replay->screenHeight);
     }
 
     SceneBuilder::Build(headless.engine(), {});

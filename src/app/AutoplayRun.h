@@ -11,6 +11,8 @@ struct AutoplayOptions {
     std::filesystem::path assetsDir;
     std::int64_t frames = 600;
     std::uint64_t seed = 1;
+    int screenWidth = 1280;
+    int screenHeight = 720;
     std::filesystem::path recordPath;  // empty: no recording
     std::filesystem::path replayPath;  // empty: the bot plays
     // Every this many frames the process's resident memory is sampled; 0: never. The summary

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/RenderList.h"
 #include "play/Player.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -83,7 +84,17 @@ void AutoplayBot::Steer(int h) {
     SetKey(wr::KeyCode::D, h > 0, rightHeld_);
 }
 
-bool AutoplayBot::FindOnScreen(std::string_view /*objectName*/, wr::Rect& /*box*/) const {
+bool AutoplayBot::FindOnScreen(std::string_view objectName, wr::Rect& box) const {
+    // The last match is the one drawn on top, the one a finger would reach.
+    const auto& items = engine_.GetRenderList().Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->objectName == objectName) {
+            // The list counts from the top left; touches count from the bottom left.
+            const float height = static_cast<float>(engine_.GetScreen().height);
+            box = {it->box.x, height - it->box.y - it->box.height, it->box.width, it->box.height};
+            return true;
+        }
+    }
     return false;
 }
 

@@ -131,5 +131,19 @@ TEST(AutoplayBot, ARecordedRunReplayedWithoutTheBotEndsTheSame) {
               live.fx.engine().GetScene().FindWithTag("Player")->Position());
 }
 
+// Taps go where the screen shows a thing: the render list counts from the top left, touches
+// from the bottom left.
+TEST(AutoplayBot, FindsWhatTheLastFrameDrewInTouchCoordinates) {
+    BotInStage run;
+    Rect box;
+    ASSERT_TRUE(run.bot.FindOnScreen("Player", box));
+    const Screen& screen = run.fx.engine().GetScreen();
+    // The cat stands centred, two units above the bottom of a view ten units high.
+    const float pixelsPerUnit = static_cast<float>(screen.height) / 10.0f;
+    EXPECT_NEAR(box.Center().x, static_cast<float>(screen.width) * 0.5f, 1.0f);
+    EXPECT_NEAR(box.Center().y, 2.0f * pixelsPerUnit, 1.0f);
+    EXPECT_FALSE(run.bot.FindOnScreen("NoSuchThing", box));
+}
+
 }  // namespace
 }  // namespace wr
