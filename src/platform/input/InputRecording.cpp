@@ -263,6 +263,11 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
         error = "line " + std::to_string(lineNumber) + ": " + why;
         return std::nullopt;
     };
+    // Every line the writer makes ends with a line break: without one the file was cut short.
+    if (!text.empty() && text.back() != '\n' && text.substr(0, kMagic.size()) == kMagic) {
+        error = "the recording is cut off (its last line is incomplete)";
+        return std::nullopt;
+    }
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
