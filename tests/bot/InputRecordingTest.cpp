@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "platform/input/ControllerInput.h"
@@ -99,6 +100,51 @@ TEST(InputRecording, DamagedOrForeignTextIsRefusedWithTheReason) {
         EXPECT_FALSE(InputRecording::Parse(c.text, error).has_value()) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Whatever a disk or a person does to a recording, reading it ends with a recording or with a
+// reason, never with a crash or a recording that breaks the rules a replay relies on.
+TEST(InputRecording, MangledRecordingsAreReadOrRefusedNeverMisread) {
+    const std::string good = Sample().ToText();
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0:
+                    text[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                case 2:
+                    text.insert(at, 1, " 0-9x%\n"[random() % 7]);
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+            }
+            if (text.empty()) {
+                text = "x";
+            }
+        }
+        std::string error;
+        const auto r = InputRecording::Parse(text, error);
+        if (!r.has_value()) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (std::size_t k = 0; k < r->events.size(); ++k) {
+            EXPECT_GE(r->events[k].frame, 1);
+            EXPECT_LE(r->events[k].frame, r->frames);
+            if (k > 0) {
+                EXPECT_GE(r->events[k].frame, r->events[k - 1].frame);
+            }
+        }
+        EXPECT_GT(r->frameSeconds, 0.0);
     }
 }
 
