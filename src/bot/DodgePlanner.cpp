@@ -48,13 +48,16 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
     float bestCost = 0.0f;
     int best = 0;
     bool first = true;
+    // Near an edge only one way out is left, so ending there costs extra, unless that is where
+    // the goal lies (a note item at the edge of the screen).
     const float edgeRoom = 1.2f;
+    const bool goalAtEdge = goalX < cat.minX + edgeRoom || goalX > cat.maxX - edgeRoom;
     for (const Plan& plan : plans_) {
         float endX = cat.x;
         const int touch = Play(plan, cat, enemies, groundTop, dt, endX);
         float cost = std::fabs(endX - goalX);
-        if (endX < cat.minX + edgeRoom || endX > cat.maxX - edgeRoom) {
-            cost += 1.5f;  // an edge leaves only one way out
+        if (!goalAtEdge && (endX < cat.minX + edgeRoom || endX > cat.maxX - edgeRoom)) {
+            cost += 1.5f;
         }
         if (touch <= kHorizon) {
             cost += 1000.0f * static_cast<float>(kHorizon + 1 - touch);

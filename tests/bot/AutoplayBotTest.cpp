@@ -18,24 +18,30 @@ using Mode = GameManager::InGameMode;
 
 // A stage started through the fixture (the menu has no button to tap here), then the bot
 // plays; a game over is revived by the test as a finished video would, and counted.
+PreferenceStore* Stored(MemoryPreferenceStore& store, int jelly) {
+    store.SetInt("Jelly", jelly);
+    return GameFixture::TutorialDone(store);
+}
+
 struct BotInStage {
     CountingLogSink log;  // keeps the spawner's information lines out of the test output
     MemoryPreferenceStore store;
-    GameFixture fx{GameFixture::TutorialDone(store)};
+    GameFixture fx;
     AutoplayBot bot{fx.engine(), fx.backend()};
     AutoplayStats stats;
     std::vector<std::int64_t> revivedAt;
 
-    BotInStage() {
+    explicit BotInStage(int jelly = 0) : fx(Stored(store, jelly)) {
         fx.Step(3);
         fx.StartStage();
     }
-    void Play(int frames) {
+    // With revive false a game over is left to the bot.
+    void Play(int frames, bool revive = true) {
         for (int i = 0; i < frames; ++i) {
             bot.Act();
             fx.Step();
             stats.Observe(fx.engine());
-            if (fx.game().isGameOver) {
+            if (revive && fx.game().isGameOver) {
                 revivedAt.push_back(fx.engine().GetTime().frameCount);
                 fx.game().RestartGame_Ads();
             }
@@ -129,6 +135,36 @@ TEST(AutoplayBot, ARecordedRunReplayedWithoutTheBotEndsTheSame) {
     EXPECT_EQ(replay.game().Score(), live.fx.game().Score());
     EXPECT_EQ(replay.engine().GetScene().FindWithTag("Player")->Position(),
               live.fx.engine().GetScene().FindWithTag("Player")->Position());
+}
+
+// At a game over the bot pays the jelly revive when the balance allows, and restarts otherwise,
+// by tapping the game-over panel's buttons.
+TEST(AutoplayBot, RevivesWithJellyWhenItCanAndRestartsOtherwise) {
+    struct Case {
+        int jelly;
+        bool revived;
+    };
+    for (const Case c : {Case{100, true}, Case{0, false}}) {
+        BotInStage run(c.jelly);
+        run.Play(400);
+        const int score = run.fx.game().Score();
+        const int price = run.fx.game().RequiredJelly();
+        ASSERT_GT(score, 0);
+        run.fx.game().SetGameOver();  // as if an enemy had reached the cat
+        ASSERT_TRUE(run.fx.ui().GameOverPanelOn());
+        for (int i = 0; i < 120 && run.fx.game().isGameOver; ++i) {
+            run.Play(1, false);
+        }
+        EXPECT_FALSE(run.fx.game().isGameOver) << c.jelly;
+        EXPECT_FALSE(run.fx.ui().GameOverPanelOn()) << c.jelly;
+        EXPECT_EQ(run.stats.gameOvers, 1) << c.jelly;
+        EXPECT_EQ(run.stats.revives, c.revived ? 1 : 0) << c.jelly;
+        EXPECT_EQ(run.fx.game().Jelly(), c.revived ? c.jelly - price : c.jelly) << c.jelly;
+        EXPECT_EQ(run.fx.game().Score(), c.revived ? score : 0) << c.jelly;
+        // Play goes on either way.
+        run.Play(300, false);
+        EXPECT_EQ(run.fx.Mode(), Mode::NORMAL_GAME) << c.jelly;
+    }
 }
 
 // Taps go where the screen shows a thing: the render list counts from the top left, touches
