@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,9 +78,12 @@ TEST_F(AutoplayRun, AReplayPrintsTheRecordedRunsSummary) {
     EXPECT_EQ(Field(recorded, "frames"), 12000);
     EXPECT_EQ(Field(recorded, "errors"), 0) << live.out;
 
-    const BinaryResult replay = RunGameBinary("--replay " + Path("run.rec"));
+    // The replay starts from the preferences the recording holds and writes no preference file.
+    const BinaryResult replay =
+        RunGameBinary("--prefs " + Path("untouched.prefs") + " --replay " + Path("run.rec"));
     ASSERT_EQ(replay.status, 0) << replay.out;
     EXPECT_EQ(WithoutWallTime(SummaryOf(replay.out).line), WithoutWallTime(recorded.line));
+    EXPECT_FALSE(fs::exists(dir_ / "untouched.prefs"));
 
     // The same seed played again by the bot gives the same line too.
     const BinaryResult again = RunGameBinary("--prefs " + Path("again.prefs") +
@@ -113,6 +117,28 @@ TEST_F(AutoplayRun, ADamagedOrForeignReplayFileIsAClearError) {
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.file << ": " << r.out;
         EXPECT_TRUE(SummaryOf(r.out).line.empty()) << c.file;
     }
+    // Input the game could not have been given (a key let go that was never held) is readable
+    // but does not reproduce: the replay says from which frame on.
+    std::size_t firstEvent = 0;
+    while ((firstEvent = good.find('\n', firstEvent) + 1) < good.size() &&
+           !std::isdigit(static_cast<unsigned char>(good[firstEvent]))) {
+    }
+    ASSERT_LT(firstEvent, good.size());
+    std::string impossible = good;
+    impossible.insert(firstEvent, "1 key Q 0\n");
+    std::ofstream(dir_ / "impossible.rec", std::ios::binary) << impossible;
+    const BinaryResult diverged = RunGameBinary("--replay " + Path("impossible.rec"));
+    EXPECT_EQ(diverged.status, 1) << diverged.out;
+    EXPECT_NE(diverged.out.find("did not reproduce the recording from frame 1"), std::string::npos)
+        << diverged.out;
+
+    const BinaryResult unwritable = RunGameBinary("--prefs " + Path("q.prefs") +
+                                                  " --headless --autoplay --frames 10 --record " +
+                                                  Path("no-such-folder/run.rec"));
+    EXPECT_EQ(unwritable.status, 2) << unwritable.out;
+    EXPECT_NE(unwritable.out.find("cannot write the recording"), std::string::npos)
+        << unwritable.out;
+
     const BinaryResult missing = RunGameBinary("--replay " + Path("nothing-here.rec"));
     EXPECT_EQ(missing.status, 2) << missing.out;
     EXPECT_NE(missing.out.find("nothing-here.rec"), std::string::npos) << missing.out;
