@@ -85,6 +85,19 @@ TEST_F(AutoplayRun, AReplayPrintsTheRecordedRunsSummary) {
     EXPECT_EQ(WithoutWallTime(SummaryOf(replay.out).line), WithoutWallTime(recorded.line));
     EXPECT_FALSE(fs::exists(dir_ / "untouched.prefs"));
 
+    // A run from the file the first run left (tutorial done, jelly, a record) replays as well:
+    // the recording carries what the run started from.
+    const BinaryResult second = RunGameBinary("--prefs " + Path("live.prefs") +
+                                              " --headless --autoplay --seed 6 --frames 4000"
+                                              " --record " +
+                                              Path("second.rec"));
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_NE(SummaryOf(second.out).line.find("\"tutorialCleared\":true"), std::string::npos);
+    const BinaryResult secondReplay = RunGameBinary("--replay " + Path("second.rec"));
+    EXPECT_EQ(secondReplay.status, 0) << secondReplay.out;
+    EXPECT_EQ(WithoutWallTime(SummaryOf(secondReplay.out).line),
+              WithoutWallTime(SummaryOf(second.out).line));
+
     // The same seed played again by the bot gives the same line too.
     const BinaryResult again = RunGameBinary("--prefs " + Path("again.prefs") +
                                              " --headless --autoplay --seed 5 --frames 12000");
