@@ -167,6 +167,30 @@ TEST(AutoplayBot, RevivesWithJellyWhenItCanAndRestartsOtherwise) {
     }
 }
 
+// The counts come from what the screen shows, whoever pressed: a press with no note in the zone
+// shows a miss text and counts once, however long the text stays up.
+TEST(AutoplayStats, CountsAMissOnceForEachMissText) {
+    const CountingLogSink quiet;
+    MemoryPreferenceStore store;
+    GameFixture fx(GameFixture::TutorialDone(store));
+    fx.Step(3);
+    fx.StartStage();
+    fx.game().SetNoteMode();
+    AutoplayStats stats;
+    for (int press = 0; press < 2; ++press) {
+        fx.backend().PressKey(KeyCode::LeftArrow);  // the first note is still above the screen
+        fx.Step();
+        stats.Observe(fx.engine());
+        fx.backend().ReleaseKey(KeyCode::LeftArrow);
+        for (int i = 0; i < 40; ++i) {  // past the lock
+            fx.Step();
+            stats.Observe(fx.engine());
+        }
+    }
+    EXPECT_EQ(stats.noteMisses, 2);
+    EXPECT_EQ(stats.noteHits, 0);
+}
+
 // Taps go where the screen shows a thing: the render list counts from the top left, touches
 // from the bottom left.
 TEST(AutoplayBot, FindsWhatTheLastFrameDrewInTouchCoordinates) {
