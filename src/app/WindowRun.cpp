@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DefaultPaths.h"
 #include "app/ScreenshotTour.h"
 #include "input/InputManager.h"
 #include "platform/core/Engine.h"
@@ -54,9 +55,11 @@ std::filesystem::path PreferencePath(const WindowRunOptions& options) {
     if (!options.prefsPath.empty()) {
         return options.prefsPath;
     }
-    char* folder = SDL_GetPrefPath("whisker-rain", "whisker-rain");
+    // On Linux SDL's per-user folder is $XDG_DATA_HOME/whisker-rain/ (else under
+    // ~/.local/share), the folder the headless runs and the prefs command use too.
+    char* folder = SDL_GetPrefPath("", "whisker-rain");
     if (folder == nullptr) {
-        return "whisker-rain.prefs";
+        return DefaultPreferencePath();
     }
     std::filesystem::path path = std::filesystem::path(folder) / "prefs.txt";
     SDL_free(folder);
