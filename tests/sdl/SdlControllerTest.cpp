@@ -95,6 +95,18 @@ TEST(SdlController, APluggedInPadIsTheInputSourceAndItsStickSteersTheCat) {
     StepFollowing(f, 10);
     EXPECT_NEAR(CatX(f), centred, 0.01f) << "a centred stick lets the cat come to a stop";
 
+    // Start pauses as the back key does, and resumes.
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    StepFollowing(f, 2);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    StepFollowing(f, 2);
+    EXPECT_TRUE(f.drive().Showing("PausePanel"));
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    StepFollowing(f, 2);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    StepFollowing(f, 2);
+    EXPECT_FALSE(f.drive().Showing("PausePanel"));
+
     SdlGameFixture::PushKey(SDLK_a, true);
     StepFollowing(f, 2);
     EXPECT_EQ(InputManager::Instance()->inputType, InputManager::InputType::MouseAndKeyboard)

@@ -237,6 +237,11 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
                     lastUsed_ = Kind::Controller;
                 }
             }
+            // Start and Back are the pad's back key: pause, resume, close the panel on top.
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                input.SetKey(KeyCode::Escape, event.type == SDL_CONTROLLERBUTTONDOWN);
+            }
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {

@@ -65,7 +65,9 @@ void SdlRenderer::Draw(const RenderList& list) {
             if (item.flipY) {
                 flip |= SDL_FLIP_VERTICAL;
             }
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &box, 0.0, nullptr,
+            // SDL turns clockwise on screen; the item's angle is counter-clockwise.
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &box,
+                              -static_cast<double>(item.rotation), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
             continue;
         }
