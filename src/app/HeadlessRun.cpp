@@ -4,10 +4,10 @@
 
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/net/curl/CurlWebClient.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "scene/SceneBuilder.h"
 
 int RunHeadless(const HeadlessRunOptions& options) {
@@ -23,5 +23,14 @@ int RunHeadless(const HeadlessRunOptions& options) {
                 InGameModeName(game->inGameMode).data(), game->currentStage, game->Score(),
                 game->Jelly());
     headless.engine().Quit();
+    // Tables that never loaded (a wrong assets folder, a missing table) leave the game on the
+    // loading screen for good: a run that looks finished but never reached the menu.
+    if (game->inGameMode == GameManager::InGameMode::TABLE_LOAD) {
+        std::fprintf(stderr,
+                     "headless: start-up never left table loading in %d frames; are the tables "
+                     "in %s?\n",
+                     options.frames, (options.assetsDir / "Resources" / "Table").string().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -11,4 +11,5 @@ struct HeadlessRunOptions {
     std::uint64_t seed = 1;
 };
 
+// Returns 0, or 1 (after saying why) when start-up never left table loading.
 int RunHeadless(const HeadlessRunOptions& options);

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
             }
             char* end = nullptr;
             const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || value[0] == '-' ||
+            // Digits only: strtoull would also take a sign or leading space.
+            if (value.empty() || *end != '\0' ||
+                !std::isdigit(static_cast<unsigned char>(value[0])) ||
                 (arg == "--frames" && number > 100000000ULL)) {
                 std::fprintf(stderr, "%s needs a whole number, not %s\n", arg.c_str(),
                              value.c_str());
@@ -110,7 +113,11 @@ int main(int argc, char** argv) {
         prefsPath = DefaultPreferencePath();
     }
     const std::vector<char*> rest(argv + i, argv + argc);
-    if (runHeadless && rest.empty()) {
+    if (runHeadless && !rest.empty()) {
+        std::fprintf(stderr, "--headless runs the game and takes no command (got %s)\n", rest[0]);
+        return 2;
+    }
+    if (runHeadless) {
         headless.prefsPath = prefsPath;
         return RunHeadless(headless);
     }

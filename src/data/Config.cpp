@@ -3,9 +3,11 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/text/Culture.h"
+#include <pugixml.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/text/Culture.h"
 
 namespace {
 constexpr const char* kDefaultVersion = "0.0.1";
@@ -26,37 +28,37 @@ void Config::ResetToDefaults() {
     isOnlineTableMode = kDefaultOnlineTableMode;
 }
 
-pugi::xml_document Config::ReadXml(const wr::ResourceStore& store) {
+Config::ReadStatus Config::ReadXml(const wr::ResourceStore& store) {
     std::optional<std::string> text = store.LoadText("Config");
     if (!text) {
         wr::Log::Error("Config: resource Config not found, keeping the default settings");
-        return pugi::xml_document();
+        return ReadStatus::Missing;
     }
     return ReadXmlText(*text);
 }
 
-pugi::xml_document Config::ReadXml() {
+Config::ReadStatus Config::ReadXml() {
     wr::Engine* engine = wr::Engine::Current();
     if (engine == nullptr) {
         wr::Log::Error("Config: no engine to read the resource Config from, keeping the settings");
-        return pugi::xml_document();
+        return ReadStatus::Missing;
     }
     return ReadXml(engine->Resources());
 }
 
-pugi::xml_document Config::ReadXmlText(std::string_view text) {
+Config::ReadStatus Config::ReadXmlText(std::string_view text) {
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
         wr::Log::Error(std::string("Config: not well-formed XML (") + parsed.description() +
                        " at offset " + std::to_string(parsed.offset) +
                        "), keeping the default settings");
-        return pugi::xml_document();
+        return ReadStatus::NotWellFormed;
     }
     pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "Root") != 0) {
         wr::Log::Error("Config: no Root element, keeping the default settings");
-        return document;
+        return ReadStatus::NoRoot;
     }
     std::string missing;
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
@@ -88,7 +90,7 @@ pugi::xml_document Config::ReadXmlText(std::string_view text) {
     if (!missing.empty()) {
         wr::Log::Warning("Config: no Value attribute on " + missing + ", keeping those settings");
     }
-    return document;
+    return ReadStatus::Read;
 }
 
 std::filesystem::path Config::DefaultWritePath() {

@@ -3,10 +3,10 @@
 #include "data/TLocalizationData.h"
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
-#include "platform/text/Culture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/Culture.h"
 
 int32_t LocalizationDataManager::SystemLanguageCode() {
     return wr::Culture::SystemUi().Language() == "ko" ? kKorean : kEnglish;

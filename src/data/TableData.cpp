@@ -26,13 +26,23 @@ bool IsTrimmed(char c) {
 }
 
 // A cell carries a line break as the two characters backslash and n, since a real line feed
-// always ends the line.
+// always ends the line. One pass that copies forward: replacing in place moved the rest of the
+// cell for every pair, which made a long cell quadratic.
 std::string ExpandLineBreaks(std::string text) {
-    size_t at = 0;
-    while ((at = text.find("\\n", at)) != std::string::npos) {
-        text.replace(at, 2, "\n");
-        at += 1;
+    size_t at = text.find("\\n");
+    if (at == std::string::npos) {
+        return text;
     }
+    size_t out = at;
+    while (at < text.size()) {
+        if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'n') {
+            text[out++] = '\n';
+            at += 2;
+        } else {
+            text[out++] = text[at++];
+        }
+    }
+    text.resize(out);
     return text;
 }
 

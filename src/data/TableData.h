@@ -28,6 +28,12 @@ public:
     // every later line is a row. Bad lines are logged and skipped; parsing never stops early.
     void LoadRawText(std::string_view rawData);
 
+    // The text without the byte-order mark that spreadsheet exports may start with: it would
+    // become part of the first column's name and break every row.
+    static std::string_view WithoutByteOrderMark(std::string_view text) {
+        return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    }
+
     // Removes carriage returns and double quotes, in any number and mix, from both ends.
     static std::string Trim(std::string_view text);
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/TableData.h"
@@ -114,6 +119,34 @@ TEST(TableData, IdentifiersAndTheirDecimalNames) {
     EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::CONFIG), "0");
     EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::LOCALIZATION), "1391482172");
     EXPECT_EQ(TableData::kAllGoogleDocsIDs.size(), 3u);
+}
+
+// A cell of 16 MB (the most `tables check` reads) made of line breaks: expanding them must be
+// one pass. Replacing pair by pair moved the rest of the cell each time (a 2 MB cell took 20 s,
+// this one would take hours), so the check is that it ends at all: the bound is a hang
+// detector hundreds of times above a linear run, not a speed goal.
+TEST(TableData, ExpandingLineBreaksInAHugeCellEnds) {
+    std::string cell;
+    cell.reserve(16u << 20);
+    while (cell.size() < (16u << 20)) {
+        cell += "ab\\n";
+    }
+    auto text = std::make_shared<const std::string>("a,b\nx\n" + cell + ",z");
+    auto table = std::make_shared<TableData>();
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    // Detached, so that a hang fails this test instead of holding the whole binary.
+    std::thread([text, table, done] {
+        table->LoadRawText(*text);
+        done->set_value();
+    }).detach();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(table->dicTableData.size(), 1u);
+    const std::string& expanded = table->dicTableData.at(0).at("a");
+    ASSERT_EQ(expanded.size(), cell.size() / 4 * 3);
+    EXPECT_EQ(expanded.substr(0, 6), "ab\nab\n");
+    EXPECT_EQ(std::count(expanded.begin(), expanded.end(), '\n'),
+              static_cast<std::ptrdiff_t>(cell.size() / 4));
 }
 
 }  // namespace
