@@ -56,7 +56,7 @@ void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
 void PrintRows(const TableData& table, std::ostream& out) {
     for (const auto& [key, row] : table.dicTableData) {
         out << "row " << key << "\n";
-        for (const auto& [name, cell] : row) {
+        for (const auto& [name, cell] : row.Cells()) {
             out << "  " << Quoted(name) << " = " << Quoted(cell) << "\n";
         }
     }

@@ -1,7 +1,17 @@
 #include "data/DataForm.h"
 
+DataForm::DataForm(const wr::Culture& culture) : culture_(&culture) {
+    if (&culture != &wr::Culture::Invariant()) {
+        ownCulture_ = std::make_unique<wr::Culture>(culture);
+        culture_ = ownCulture_.get();
+    }
+    // Room for every column of the game's forms, so that registering them allocates once.
+    valueList.reserve(16);
+}
+
 void DataForm::SetDataValues(const TableData::Row& row) {
-    for (IValue* value : valueList) {
-        value->Load(row);
+    // Sheets keep the form's column order, so each column is looked for at its own place first.
+    for (std::size_t i = 0; i < valueList.size(); ++i) {
+        valueList[i]->Load(row, i);
     }
 }

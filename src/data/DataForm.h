@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "data/IValue.h"
@@ -12,7 +13,7 @@
 class DataForm {
 public:
     // The culture is the one the cells were written in; the game's own tables are invariant.
-    explicit DataForm(const wr::Culture& culture = wr::Culture::Invariant()) : culture_(culture) {}
+    explicit DataForm(const wr::Culture& culture = wr::Culture::Invariant());
     virtual ~DataForm() = default;
     DataForm(const DataForm&) = delete;
     DataForm& operator=(const DataForm&) = delete;
@@ -21,10 +22,13 @@ public:
     // Reads every column from the row; a column that fails keeps its value and logs one line.
     void SetDataValues(const TableData::Row& row);
 
-    const wr::Culture& Culture() const { return culture_; }
+    const wr::Culture& Culture() const { return *culture_; }
 
     std::vector<IValue*> valueList;
 
 private:
-    wr::Culture culture_;
+    // The invariant culture is shared; any other is copied, so a form never outlives its
+    // culture. A form is made for every row, and copying a culture costs more than the row.
+    std::unique_ptr<wr::Culture> ownCulture_;
+    const wr::Culture* culture_;
 };

@@ -2,15 +2,15 @@
 
 #include "platform/core/Log.h"
 
-const std::string* IValue::FindCell(const TableData::Row& row, const std::string& name) {
-    auto it = row.find(name);
-    if (it == row.end()) {
-        wr::Log::Error("ERROR:" + name + "is not found in column");
-        return nullptr;
+bool IValue::Load(const TableData::Row& row, std::size_t position) {
+    const std::optional<std::string_view> cell = row.Find(Name(), position);
+    if (!cell) {
+        wr::Log::Error("ERROR:" + std::string(Name()) + "is not found in column");
+        return false;
     }
-    return &it->second;
-}
-
-void IValue::LogRejected(const std::string& name, const char* phrase) {
-    wr::Log::Error("ERROR:" + name + phrase);
+    if (!Read(*cell)) {
+        wr::Log::Error("ERROR:" + std::string(Name()) + RejectedPhrase());
+        return false;
+    }
+    return true;
 }

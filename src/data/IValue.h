@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "data/TableData.h"
 
@@ -8,12 +10,14 @@
 class IValue {
 public:
     virtual ~IValue() = default;
-    virtual const std::string& Name() const = 0;
+    virtual std::string_view Name() const = 0;
     // True when the cell was present and converted; otherwise logs one line and keeps the value.
-    virtual bool Load(const TableData::Row& row) = 0;
+    // `position` is the column where the cell is expected (the form's own order).
+    bool Load(const TableData::Row& row, std::size_t position = TableRow::kAnywhere);
 
 protected:
-    // The cell under `name`, or nullptr after logging that the column is missing.
-    static const std::string* FindCell(const TableData::Row& row, const std::string& name);
-    static void LogRejected(const std::string& name, const char* phrase);
+    // Converts the cell; false (value kept) when it is not one of its kind.
+    virtual bool Read(std::string_view cell) = 0;
+    // The phrase of the line logged for a rejected cell ("is not integer value").
+    virtual const char* RejectedPhrase() const = 0;
 };

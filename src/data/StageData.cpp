@@ -32,27 +32,28 @@ StageData::StageData(const TStageData& form)
 }
 
 void StageData::MakePlayable() {
-    const std::string stage = "Stage " + std::to_string(index) + ": ";
+    // Built only for a line that is logged: most rows are fine and loading stays lean.
+    const auto stage = [this] { return "Stage " + std::to_string(index) + ": "; };
     // An interval of zero would spawn on every frame and flood the pools; one fixed step is
     // the shortest interval the play field is built for.
     if (!(spawnSpeed > 0.0f)) {
-        wr::Log::Warning(stage + "spawnSpeed " + Number(spawnSpeed) +
+        wr::Log::Warning(stage() + "spawnSpeed " + Number(spawnSpeed) +
                          " is not above 0, played with " + Number(kMinimumSpawnSpeed));
         spawnSpeed = kMinimumSpawnSpeed;
     } else if (spawnSpeed < kMinimumSpawnSpeed) {
-        wr::Log::Warning(stage + "spawnSpeed " + Number(spawnSpeed) +
+        wr::Log::Warning(stage() + "spawnSpeed " + Number(spawnSpeed) +
                          " is shorter than one fixed step, played with " +
                          Number(kMinimumSpawnSpeed));
         spawnSpeed = kMinimumSpawnSpeed;
     }
     if (enemySpeedMin > enemySpeedMax) {
-        wr::Log::Warning(stage + "enemySpeedMin " + Number(enemySpeedMin) +
+        wr::Log::Warning(stage() + "enemySpeedMin " + Number(enemySpeedMin) +
                          " is above enemySpeedMax " + Number(enemySpeedMax) +
                          ", played with the two swapped");
         std::swap(enemySpeedMin, enemySpeedMax);
     }
     if (noteMaxCount < 1) {
-        wr::Log::Warning(stage + "noteMax " + std::to_string(noteMaxCount) +
+        wr::Log::Warning(stage() + "noteMax " + std::to_string(noteMaxCount) +
                          " is below 1, played with 1");
         noteMaxCount = 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include "platform/text/DateTime.h"
 
 #include "data/IValue.h"
@@ -9,13 +10,17 @@ class DataForm;
 
 class TDateTime : public IValue {
 public:
-    TDateTime(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the form keeps only the pointer.
+    TDateTime(const char* name, DataForm& dataForm);
+    std::string_view Name() const override { return name; }
     const wr::DateTime& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not DateTime value"; }
 
 private:
-    std::string name;
+    std::string_view name;
     wr::DateTime value;
     const DataForm& form;
 };

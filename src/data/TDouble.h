@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,17 @@ class DataForm;
 
 class TDouble : public IValue {
 public:
-    TDouble(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the form keeps only the pointer.
+    TDouble(const char* name, DataForm& dataForm);
+    std::string_view Name() const override { return name; }
     const double& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not double value"; }
 
 private:
-    std::string name;
+    std::string_view name;
     double value = 0.0;
     const DataForm& form;
 };

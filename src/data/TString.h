@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,17 @@ class DataForm;
 
 class TString : public IValue {
 public:
-    TString(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the form keeps only the pointer.
+    TString(const char* name, DataForm& dataForm);
+    std::string_view Name() const override { return name; }
     const std::string& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return ""; }
 
 private:
-    std::string name;
+    std::string_view name;
     std::string value;
     const DataForm& form;
 };

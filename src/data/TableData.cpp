@@ -1,93 +1,209 @@
 #include "data/TableData.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
-#include <vector>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 bool IsTrimmed(char c) {
     return c == '\r' || c == '"';
 }
 
-// A cell carries a line break as the two characters backslash and n, since a real line feed
-// always ends the line. One pass that copies forward: replacing in place moved the rest of the
-// cell for every pair, which made a long cell quadratic.
-std::string ExpandLineBreaks(std::string text) {
-    size_t at = text.find("\\n");
-    if (at == std::string::npos) {
-        return text;
-    }
-    size_t out = at;
-    while (at < text.size()) {
-        if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'n') {
-            text[out++] = '\n';
-            at += 2;
-        } else {
-            text[out++] = text[at++];
-        }
-    }
-    text.resize(out);
-    return text;
-}
-
-}  // namespace
-
-std::string TableData::Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
     while (!text.empty() && IsTrimmed(text.front())) {
         text.remove_prefix(1);
     }
     while (!text.empty() && IsTrimmed(text.back())) {
         text.remove_suffix(1);
     }
-    return std::string(text);
+    return text;
+}
+
+// The next line feed from `from`, or the end of the text.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+    const void* at = std::memchr(text.data() + from, '\n', text.size() - from);
+    return at == nullptr ? text.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
+
+}  // namespace
+
+std::string TableData::Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+std::vector<std::string> TableData::BeginSegment(std::vector<std::string> names) {
+    TableRows::Segment segment;
+    const std::size_t count = names.size();
+    std::vector<std::string> repeated(count);
+    segment.firstOfName.resize(count);
+    segment.matched.resize(count, nullptr);
+    for (std::size_t j = 0; j < count; ++j) {
+        const auto first =
+            std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(j), names[j]);
+        segment.firstOfName[j] = static_cast<uint32_t>(first - names.begin());
+        if (segment.firstOfName[j] == j) {
+            ++segment.distinctNames;
+        } else {
+            repeated[j] = "[" + std::to_string(j) + "/" + std::to_string(count) + "]" + names[j] +
+                          "is Already Exist";
+        }
+    }
+    segment.names = std::move(names);
+    segment.firstRow = dicTableData.rowCount_;
+    segment.firstCell = dicTableData.starts_.size();
+    dicTableData.segments_.push_back(std::move(segment));
+    return repeated;
+}
+
+namespace {
+
+// Makes every backslash-n pair of a line's cells a line feed, in place: the rest of the cell
+// moves up and the bytes freed at its end become carriage returns, which reading trims. One
+// pass over each cell that has a pair, so a long cell costs its length once.
+void ExpandLineBreaks(char* text, char* end) {
+    char* at = text;
+    while ((at = static_cast<char*>(std::memchr(at, '\\', static_cast<std::size_t>(end - at)))) !=
+           nullptr) {
+        if (at + 1 == end || at[1] != 'n') {
+            ++at;
+            continue;
+        }
+        char* out = at;
+        char* in = at;
+        while (in < end && *in != ',') {
+            if (*in == '\\' && in + 1 < end && in[1] == 'n') {
+                *out++ = '\n';
+                in += 2;
+            } else {
+                *out++ = *in++;
+            }
+        }
+        std::memset(out, '\r', static_cast<std::size_t>(in - out));
+        at = in;
+    }
+}
+
+}  // namespace
+
+void TableData::AppendCell(std::string_view cell) {
+    std::string& text = dicTableData.text_;
+    if (cell.size() >= std::numeric_limits<uint32_t>::max() - text.size()) {
+        throw std::length_error("table text larger than 4 GiB");
+    }
+    dicTableData.starts_.push_back(static_cast<uint32_t>(text.size()));
+    text.append(cell);
+    text.push_back('\r');
 }
 
 void TableData::LoadRawText(std::string_view rawData) {
-    const std::vector<std::string_view> lines = Split(rawData, '\n');
-    if (lines.size() < 3) {
+    const std::size_t headerEnd = LineEnd(rawData, 0);
+    if (headerEnd == rawData.size()) {
+        return;
+    }
+    const std::size_t notesEnd = LineEnd(rawData, headerEnd + 1);
+    if (notesEnd == rawData.size()) {
         return;
     }
     std::vector<std::string> names;
-    for (std::string_view name : Split(lines[0], ',')) {
-        names.push_back(Trim(name));
+    const std::string_view header = rawData.substr(0, headerEnd);
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = header.find(',', start);
+        names.push_back(Trim(header.substr(start, comma - start)));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
     }
-    for (size_t i = 2; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Split(lines[i], ',');
-        if (fields.size() != names.size()) {
-            wr::Log::Error("Table Name length is not matching for Data Length");
-            continue;
+    const std::size_t columns = names.size();
+    const std::string_view body = rawData.substr(notesEnd + 1);
+    TableRows& rows = dicTableData;
+    const std::size_t base = rows.text_.size();
+    if (body.size() >= std::numeric_limits<uint32_t>::max() - base) {
+        // Offsets are 32 bits; a text this large is no table of this game.
+        wr::Log::Error("table text larger than 4 GiB, not read");
+        return;
+    }
+    // The body once, and a separator after it so that its last cell ends like every other.
+    rows.text_.reserve(base + body.size() + 1);
+    rows.text_.append(body);
+    rows.text_.push_back('\r');
+    char* const text = rows.text_.data();
+    // Never more cells than separators: the starts are sized once and cut at the end.
+    const std::size_t cellBase = rows.starts_.size();
+    const std::size_t maxCells =
+        static_cast<std::size_t>(std::count(body.begin(), body.end(), ',')) +
+        static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
+    rows.starts_.resize(cellBase + maxCells);
+    uint32_t* const allStarts = rows.starts_.data();
+    uint32_t* starts = allStarts + cellBase;
+
+    std::vector<std::string> repeated;
+    bool segmentStarted = false;
+    char* line = text + base;
+    char* const bodyEnd = line + body.size();
+    while (true) {
+        char* lineEnd =
+            static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(bodyEnd - line)));
+        if (lineEnd == nullptr) {
+            lineEnd = bodyEnd;
         }
-        if (names.size() == 1 && Trim(fields[0]).empty()) {
-            continue;
-        }
-        try {
-            Row& row = dicTableData[static_cast<int32_t>(dicTableData.size())];
-            for (size_t j = 0; j < names.size(); ++j) {
-                if (row.contains(names[j])) {
-                    wr::Log::Error("[" + std::to_string(j) + "/" + std::to_string(names.size()) +
-                                   "]" + names[j] + "is Already Exist");
-                    continue;
+        uint32_t* const rowStarts = starts;
+        std::size_t fields = 1;
+        *starts++ = static_cast<uint32_t>(line - text);
+        for (char* c = line; c < lineEnd; ++c) {
+            if (*c == ',') {
+                if (++fields <= columns) {
+                    *starts++ = static_cast<uint32_t>(c + 1 - text);
                 }
-                row.emplace(names[j], ExpandLineBreaks(Trim(fields[j])));
             }
-        } catch (const std::exception& failure) {
-            wr::Log::Error(failure.what());
         }
+        bool keep = fields == columns;
+        if (!keep) {
+            wr::Log::Error("Table Name length is not matching for Data Length");
+        } else if (columns == 1) {
+            keep = !std::all_of(line, lineEnd, IsTrimmed);  // a blank line of a one-column table
+        }
+        if (keep) {
+            if (!segmentStarted) {
+                repeated = BeginSegment(names);
+                rows.segments_.back().firstCell = static_cast<std::size_t>(rowStarts - allStarts);
+                segmentStarted = true;
+            }
+            ++rows.rowCount_;
+            ExpandLineBreaks(line, lineEnd);
+            for (const std::string& message : repeated) {
+                if (!message.empty()) {
+                    wr::Log::Error(message);
+                }
+            }
+        } else {
+            // A skipped line reads as nothing to the cell before it.
+            starts = rowStarts;
+            std::memset(line, '\r', static_cast<std::size_t>(lineEnd - line));
+        }
+        if (lineEnd == bodyEnd) {
+            break;
+        }
+        *lineEnd = '\r';
+        line = lineEnd + 1;
+    }
+    rows.starts_.resize(static_cast<std::size_t>(starts - allStarts));
+}
+
+void TableData::AddRow(const std::vector<std::pair<std::string, std::string>>& cells) {
+    std::vector<std::string> names;
+    for (const auto& cell : cells) {
+        names.push_back(cell.first);
+    }
+    BeginSegment(std::move(names));
+    ++dicTableData.rowCount_;
+    for (const auto& cell : cells) {
+        AppendCell(cell.second);
     }
 }

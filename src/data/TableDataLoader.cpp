@@ -153,7 +153,7 @@ bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_
     std::string missing;
     for (const IValue* value : form.valueList) {
         if (std::find(names.begin(), names.end(), value->Name()) == names.end()) {
-            missing += (missing.empty() ? "" : ", ") + value->Name();
+            missing += (missing.empty() ? "" : ", ") + std::string(value->Name());
         }
     }
     if (!missing.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using Rows = std::vector<TableData::Row>;
+using Rows = std::vector<std::map<std::string, std::string>>;
 
 struct Case {
     const char* name;
@@ -89,7 +90,7 @@ TEST_P(TableTextFormat, RowsAndErrorLines) {
     int32_t key = 0;
     for (const auto& [rowKey, row] : table.dicTableData) {
         EXPECT_EQ(rowKey, key);
-        EXPECT_EQ(row, c.rows[static_cast<size_t>(key)]) << "row " << key;
+        EXPECT_EQ(row.Cells(), c.rows[static_cast<size_t>(key)]) << "row " << key;
         ++key;
     }
     std::vector<std::string> lines;
@@ -142,7 +143,7 @@ TEST(TableData, ExpandingLineBreaksInAHugeCellEnds) {
     }).detach();
     ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     ASSERT_EQ(table->dicTableData.size(), 1u);
-    const std::string& expanded = table->dicTableData.at(0).at("a");
+    const std::string_view expanded = table->dicTableData.at(0).at("a");
     ASSERT_EQ(expanded.size(), cell.size() / 4 * 3);
     EXPECT_EQ(expanded.substr(0, 6), "ab\nab\n");
     EXPECT_EQ(std::count(expanded.begin(), expanded.end(), '\n'),

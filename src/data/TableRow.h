@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TableRows;
+
+// One row of a parsed table, seen in place: a map from column name to cell text that copies
+// nothing. Valid while the table it comes from is alive and unchanged. Where the header repeats
+// a name, the row holds the cell of the first column with that name, as a map would.
+class TableRow {
+public:
+    TableRow(const TableRows& rows, std::size_t segment, std::size_t firstCell)
+        : rows_(&rows), segment_(segment), firstCell_(firstCell) {}
+
+    // The cell under the column name, or nothing. `position` is where the column is expected
+    // (a row form's own order); a wrong guess only costs a search.
+    std::optional<std::string_view> Find(std::string_view name,
+                                         std::size_t position = kAnywhere) const;
+    bool contains(std::string_view name) const { return Find(name).has_value(); }
+    // The cell, or std::out_of_range as from a map.
+    std::string_view at(std::string_view name) const;
+    // Distinct column names.
+    std::size_t size() const;
+
+    // Every cell by column name, copied: for printing and comparing, not for the game's reads.
+    std::map<std::string, std::string> Cells() const;
+
+    static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+
+private:
+    const TableRows* rows_;
+    std::size_t segment_;
+    std::size_t firstCell_;
+};
