@@ -63,8 +63,9 @@ void PrintRows(const TableData& table, std::ostream& out) {
 }
 
 void PrintStages(const TableData& table, std::ostream& out) {
+    TStageData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TStageData form;
+        form.ResetValues();
         form.SetDataValues(row);
         StageData s(form);
         out << "stage " << s.index << ": stageName=" << Quoted(s.stageName)
@@ -78,8 +79,9 @@ void PrintStages(const TableData& table, std::ostream& out) {
 }
 
 void PrintConfig(const TableData& table, std::ostream& out) {
+    TConfigData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TConfigData form;
+        form.ResetValues();
         form.SetDataValues(row);
         ConfigData c(form);
         out << "config " << Quoted(c.key) << " type=" << Quoted(c.type);
@@ -97,8 +99,9 @@ void PrintConfig(const TableData& table, std::ostream& out) {
 }
 
 void PrintLocalization(const TableData& table, std::ostream& out) {
+    TLocalizationData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TLocalizationData form;
+        form.ResetValues();
         form.SetDataValues(row);
         LocalizationData l(form);
         out << "text " << l.index << ": english=" << Quoted(l.english)

@@ -28,8 +28,9 @@ void ConfigDataManager::LoadData() {
 }
 
 void ConfigDataManager::LoadConfigTable(const TableData& tData) {
+    TConfigData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        TConfigData form;
+        form.ResetValues();
         form.SetDataValues(row);
         SetTableData(form.type.Value(), ConfigData(form));
     }

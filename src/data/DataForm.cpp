@@ -1,12 +1,22 @@
 #include "data/DataForm.h"
 
 DataForm::DataForm(const wr::Culture& culture) : culture_(&culture) {
+    static const PlainNumber::Symbols invariant = PlainNumber::Of(wr::Culture::Invariant());
     if (&culture != &wr::Culture::Invariant()) {
         ownCulture_ = std::make_unique<wr::Culture>(culture);
         culture_ = ownCulture_.get();
+        symbols_ = PlainNumber::Of(culture);
+    } else {
+        symbols_ = invariant;
     }
     // Room for every column of the game's forms, so that registering them allocates once.
     valueList.reserve(16);
+}
+
+void DataForm::ResetValues() {
+    for (IValue* value : valueList) {
+        value->Reset();
+    }
 }
 
 void DataForm::SetDataValues(const TableData::Row& row) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/IValue.h"
+#include "data/PlainNumber.h"
 #include "data/TableData.h"
 #include "platform/text/Culture.h"
 
@@ -21,14 +22,19 @@ public:
     void AddValue(IValue* value) { valueList.push_back(value); }
     // Reads every column from the row; a column that fails keeps its value and logs one line.
     void SetDataValues(const TableData::Row& row);
+    // Every column back to the value of a fresh form: one form then reads a whole table as a
+    // new form per row would, without making one.
+    void ResetValues();
 
     const wr::Culture& Culture() const { return *culture_; }
+    PlainNumber::Symbols Symbols() const { return symbols_; }
 
     std::vector<IValue*> valueList;
 
 private:
     // The invariant culture is shared; any other is copied, so a form never outlives its
-    // culture. A form is made for every row, and copying a culture costs more than the row.
+    // culture.
     std::unique_ptr<wr::Culture> ownCulture_;
     const wr::Culture* culture_;
+    PlainNumber::Symbols symbols_;
 };

@@ -28,8 +28,9 @@ void LocalizationDataManager::LoadData() {
 }
 
 void LocalizationDataManager::LoadLocalizationTable(const TableData& tData) {
+    TLocalizationData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        TLocalizationData form;
+        form.ResetValues();
         form.SetDataValues(row);
         SetTableData(form.index.Value(), LocalizationData(form));
     }

@@ -10,10 +10,10 @@ struct Digits {
 };
 
 // -?d+ or, when `decimal`, -?d+(.d+)? with at most 18 digits in all.
-bool Scan(std::string_view text, const wr::Culture& culture, bool decimal, Digits& out) {
+bool Scan(std::string_view text, PlainNumber::Symbols symbols, bool decimal, Digits& out) {
     std::size_t i = 0;
     if (!text.empty() && text[0] == '-') {
-        if (culture.NegativeSign() != "-") {
+        if (!symbols.minus) {
             return false;
         }
         out.negative = true;
@@ -29,7 +29,7 @@ bool Scan(std::string_view text, const wr::Culture& culture, bool decimal, Digit
     if (i == integerStart) {
         return false;
     }
-    if (i < text.size() && decimal && text[i] == '.' && culture.DecimalSeparator() == ".") {
+    if (i < text.size() && decimal && text[i] == '.' && symbols.point) {
         const std::size_t fractionStart = ++i;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             out.mantissa = out.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
@@ -46,10 +46,10 @@ bool Scan(std::string_view text, const wr::Culture& culture, bool decimal, Digit
 }
 
 template <class T>
-bool TryDecimal(std::string_view text, const wr::Culture& culture, T& value,
+bool TryDecimal(std::string_view text, PlainNumber::Symbols symbols, T& value,
                 std::uint64_t exactMantissa, int exactPowers) {
     Digits d;
-    if (!Scan(text, culture, true, d) || d.mantissa >= exactMantissa ||
+    if (!Scan(text, symbols, true, d) || d.mantissa >= exactMantissa ||
         d.fractionDigits > exactPowers) {
         return false;
     }
@@ -64,9 +64,13 @@ bool TryDecimal(std::string_view text, const wr::Culture& culture, T& value,
 
 }  // namespace
 
-bool PlainNumber::TryInt32(std::string_view text, const wr::Culture& culture, int32_t& value) {
+PlainNumber::Symbols PlainNumber::Of(const wr::Culture& culture) {
+    return {culture.NegativeSign() == "-", culture.DecimalSeparator() == "."};
+}
+
+bool PlainNumber::TryInt32(std::string_view text, Symbols symbols, int32_t& value) {
     Digits d;
-    if (!Scan(text, culture, false, d) || d.digits > 9) {
+    if (!Scan(text, symbols, false, d) || d.digits > 9) {
         return false;
     }
     const auto magnitude = static_cast<int32_t>(d.mantissa);
@@ -74,12 +78,12 @@ bool PlainNumber::TryInt32(std::string_view text, const wr::Culture& culture, in
     return true;
 }
 
-bool PlainNumber::TryFloat(std::string_view text, const wr::Culture& culture, float& value) {
+bool PlainNumber::TryFloat(std::string_view text, Symbols symbols, float& value) {
     // 2^24 and 10^10 are the bounds a float holds exactly.
-    return TryDecimal(text, culture, value, std::uint64_t{1} << 24, 10);
+    return TryDecimal(text, symbols, value, std::uint64_t{1} << 24, 10);
 }
 
-bool PlainNumber::TryDouble(std::string_view text, const wr::Culture& culture, double& value) {
+bool PlainNumber::TryDouble(std::string_view text, Symbols symbols, double& value) {
     // 2^53 and 10^22 are the bounds a double holds exactly.
-    return TryDecimal(text, culture, value, std::uint64_t{1} << 53, 22);
+    return TryDecimal(text, symbols, value, std::uint64_t{1} << 53, 22);
 }

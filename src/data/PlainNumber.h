@@ -14,7 +14,15 @@
 // rounded division.
 class PlainNumber {
 public:
-    static bool TryInt32(std::string_view text, const wr::Culture& culture, int32_t& value);
-    static bool TryFloat(std::string_view text, const wr::Culture& culture, float& value);
-    static bool TryDouble(std::string_view text, const wr::Culture& culture, double& value);
+    // Which of the plain spellings mean the same in a culture: a leading '-' as the minus, a
+    // '.' as the decimal separator. Found once per form rather than once per cell.
+    struct Symbols {
+        bool minus = false;
+        bool point = false;
+    };
+    static Symbols Of(const wr::Culture& culture);
+
+    static bool TryInt32(std::string_view text, Symbols symbols, int32_t& value);
+    static bool TryFloat(std::string_view text, Symbols symbols, float& value);
+    static bool TryDouble(std::string_view text, Symbols symbols, double& value);
 };

@@ -2,7 +2,7 @@
 
 #include "data/DataForm.h"
 
-TBool::TBool(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TBool::TBool(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 

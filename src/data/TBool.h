@@ -9,17 +9,16 @@ class DataForm;
 
 class TBool : public IValue {
 public:
-    // `name` is a literal: the form keeps only the pointer.
-    TBool(const char* name, DataForm& dataForm);
-    std::string_view Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TBool(std::string_view name, DataForm& dataForm);
     const bool& Value() const { return value; }
+    void Reset() override { value = bool{}; }
 
 protected:
     bool Read(std::string_view cell) override;
     const char* RejectedPhrase() const override { return "is not bool value"; }
 
 private:
-    std::string_view name;
-    bool value = false;
+    bool value{};
     const DataForm& form;
 };

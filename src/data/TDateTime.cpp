@@ -2,7 +2,7 @@
 
 #include "data/DataForm.h"
 
-TDateTime::TDateTime(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TDateTime::TDateTime(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 

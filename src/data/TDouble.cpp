@@ -3,11 +3,11 @@
 #include "data/DataForm.h"
 #include "data/PlainNumber.h"
 
-TDouble::TDouble(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TDouble::TDouble(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
 bool TDouble::Read(std::string_view cell) {
-    return PlainNumber::TryDouble(cell, form.Culture(), value) ||
+    return PlainNumber::TryDouble(cell, form.Symbols(), value) ||
            form.Culture().TryParseDouble(cell, value);
 }

@@ -9,17 +9,16 @@ class DataForm;
 
 class TDouble : public IValue {
 public:
-    // `name` is a literal: the form keeps only the pointer.
-    TDouble(const char* name, DataForm& dataForm);
-    std::string_view Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TDouble(std::string_view name, DataForm& dataForm);
     const double& Value() const { return value; }
+    void Reset() override { value = double{}; }
 
 protected:
     bool Read(std::string_view cell) override;
     const char* RejectedPhrase() const override { return "is not double value"; }
 
 private:
-    std::string_view name;
-    double value = 0.0;
+    double value{};
     const DataForm& form;
 };

@@ -3,11 +3,11 @@
 #include "data/DataForm.h"
 #include "data/PlainNumber.h"
 
-TFloat::TFloat(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TFloat::TFloat(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
 bool TFloat::Read(std::string_view cell) {
-    return PlainNumber::TryFloat(cell, form.Culture(), value) ||
+    return PlainNumber::TryFloat(cell, form.Symbols(), value) ||
            form.Culture().TryParseFloat(cell, value);
 }

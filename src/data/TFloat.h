@@ -9,17 +9,16 @@ class DataForm;
 
 class TFloat : public IValue {
 public:
-    // `name` is a literal: the form keeps only the pointer.
-    TFloat(const char* name, DataForm& dataForm);
-    std::string_view Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TFloat(std::string_view name, DataForm& dataForm);
     const float& Value() const { return value; }
+    void Reset() override { value = float{}; }
 
 protected:
     bool Read(std::string_view cell) override;
     const char* RejectedPhrase() const override { return "is not float value"; }
 
 private:
-    std::string_view name;
-    float value = 0.0f;
+    float value{};
     const DataForm& form;
 };

@@ -3,11 +3,11 @@
 #include "data/DataForm.h"
 #include "data/PlainNumber.h"
 
-TInt::TInt(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TInt::TInt(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
 bool TInt::Read(std::string_view cell) {
-    return PlainNumber::TryInt32(cell, form.Culture(), value) ||
+    return PlainNumber::TryInt32(cell, form.Symbols(), value) ||
            form.Culture().TryParseInt32(cell, value);
 }

@@ -10,17 +10,16 @@ class DataForm;
 
 class TInt : public IValue {
 public:
-    // `name` is a literal: the form keeps only the pointer.
-    TInt(const char* name, DataForm& dataForm);
-    std::string_view Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TInt(std::string_view name, DataForm& dataForm);
     const int32_t& Value() const { return value; }
+    void Reset() override { value = int32_t{}; }
 
 protected:
     bool Read(std::string_view cell) override;
     const char* RejectedPhrase() const override { return "is not integer value"; }
 
 private:
-    std::string_view name;
-    int32_t value = 0;
+    int32_t value{};
     const DataForm& form;
 };

@@ -2,7 +2,7 @@
 
 #include "data/DataForm.h"
 
-TString::TString(const char* name_, DataForm& dataForm) : name(name_), form(dataForm) {
+TString::TString(std::string_view name, DataForm& dataForm) : IValue(name) {
     dataForm.AddValue(this);
 }
 

@@ -9,17 +9,15 @@ class DataForm;
 
 class TString : public IValue {
 public:
-    // `name` is a literal: the form keeps only the pointer.
-    TString(const char* name, DataForm& dataForm);
-    std::string_view Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TString(std::string_view name, DataForm& dataForm);
     const std::string& Value() const { return value; }
+    void Reset() override { value = std::string{}; }
 
 protected:
     bool Read(std::string_view cell) override;
     const char* RejectedPhrase() const override { return ""; }
 
 private:
-    std::string_view name;
-    std::string value;
-    const DataForm& form;
+    std::string value{};
 };

@@ -1,6 +1,7 @@
 #include "data/TableData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -42,7 +43,8 @@ std::vector<std::string> TableData::BeginSegment(std::vector<std::string> names)
     const std::size_t count = names.size();
     std::vector<std::string> repeated(count);
     segment.firstOfName.resize(count);
-    segment.matched.resize(count, nullptr);
+    static std::atomic<std::uint64_t> lastId{0};
+    segment.id = ++lastId;
     for (std::size_t j = 0; j < count; ++j) {
         const auto first =
             std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(j), names[j]);
@@ -93,52 +95,115 @@ void ExpandLineBreaks(char* text, char* end) {
 
 void TableData::AppendCell(std::string_view cell) {
     std::string& text = dicTableData.text_;
-    if (cell.size() >= std::numeric_limits<uint32_t>::max() - text.size()) {
+    if (cell.size() + 1 >= std::numeric_limits<uint32_t>::max() - text.size()) {
         throw std::length_error("table text larger than 4 GiB");
+    }
+    if (!dicTableData.starts_.empty()) {
+        text.push_back('\r');  // ends the cell before
     }
     dicTableData.starts_.push_back(static_cast<uint32_t>(text.size()));
     text.append(cell);
-    text.push_back('\r');
 }
 
-void TableData::LoadRawText(std::string_view rawData) {
+namespace {
+
+// The column names of the header, or false when the text has fewer than three lines (no rows).
+bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::size_t& bodyStart) {
     const std::size_t headerEnd = LineEnd(rawData, 0);
     if (headerEnd == rawData.size()) {
-        return;
+        return false;
     }
     const std::size_t notesEnd = LineEnd(rawData, headerEnd + 1);
     if (notesEnd == rawData.size()) {
-        return;
+        return false;
     }
-    std::vector<std::string> names;
     const std::string_view header = rawData.substr(0, headerEnd);
     for (std::size_t start = 0;;) {
         const std::size_t comma = header.find(',', start);
-        names.push_back(Trim(header.substr(start, comma - start)));
+        names.push_back(TableData::Trim(header.substr(start, comma - start)));
         if (comma == std::string_view::npos) {
             break;
         }
         start = comma + 1;
     }
-    const std::size_t columns = names.size();
-    const std::string_view body = rawData.substr(notesEnd + 1);
-    TableRows& rows = dicTableData;
-    const std::size_t base = rows.text_.size();
-    if (body.size() >= std::numeric_limits<uint32_t>::max() - base) {
+    bodyStart = notesEnd + 1;
+    return true;
+}
+
+// Bytes of the text that are commas or line feeds, eight at a time.
+std::size_t Separators(const char* text, std::size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        // A byte of either that is zero marks a separator; exact per byte, no carries.
+        const auto zero = [](std::uint64_t x) {
+            constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+            return ~(((x & low7) + low7) | x | low7);
+        };
+        const std::uint64_t zeroComma = zero(word ^ (ones * ','));
+        const std::uint64_t zeroFeed = zero(word ^ (ones * '\n'));
+        count += static_cast<std::size_t>(__builtin_popcountll(zeroComma | zeroFeed));
+    }
+    for (; i < size; ++i) {
+        count += text[i] == ',' || text[i] == '\n';
+    }
+    return count;
+}
+
+}  // namespace
+
+void TableData::LoadRawText(std::string_view rawData) {
+    std::vector<std::string> names;
+    std::size_t bodyStart = 0;
+    if (!ReadHeader(rawData, names, bodyStart)) {
+        return;
+    }
+    const std::string_view body = rawData.substr(bodyStart);
+    std::string& text = dicTableData.text_;
+    const std::size_t base = text.size();
+    if (body.size() + 1 >= std::numeric_limits<uint32_t>::max() - base) {
         // Offsets are 32 bits; a text this large is no table of this game.
         wr::Log::Error("table text larger than 4 GiB, not read");
         return;
     }
-    // The body once, and a separator after it so that its last cell ends like every other.
-    rows.text_.reserve(base + body.size() + 1);
-    rows.text_.append(body);
-    rows.text_.push_back('\r');
+    // A separator between the last text's cells and this one's, then the body once.
+    const std::size_t separator = dicTableData.starts_.empty() ? 0 : 1;
+    text.reserve(base + separator + body.size());
+    text.append(separator, '\r');
+    text.append(body);
+    ParseBody(base + separator, body.size(), std::move(names));
+}
+
+void TableData::LoadRawText(std::string&& rawData) {
+    if (!dicTableData.text_.empty() || !dicTableData.starts_.empty()) {
+        LoadRawText(std::string_view(rawData));
+        return;
+    }
+    std::vector<std::string> names;
+    std::size_t bodyStart = 0;
+    if (!ReadHeader(rawData, names, bodyStart)) {
+        return;
+    }
+    if (rawData.size() >= std::numeric_limits<uint32_t>::max()) {
+        wr::Log::Error("table text larger than 4 GiB, not read");
+        return;
+    }
+    // The header and notes stay in front of the body, never read again.
+    const std::size_t size = rawData.size() - bodyStart;
+    dicTableData.text_ = std::move(rawData);
+    ParseBody(bodyStart, size, std::move(names));
+}
+
+void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::string> names) {
+    const std::size_t columns = names.size();
+    TableRows& rows = dicTableData;
     char* const text = rows.text_.data();
     // Never more cells than separators: the starts are sized once and cut at the end.
     const std::size_t cellBase = rows.starts_.size();
-    const std::size_t maxCells =
-        static_cast<std::size_t>(std::count(body.begin(), body.end(), ',')) +
-        static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
+    const std::size_t maxCells = Separators(text + base, size) + 1;
     rows.starts_.resize(cellBase + maxCells);
     uint32_t* const allStarts = rows.starts_.data();
     uint32_t* starts = allStarts + cellBase;
@@ -146,7 +211,7 @@ void TableData::LoadRawText(std::string_view rawData) {
     std::vector<std::string> repeated;
     bool segmentStarted = false;
     char* line = text + base;
-    char* const bodyEnd = line + body.size();
+    char* const bodyEnd = line + size;
     while (true) {
         char* lineEnd =
             static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(bodyEnd - line)));

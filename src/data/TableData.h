@@ -31,6 +31,10 @@ public:
     // Appends the rows of a whole text. Line 0 names the columns, line 1 is free for notes,
     // every later line is a row. Bad lines are logged and skipped; parsing never stops early.
     void LoadRawText(std::string_view rawData);
+    // The same, keeping the text itself as the table's buffer when the table is still empty:
+    // no copy of a large table.
+    void LoadRawText(std::string&& rawData);
+    void LoadRawText(const char* rawData) { LoadRawText(std::string_view(rawData)); }
 
     // Appends one row of these cells under these column names, with no line breaks expanded:
     // rows whose cells no table text can hold (a comma, a real line feed), for tests. As in every
@@ -53,4 +57,6 @@ private:
     // by column, empty for a column whose name is the first of its kind.
     std::vector<std::string> BeginSegment(std::vector<std::string> names);
     void AppendCell(std::string_view cell);
+    // Parses the body, already at `base` in the table's buffer and followed by one separator.
+    void ParseBody(std::size_t base, std::size_t size, std::vector<std::string> names);
 };

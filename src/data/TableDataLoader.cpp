@@ -167,8 +167,8 @@ bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_
     wr::CapturingLogSink silent;
     TableData table;
     table.LoadRawText(text);
+    TStageData record;
     for (const auto& [key, row] : table.dicTableData) {
-        TStageData record;
         bool readable = true;
         for (IValue* value : record.valueList) {
             readable = value->Load(row) && readable;

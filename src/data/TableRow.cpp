@@ -4,21 +4,26 @@
 
 #include "data/TableRows.h"
 
-std::optional<std::string_view> TableRow::Find(std::string_view name, std::size_t position) const {
+std::size_t TableRow::ColumnOf(std::string_view name, std::size_t position) const {
     const TableRows::Segment& s = rows_->segments_[segment_];
     const std::size_t columns = s.names.size();
-    if (position < columns) {
-        if (s.matched[position] == name.data() || s.names[position] == name) {
-            s.matched[position] = name.data();
-            return rows_->Cell(firstCell_ + s.firstOfName[position]);
-        }
+    if (position < columns && s.names[position] == name) {
+        return s.firstOfName[position];
     }
     for (std::size_t j = 0; j < columns; ++j) {
         if (s.names[j] == name) {
-            return rows_->Cell(firstCell_ + j);
+            return j;
         }
     }
-    return std::nullopt;
+    return kAnywhere;
+}
+
+std::optional<std::string_view> TableRow::Find(std::string_view name, std::size_t position) const {
+    const std::size_t column = ColumnOf(name, position);
+    if (column == kAnywhere) {
+        return std::nullopt;
+    }
+    return CellAt(column);
 }
 
 std::string_view TableRow::at(std::string_view name) const {

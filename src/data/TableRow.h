@@ -27,6 +27,13 @@ public:
     // Distinct column names.
     std::size_t size() const;
 
+    // The pieces of Find for a reader of many rows: the column of a name (kAnywhere when
+    // there is none), the cell of a column, and the identity of the rows that share columns
+    // (one parsed text), unique for the life of the program.
+    std::size_t ColumnOf(std::string_view name, std::size_t position = kAnywhere) const;
+    std::string_view CellAt(std::size_t column) const;
+    std::uint64_t SegmentId() const;
+
     // Every cell by column name, copied: for printing and comparing, not for the game's reads.
     std::map<std::string, std::string> Cells() const;
 

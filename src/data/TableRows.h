@@ -67,21 +67,22 @@ private:
         std::size_t distinctNames = 0;
         int32_t firstRow = 0;
         std::size_t firstCell = 0;
-        // Per column, the name of the last row-form column found there: the same literal
-        // again is the same column without comparing the text.
-        mutable std::vector<const char*> matched;
+        // Unique among all segments of the program's life (0 is none), so that a reader can
+        // remember where its column was.
+        std::uint64_t id = 0;
     };
 
     // Assumes a valid key.
     TableRow Row(int32_t key) const;
-    // A cell's text runs from its start to the separator before the next start. Separators,
+    // A cell's text runs from its start to the separator before the next start (the last one
+    // to the end of the buffer). Separators,
     // rejected lines and what a line break's expansion freed are carriage returns in the
     // buffer, and carriage returns and double quotes at the ends never count, so trimming on
     // reading gives the cell exactly.
     std::string_view Cell(std::size_t cell) const {
-        const std::size_t next = cell + 1 < starts_.size() ? starts_[cell + 1] : text_.size();
+        const std::size_t last = cell + 1 < starts_.size() ? starts_[cell + 1] - 1 : text_.size();
         const char* begin = text_.data() + starts_[cell];
-        const char* end = text_.data() + next - 1;
+        const char* end = text_.data() + last;
         while (begin < end && (*begin == '\r' || *begin == '"')) {
             ++begin;
         }
@@ -96,3 +97,11 @@ private:
     std::vector<Segment> segments_;
     int32_t rowCount_ = 0;
 };
+
+inline std::string_view TableRow::CellAt(std::size_t column) const {
+    return rows_->Cell(firstCell_ + column);
+}
+
+inline std::uint64_t TableRow::SegmentId() const {
+    return rows_->segments_[segment_].id;
+}

@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,22 @@ TEST_P(TableTextFormat, RowsAndErrorLines) {
     EXPECT_EQ(lines, c.errors);
 }
 
+// The loader hands its text over to the table instead of copying it: the same rows and lines.
+TEST_P(TableTextFormat, AHandedOverTextGivesTheSameRowsAndLines) {
+    const Case& c = GetParam();
+    wr::CapturingLogSink viewLog;
+    TableData viewed;
+    viewed.LoadRawText(std::string_view(c.text));
+    wr::CapturingLogSink movedLog;
+    TableData moved;
+    moved.LoadRawText(std::string(c.text));
+    ASSERT_EQ(moved.dicTableData.size(), viewed.dicTableData.size());
+    for (const auto& [key, row] : viewed.dicTableData) {
+        EXPECT_EQ(moved.dicTableData.at(key).Cells(), row.Cells()) << "row " << key;
+    }
+    EXPECT_EQ(movedLog.Lines().size(), viewLog.Lines().size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TableTextFormat, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& param) {
                              return param.param.name;
@@ -113,6 +130,28 @@ TEST(TableData, ParsingAppendsUnderTheNextKeys) {
     ASSERT_EQ(table.dicTableData.size(), 3u);
     EXPECT_EQ(table.dicTableData.at(1).at("a"), "2");
     EXPECT_EQ(table.dicTableData.at(2).at("b"), "4");
+}
+
+// Texts appended one after another keep their own columns, and what one text rejects at its end
+// or start never runs into the cells of another.
+TEST(TableData, AppendedTextsKeepTheirCellsApart) {
+    wr::CapturingLogSink log;
+    TableData table;
+    table.LoadRawText("a,b\nx\n1,\nbad\n\"\"");
+    table.LoadRawText("c\nx\n\n\"q\"\r\nlast\\n");
+    table.LoadRawText("a,b\nx\nskipped");
+    table.LoadRawText(std::string("d,e\nx\n,\n5,6\r\n"));
+    ASSERT_EQ(table.dicTableData.size(), 5u);
+    using Cells = std::map<std::string, std::string>;
+    EXPECT_EQ(table.dicTableData.at(0).Cells(), (Cells{{"a", "1"}, {"b", ""}}));
+    EXPECT_EQ(table.dicTableData.at(1).Cells(), (Cells{{"c", "q"}}));
+    EXPECT_EQ(table.dicTableData.at(2).Cells(), (Cells{{"c", "last\n"}}));
+    EXPECT_EQ(table.dicTableData.at(3).Cells(), (Cells{{"d", ""}, {"e", ""}}));
+    EXPECT_EQ(table.dicTableData.at(4).Cells(), (Cells{{"d", "5"}, {"e", "6"}}));
+    EXPECT_EQ(table.dicTableData.at(4).at("e"), "6");
+    EXPECT_FALSE(table.dicTableData.at(4).contains("a"));
+    EXPECT_THROW(table.dicTableData.at(5), std::out_of_range);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Table Name length"), 4);
 }
 
 TEST(TableData, IdentifiersAndTheirDecimalNames) {
