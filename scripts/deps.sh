@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libpugixml-dev libcurl4-openssl-dev
+      libpugixml-dev libcurl4-openssl-dev libfccp-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum
       xvfb python3 libclang-rt-14-dev)
 missing=()

@@ -1,6 +1,7 @@
 #include "data/Config.h"
 
 #include <cstring>
+#include <sstream>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -14,6 +15,19 @@ constexpr const char* kDefaultVersion = "0.0.1";
 constexpr const char* kDefaultVersionCode = "1";
 constexpr const char* kDefaultMarketURL = "https://whisker-rain.example/market";
 constexpr bool kDefaultOnlineTableMode = true;
+// The file's document from the current settings.
+void FillDocument(pugi::xml_document& document) {
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = document.append_child("Root");
+    root.append_child("Version").append_attribute("Value") = Config::Version().c_str();
+    root.append_child("VersionCode").append_attribute("Value") = Config::VersionCode().c_str();
+    root.append_child("MarketURL").append_attribute("Value") = Config::MarketURL().c_str();
+    root.append_child("IsOnlineTableMode").append_attribute("Value") =
+        Config::IsOnlineTableMode() ? "true" : "false";
+}
+
 }  // namespace
 
 std::string Config::version = kDefaultVersion;
@@ -103,17 +117,17 @@ bool Config::WriteXml() {
     return WriteXml(DefaultWritePath());
 }
 
+std::string Config::WriteXmlText() {
+    pugi::xml_document document;
+    FillDocument(document);
+    std::ostringstream text;
+    document.save(text, "    ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
+
 bool Config::WriteXml(const std::filesystem::path& path) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = document.append_child("Root");
-    root.append_child("Version").append_attribute("Value") = version.c_str();
-    root.append_child("VersionCode").append_attribute("Value") = versionCode.c_str();
-    root.append_child("MarketURL").append_attribute("Value") = marketURL.c_str();
-    root.append_child("IsOnlineTableMode").append_attribute("Value") =
-        isOnlineTableMode ? "true" : "false";
+    FillDocument(document);
 
     std::filesystem::path temporary = path;
     temporary += ".tmp";

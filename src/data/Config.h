@@ -47,6 +47,9 @@ public:
 
     static std::filesystem::path DefaultWritePath();
 
+    // The text WriteXml writes: what reading gives back the same settings from.
+    static std::string WriteXmlText();
+
 private:
     static std::string version;
     static std::string versionCode;

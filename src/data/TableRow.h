@@ -33,6 +33,9 @@ public:
     std::size_t ColumnOf(std::string_view name, std::size_t position = kAnywhere) const;
     std::string_view CellAt(std::size_t column) const;
     std::uint64_t SegmentId() const;
+    // Columns as the header lists them, repeated names included, and the name of one.
+    std::size_t Columns() const;
+    const std::string& ColumnName(std::size_t column) const;
 
     // Every cell by column name, copied: for printing and comparing, not for the game's reads.
     std::map<std::string, std::string> Cells() const;

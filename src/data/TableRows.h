@@ -105,3 +105,11 @@ inline std::string_view TableRow::CellAt(std::size_t column) const {
 inline std::uint64_t TableRow::SegmentId() const {
     return rows_->segments_[segment_].id;
 }
+
+inline std::size_t TableRow::Columns() const {
+    return rows_->segments_[segment_].names.size();
+}
+
+inline const std::string& TableRow::ColumnName(std::size_t column) const {
+    return rows_->segments_[segment_].names[column];
+}

@@ -1,6 +1,5 @@
 #include "game/GameManager.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "data/Config.h"
 #include "data/ConfigDataManager.h"
 #include "data/LocalizationDataManager.h"
+#include "data/ScoreRecordText.h"
 #include "data/StageData.h"
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
@@ -21,15 +21,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-bool ParseInt(std::string_view text, int32_t& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 UIManager& UI() {
     return *UIManager::Instance();
@@ -372,26 +363,11 @@ void GameManager::GetScoreRecord() {
     if (text.empty()) {
         return;
     }
-    // Pieces pair up as score, stage. A pair with an unreadable piece is skipped and a score
-    // seen twice keeps its first stage, so a text this game did not write cannot stop start-up.
-    std::vector<std::string_view> pieces;
-    std::string_view rest = text;
-    for (;;) {
-        const auto comma = rest.find(',');
-        pieces.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(comma + 1);
-    }
-    int skipped = 0;
-    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
-        int32_t recordScore = 0;
-        int32_t recordStage = 0;
-        if (!ParseInt(pieces[i], recordScore) || !ParseInt(pieces[i + 1], recordStage)) {
-            ++skipped;
-            continue;
-        }
+    // A text this game did not write cannot stop start-up: ScoreRecordText skips what it
+    // cannot read.
+    const ScoreRecordText::Parsed parsed = ScoreRecordText::Parse(text);
+    int skipped = parsed.skipped;
+    for (const auto& [recordScore, recordStage] : parsed.records) {
         if (!sortedDicScores.emplace(recordScore, recordStage).second) {
             ++skipped;
         }
