@@ -209,8 +209,8 @@ TEST_F(DesignerTools, CheckWithTheStageFormReportsRowsTheGameCannotPlay) {
         "stage 2: stageName=\"Zero\" spawnSpeed=0.02 enemySpeedMin=2 enemySpeedMax=3",
         "stage 3: stageName=\"Upside\" spawnSpeed=1 enemySpeedMin=2.5 enemySpeedMax=4",
         "log warning: Stage 2: spawnSpeed 0 is not above 0, played with 0.02",
-        "log warning: Stage 3: enemySpeedMin 4 is above enemySpeedMax 2.5, played with the two "
-        "swapped",
+        ("log warning: Stage 3: enemySpeedMin 4 is above enemySpeedMax 2.5, played with the two "
+         "swapped"),
         "log warning: Stage 3: noteMax 0 is below 1, played with 1",
         "log warning: Stage 4: spawnSpeed -1 is not above 0, played with 0.02",
         "log warning: Stage 4: noteMax -2 is below 1, played with 1",
