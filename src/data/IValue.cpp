@@ -2,18 +2,17 @@
 
 #include "platform/core/Log.h"
 
-bool IValue::Load(const TableData::Row& row, std::size_t position) {
-    if (row.SegmentId() != segment_) {
-        segment_ = row.SegmentId();
-        column_ = row.ColumnOf(name_, position);
-    }
-    if (column_ == TableRow::kAnywhere) {
-        wr::Log::Error("ERROR:" + std::string(name_) + "is not found in column");
-        return false;
-    }
-    if (!Read(row.CellAt(column_))) {
-        wr::Log::Error("ERROR:" + std::string(name_) + RejectedPhrase());
-        return false;
-    }
-    return true;
+void IValue::Locate(const TableData::Row& row, std::size_t position) {
+    segment_ = row.SegmentId();
+    column_ = row.ColumnOf(name_, position);
+}
+
+bool IValue::LogMissing() const {
+    wr::Log::Error("ERROR:" + std::string(name_) + "is not found in column");
+    return false;
+}
+
+bool IValue::LogRejected() const {
+    wr::Log::Error("ERROR:" + std::string(name_) + RejectedPhrase());
+    return false;
 }

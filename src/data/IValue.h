@@ -14,7 +14,15 @@ public:
     std::string_view Name() const { return name_; }
     // True when the cell was present and converted; otherwise logs one line and keeps the value.
     // `position` is the column where the cell is expected (the form's own order).
-    bool Load(const TableData::Row& row, std::size_t position = TableRow::kAnywhere);
+    bool Load(const TableData::Row& row, std::size_t position = TableRow::kAnywhere) {
+        if (row.SegmentId() != segment_) {
+            Locate(row, position);
+        }
+        if (column_ == TableRow::kAnywhere) {
+            return LogMissing();
+        }
+        return Read(row.CellAt(column_)) || LogRejected();
+    }
     // Back to the value of a fresh form, so that one form can read row after row.
     virtual void Reset() = 0;
 
@@ -27,6 +35,11 @@ protected:
     virtual const char* RejectedPhrase() const = 0;
 
 private:
+    void Locate(const TableData::Row& row, std::size_t position);
+    // Each logs its line and returns false.
+    bool LogMissing() const;
+    bool LogRejected() const;
+
     std::string_view name_;
     // Where this column was found in the rows of the segment last read: a form reads a
     // whole table, and its columns stay where they are from row to row.

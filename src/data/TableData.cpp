@@ -1,6 +1,7 @@
 #include "data/TableData.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -130,6 +131,19 @@ bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::
     return true;
 }
 
+// What a byte means to the row scan.
+constexpr std::uint8_t kPlain = 0;
+constexpr std::uint8_t kComma = 1;
+constexpr std::uint8_t kLineFeed = 2;
+constexpr std::uint8_t kBackslash = 3;
+constexpr auto kByteKind = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[static_cast<unsigned char>(',')] = kComma;
+    kinds[static_cast<unsigned char>('\n')] = kLineFeed;
+    kinds[static_cast<unsigned char>('\\')] = kBackslash;
+    return kinds;
+}();
+
 // Bytes of the text that are commas or line feeds, eight at a time.
 std::size_t Separators(const char* text, std::size_t size) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -212,20 +226,28 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     bool segmentStarted = false;
     char* line = text + base;
     char* const bodyEnd = line + size;
+    bool anyRepeated = false;
     while (true) {
-        char* lineEnd =
-            static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(bodyEnd - line)));
-        if (lineEnd == nullptr) {
-            lineEnd = bodyEnd;
-        }
+        // One pass over the line: its end, its fields, and whether it has a backslash at all.
         uint32_t* const rowStarts = starts;
         std::size_t fields = 1;
+        bool backslash = false;
         *starts++ = static_cast<uint32_t>(line - text);
-        for (char* c = line; c < lineEnd; ++c) {
-            if (*c == ',') {
+        char* lineEnd = line;
+        for (; lineEnd < bodyEnd; ++lineEnd) {
+            const std::uint8_t kind = kByteKind[static_cast<unsigned char>(*lineEnd)];
+            if (kind == kPlain) {
+                continue;
+            }
+            if (kind == kLineFeed) {
+                break;
+            }
+            if (kind == kComma) {
                 if (++fields <= columns) {
-                    *starts++ = static_cast<uint32_t>(c + 1 - text);
+                    *starts++ = static_cast<uint32_t>(lineEnd + 1 - text);
                 }
+            } else {
+                backslash = true;
             }
         }
         bool keep = fields == columns;
@@ -237,14 +259,18 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
         if (keep) {
             if (!segmentStarted) {
                 repeated = BeginSegment(names);
+                anyRepeated = std::any_of(repeated.begin(), repeated.end(),
+                                          [](const std::string& m) { return !m.empty(); });
                 rows.segments_.back().firstCell = static_cast<std::size_t>(rowStarts - allStarts);
                 segmentStarted = true;
             }
             ++rows.rowCount_;
-            ExpandLineBreaks(line, lineEnd);
-            for (const std::string& message : repeated) {
-                if (!message.empty()) {
-                    wr::Log::Error(message);
+            if (backslash) {
+                ExpandLineBreaks(line, lineEnd);
+            }
+            for (std::size_t j = 0; anyRepeated && j < columns; ++j) {
+                if (!repeated[j].empty()) {
+                    wr::Log::Error(repeated[j]);
                 }
             }
         } else {
