@@ -66,8 +66,7 @@ Checksum ReadWithRowForms(std::string text, std::size_t& tableBytes) {
     Checksum check;
     TStageData form;
     for (const auto& [key, row] : table.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         check.Add(StageData(form));
     }
     return check;

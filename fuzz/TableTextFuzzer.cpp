@@ -111,21 +111,18 @@ void ReadWithForms(const TableData& table, const wr::Culture& culture) {
             break;
         }
         if (stageTable || none) {
-            stage.ResetValues();
-            stage.SetDataValues(row);
+            stage.ReadRow(row);
             const StageData record(stage);
             FUZZ_CHECK(record.spawnSpeed >= StageData::kMinimumSpawnSpeed);
             FUZZ_CHECK(record.enemySpeedMin <= record.enemySpeedMax);
             FUZZ_CHECK(record.noteMaxCount >= 1);
         }
         if (configTable || none) {
-            config.ResetValues();
-            config.SetDataValues(row);
+            config.ReadRow(row);
             const ConfigData entry(config);
         }
         if (textTable || none) {
-            text.ResetValues();
-            text.SetDataValues(row);
+            text.ReadRow(row);
             const LocalizationData localized(text);
         }
     }

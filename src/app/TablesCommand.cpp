@@ -65,8 +65,7 @@ void PrintRows(const TableData& table, std::ostream& out) {
 void PrintStages(const TableData& table, std::ostream& out) {
     TStageData form;
     for (const auto& [key, row] : table.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         StageData s(form);
         out << "stage " << s.index << ": stageName=" << Quoted(s.stageName)
             << " spawnSpeed=" << Number(s.spawnSpeed)
@@ -81,8 +80,7 @@ void PrintStages(const TableData& table, std::ostream& out) {
 void PrintConfig(const TableData& table, std::ostream& out) {
     TConfigData form;
     for (const auto& [key, row] : table.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         ConfigData c(form);
         out << "config " << Quoted(c.key) << " type=" << Quoted(c.type);
         if (c.type == "int") {
@@ -101,8 +99,7 @@ void PrintConfig(const TableData& table, std::ostream& out) {
 void PrintLocalization(const TableData& table, std::ostream& out) {
     TLocalizationData form;
     for (const auto& [key, row] : table.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         LocalizationData l(form);
         out << "text " << l.index << ": english=" << Quoted(l.english)
             << " korea=" << Quoted(l.korea) << "\n";

@@ -30,8 +30,7 @@ void ConfigDataManager::LoadData() {
 void ConfigDataManager::LoadConfigTable(const TableData& tData) {
     TConfigData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.type.Value(), ConfigData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::CONFIG);

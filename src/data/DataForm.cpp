@@ -13,9 +13,11 @@ DataForm::DataForm(const wr::Culture& culture) : culture_(&culture) {
     valueList.reserve(16);
 }
 
-void DataForm::ResetValues() {
-    for (IValue* value : valueList) {
-        value->Reset();
+void DataForm::ReadRow(const TableData::Row& row) {
+    for (std::size_t i = 0; i < valueList.size(); ++i) {
+        if (!valueList[i]->Load(row, i)) {
+            valueList[i]->Reset();
+        }
     }
 }
 

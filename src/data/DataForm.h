@@ -22,9 +22,10 @@ public:
     void AddValue(IValue* value) { valueList.push_back(value); }
     // Reads every column from the row; a column that fails keeps its value and logs one line.
     void SetDataValues(const TableData::Row& row);
-    // Every column back to the value of a fresh form: one form then reads a whole table as a
-    // new form per row would, without making one.
-    void ResetValues();
+    // Reads the row as a fresh form would: each column gets its cell, or its initial value
+    // after the line of a missing or rejected cell. One form then reads a whole table as a new
+    // form per row would, without making one.
+    void ReadRow(const TableData::Row& row);
 
     const wr::Culture& Culture() const { return *culture_; }
     PlainNumber::Symbols Symbols() const { return symbols_; }

@@ -30,8 +30,7 @@ void LocalizationDataManager::LoadData() {
 void LocalizationDataManager::LoadLocalizationTable(const TableData& tData) {
     TLocalizationData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.index.Value(), LocalizationData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::LOCALIZATION);

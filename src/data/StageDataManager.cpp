@@ -20,8 +20,7 @@ void StageDataManager::LoadData() {
 void StageDataManager::LoadStageTable(const TableData& tData) {
     TStageData form;  // the game's tables are written with a decimal point
     for (const auto& [key, row] : tData.dicTableData) {
-        form.ResetValues();
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.stageIndex.Value(), StageData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::STAGE);

@@ -159,7 +159,8 @@ std::size_t Separators(const char* text, std::size_t size) {
         };
         const std::uint64_t zeroComma = zero(word ^ (ones * ','));
         const std::uint64_t zeroFeed = zero(word ^ (ones * '\n'));
-        count += static_cast<std::size_t>(__builtin_popcountll(zeroComma | zeroFeed));
+        // One bit per marked byte, moved to the byte's bottom and summed by one multiply.
+        count += static_cast<std::size_t>((((zeroComma | zeroFeed) >> 7) * ones) >> 56);
     }
     for (; i < size; ++i) {
         count += text[i] == ',' || text[i] == '\n';

@@ -136,6 +136,28 @@ TEST(DataForm, SecondLoadFromARowWithoutTheColumnKeepsTheFirstValue) {
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:countis not found in column"), 1);
 }
 
+// The managers read a whole table with one form: each row must read as a fresh form would, so a
+// missing or rejected cell gives the initial value, not the row before's.
+TEST(DataForm, ReadRowGivesWhatAFreshFormGives) {
+    wr::CapturingLogSink log;
+    EveryTypeForm reused;
+    reused.ReadRow(Table(GoodRow()).dicTableData.at(0));
+    Cells bad = GoodRow();
+    bad.erase("label");
+    bad["count"] = "many";
+    bad["speed"] = "2.5";
+    reused.ReadRow(Table(bad).dicTableData.at(0));
+    EveryTypeForm fresh;
+    fresh.SetDataValues(Table(bad).dicTableData.at(0));
+    EXPECT_EQ(reused.count.Value(), fresh.count.Value());
+    EXPECT_EQ(reused.count.Value(), 0);
+    EXPECT_EQ(reused.label.Value(), "");
+    EXPECT_EQ(reused.speed.Value(), 2.5f);
+    EXPECT_EQ(reused.when.Value(), fresh.when.Value());
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:countis not integer value"), 2);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:labelis not found in column"), 2);
+}
+
 TEST(DataForm, CommaCultureReadsCommaDecimalsAndRejectsThePoint) {
     const wr::Culture german = wr::Culture::FromLocaleName("de_DE.UTF-8");
     wr::CapturingLogSink log;
