@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,8 +94,29 @@ private:
         return std::string_view(begin, static_cast<std::size_t>(end - begin));
     }
 
+    // Leaves new elements uninitialised: the parser sizes the starts to a bound once and writes
+    // every one it keeps, so zero-filling tens of megabytes first would be wasted.
+    template <class T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        UninitialisedAllocator() = default;
+        template <class U>
+        UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+        template <class U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     std::string text_;
-    std::vector<uint32_t> starts_;
+    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> starts_;
     std::vector<Segment> segments_;
     int32_t rowCount_ = 0;
 };
