@@ -82,11 +82,11 @@ inline bool TryDecimal(std::string_view text, PlainNumber::Symbols symbols, T& v
         d.fractionDigits > exactPowers) {
         return false;
     }
-    T power = 1;
-    for (int k = 0; k < d.fractionDigits; ++k) {
-        power *= 10;
-    }
-    const T magnitude = static_cast<T>(d.mantissa) / power;
+    // Powers of ten up to 10^22, each exact in both types up to the bound the caller passes.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const T magnitude = static_cast<T>(d.mantissa) / static_cast<T>(kPowers[d.fractionDigits]);
     value = d.negative ? -magnitude : magnitude;
     return true;
 }

@@ -14,8 +14,8 @@ class TableRows;
 // a name, the row holds the cell of the first column with that name, as a map would.
 class TableRow {
 public:
-    TableRow(const TableRows& rows, std::size_t segment, std::size_t firstCell)
-        : rows_(&rows), segment_(segment), firstCell_(firstCell) {}
+    TableRow(const TableRows& rows, std::size_t segment, std::size_t firstCell, std::uint64_t id)
+        : rows_(&rows), segment_(segment), firstCell_(firstCell), id_(id) {}
 
     // The cell under the column name, or nothing. `position` is where the column is expected
     // (a row form's own order); a wrong guess only costs a search.
@@ -32,7 +32,7 @@ public:
     // (one parsed text), unique for the life of the program.
     std::size_t ColumnOf(std::string_view name, std::size_t position = kAnywhere) const;
     std::string_view CellAt(std::size_t column) const;
-    std::uint64_t SegmentId() const;
+    std::uint64_t SegmentId() const { return id_; }
     // Columns as the header lists them, repeated names included, and the name of one.
     std::size_t Columns() const;
     const std::string& ColumnName(std::size_t column) const;
@@ -46,4 +46,5 @@ private:
     const TableRows* rows_;
     std::size_t segment_;
     std::size_t firstCell_;
+    std::uint64_t id_;  // the segment's, read for every cell
 };

@@ -12,12 +12,16 @@ TableRow TableRows::at(int32_t key) const {
 
 TableRow TableRows::Row(int32_t key) const {
     // Almost every table is one segment; later texts append segments in key order.
-    auto after = std::upper_bound(segments_.begin(), segments_.end(), key,
-                                  [](int32_t k, const Segment& s) { return k < s.firstRow; });
-    const auto segment = static_cast<std::size_t>(after - segments_.begin()) - 1;
+    std::size_t segment = 0;
+    if (segments_.size() > 1) {
+        auto after = std::upper_bound(segments_.begin(), segments_.end(), key,
+                                      [](int32_t k, const Segment& s) { return k < s.firstRow; });
+        segment = static_cast<std::size_t>(after - segments_.begin()) - 1;
+    }
     const Segment& s = segments_[segment];
     return TableRow(*this, segment,
-                    s.firstCell + static_cast<std::size_t>(key - s.firstRow) * s.names.size());
+                    s.firstCell + static_cast<std::size_t>(key - s.firstRow) * s.names.size(),
+                    s.id);
 }
 
 std::size_t TableRows::MemoryBytes() const {

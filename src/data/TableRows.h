@@ -125,10 +125,6 @@ inline std::string_view TableRow::CellAt(std::size_t column) const {
     return rows_->Cell(firstCell_ + column);
 }
 
-inline std::uint64_t TableRow::SegmentId() const {
-    return rows_->segments_[segment_].id;
-}
-
 inline std::size_t TableRow::Columns() const {
     return rows_->segments_[segment_].names.size();
 }
