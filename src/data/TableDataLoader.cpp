@@ -219,9 +219,11 @@ wr::Routine TableDataLoader::LoadGoogleDocs(TableData::GoogleDocsID docsId, Call
     float delay = GetSettings().firstRetryDelaySeconds;
     // Wall-clock time, as the network keeps it: a headless run's virtual clock may race ahead.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(
-                           std::max(0.0f, GetSettings().deadlineSeconds)));
+    const auto inSeconds = [](float seconds) {
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<float>(std::max(0.0f, seconds)));
+    };
+    const Clock::time_point deadline = inSeconds(GetSettings().deadlineSeconds);
     std::shared_ptr<wr::WebRequest> request;
     std::string body;
     for (int attempt = 0;; ++attempt) {
@@ -262,10 +264,7 @@ wr::Routine TableDataLoader::LoadGoogleDocs(TableData::GoogleDocsID docsId, Call
             wr::Log::Error(transport ? std::string("Network Error")
                                      : "Table " + id + " download is " + problem);
         }
-        const bool hopeless = url.empty() || web == nullptr || late ||
-                              Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<float>(delay)) >=
-                                  deadline;
+        const bool hopeless = url.empty() || web == nullptr || late || inSeconds(delay) >= deadline;
         if (attempt >= retries || hopeless) {
             wr::Log::Warning("Table " + id + " download failed after " +
                              std::to_string(attempt + 1) + " attempts: " + problem);
