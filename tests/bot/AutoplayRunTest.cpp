@@ -170,6 +170,18 @@ TEST_F(AutoplayRun, FromAFreshPreferenceFileTheBotClearsTheTutorialAndReachesSta
     EXPECT_EQ(Field(s, "errors"), 0) << r.out;
 }
 
+// A phone held upright letterboxes the 16:9 world: the cat's walking range must be the
+// letterboxed one too, or the tutorial's note item falls out of its reach.
+TEST_F(AutoplayRun, OnAnUprightPhoneScreenTheTutorialCanStillBeCleared) {
+    const BinaryResult r =
+        RunGameBinary("--prefs " + Path("upright.prefs") +
+                      " --headless --autoplay --seed 3 --frames 8000 --screen 720x1280");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Summary s = SummaryOf(r.out);
+    EXPECT_EQ(s.fields.at("tutorialCleared"), "true") << s.line;
+    EXPECT_EQ(Field(s, "errors"), 0) << r.out;
+}
+
 // Ten minutes of game time: no error line, resident memory flat once warmed up, and a
 // preference file that reads back whole with what the run stored.
 TEST_F(AutoplayRun, TenMinuteSoakKeepsMemoryFlatAndThePreferenceFileWhole) {
