@@ -9,10 +9,11 @@ cmake --build build -j"$(nproc)" --target whisker-rain
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): running the headless demo."
     echo "Screenshots of every screen without a display: ./build/whisker-rain --screenshot DIR"
-    if ./build/whisker-rain --help | grep -q -- "--autoplay"; then
-        exec ./build/whisker-rain --headless --autoplay --seed 1 --frames 6000 "$@"
-    fi
-    # This build has no autoplay bot yet: the real scene runs headless by itself for 600 frames.
-    exec ./build/whisker-rain --headless --frames 600 "$@"
+    # The bot plays ten minutes of game time from a fresh preference file of its own (so it
+    # starts with the tutorial and leaves the player's settings and records alone).
+    demo="$(mktemp -d)"
+    trap 'rm -rf "$demo"' EXIT
+    ./build/whisker-rain --prefs "$demo/prefs.txt" --headless --autoplay --seed 1 --frames 36000 "$@"
+    exit
 fi
 exec ./build/whisker-rain "$@"
