@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
@@ -24,6 +26,8 @@ private:
     friend class Physics2D;
     int serial_ = 0;
     bool registered_ = false;
+    std::size_t slot_ = 0;  // its entry in the sweep while registered
+    int contactCount_ = 0;  // live contacts, so that most removals need not look for any
 };
 
 }  // namespace wr
