@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang clang-format pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libpugixml-dev libcurl4-openssl-dev libsndfile1-dev
-      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum
-      xvfb python3 libclang-rt-14-dev)
+pkgs=(
+    # build and test tools; clang-rt for the sanitizer pass under clang
+    cmake ninja-build g++ clang clang-format pkg-config libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # libraries of the game
+    libpugixml-dev libcurl4-openssl-dev
+    # the build's sound synthesiser
+    libsndfile1-dev
+    # the desktop backend, its fonts, and a display for its tests
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum xvfb
+)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

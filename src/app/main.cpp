@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -5,15 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 #include "app/TablesCommand.h"
 #include "game/Version.h"
+#include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
 
 namespace {
+
+// Screens larger than this are a typing error, not a display.
+constexpr unsigned long long kMaximumScreenSide = 16384;
+constexpr unsigned long long kMaximumFrames = 100000000;
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
@@ -22,11 +30,17 @@ void PrintUsage(std::FILE* to) {
                  "\n"
                  "options:\n"
                  "  --prefs FILE            preference file (default: %s)\n"
-                 "  --assets DIR            the game's assets folder (default: %s)\n"
+                 "  --assets DIR            the game's assets folder (default: assets/ beside\n"
+                 "                          the binary, else %s)\n"
                  "  --headless              run the game without a window and print where it\n"
                  "                          ended (mode, stage, score, jelly)\n"
                  "  --frames N              frames to run headless (default 600)\n"
                  "  --seed N                random seed of a headless run (default 1)\n"
+                 "  --dump-render           print what the last headless frame drew instead,\n"
+                 "                          one tab-separated line per item: kind, object,\n"
+                 "                          layer, order, x, y, width, height (pixels, origin\n"
+                 "                          at the top left), text\n"
+                 "  --screen WxH            the headless screen size (default 1280x720)\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -41,7 +55,50 @@ void PrintUsage(std::FILE* to) {
                  "                          refresh the built-in tables from the online sheet\n"
                  "  config check FILE       the settings that reading the file gives\n"
                  "  config write [--out FILE] ...  write the config file (config write --help)\n",
-                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_ASSETS_DIR);
+                 GameVersion(), DefaultPreferencePath().string().c_str(), WR_SOURCE_ASSETS_DIR);
+}
+
+// Digits only, no sign or space, at most `maximum`.
+bool ParseWholeNumber(const std::string& text, unsigned long long maximum,
+                      unsigned long long& number) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    number = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && number <= maximum;
+}
+
+// "1280x720" into its two sides; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    unsigned long long w = 0;
+    unsigned long long h = 0;
+    if (x == std::string::npos || !ParseWholeNumber(text.substr(0, x), kMaximumScreenSide, w) ||
+        !ParseWholeNumber(text.substr(x + 1), kMaximumScreenSide, h) || w == 0 || h == 0) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The assets folder for a run, logged; empty (and said why) when there is none.
+std::filesystem::path ChooseAssetsFolder(const std::filesystem::path& given, const char* argv0) {
+    const auto candidates =
+        AssetsFolder::Candidates(given, AssetsFolder::BinaryFolder(argv0), WR_SOURCE_ASSETS_DIR);
+    const std::filesystem::path chosen = AssetsFolder::Find(candidates);
+    if (!chosen.empty()) {
+        wr::Log::Info("assets folder: " + chosen.string());
+        return chosen;
+    }
+    std::string tried;
+    for (const auto& candidate : candidates) {
+        tried += (tried.empty() ? "" : ", ") + candidate.string();
+    }
+    wr::Log::Error("no assets folder found (a folder with Resources/ in it; looked at " + tried +
+                   "); give one with --assets DIR");
+    return {};
 }
 
 }  // namespace
@@ -49,7 +106,7 @@ void PrintUsage(std::FILE* to) {
 int main(int argc, char** argv) {
     std::filesystem::path prefsPath;
     HeadlessRunOptions headless;
-    headless.assetsDir = WR_ASSETS_DIR;
+    std::filesystem::path givenAssets;
     bool runHeadless = false;
     int i = 1;
     for (; i < argc; ++i) {
@@ -78,20 +135,34 @@ int main(int argc, char** argv) {
             runHeadless = true;
             continue;
         }
-        if (arg == "--assets" || arg == "--frames" || arg == "--seed") {
+        if (arg == "--dump-render") {
+            headless.dumpRender = true;
+            continue;
+        }
+        if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--screen") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", arg.c_str());
                 return 2;
             }
             const std::string value = argv[++i];
             if (arg == "--assets") {
-                headless.assetsDir = value;
+                if (value.empty()) {
+                    std::fprintf(stderr, "--assets needs a folder\n");
+                    return 2;
+                }
+                givenAssets = value;
                 continue;
             }
-            char* end = nullptr;
-            const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || value[0] == '-' ||
-                (arg == "--frames" && number > 100000000ULL)) {
+            if (arg == "--screen") {
+                if (!ParseScreenSize(value, headless.screenWidth, headless.screenHeight)) {
+                    std::fprintf(stderr, "--screen needs WIDTHxHEIGHT in pixels, not %s\n",
+                                 value.c_str());
+                    return 2;
+                }
+                continue;
+            }
+            unsigned long long number = 0;
+            if (!ParseWholeNumber(value, arg == "--frames" ? kMaximumFrames : ULLONG_MAX, number)) {
                 std::fprintf(stderr, "%s needs a whole number, not %s\n", arg.c_str(),
                              value.c_str());
                 return 2;
@@ -116,6 +187,10 @@ int main(int argc, char** argv) {
     const std::vector<char*> rest(argv + i, argv + argc);
     if (runHeadless && rest.empty()) {
         headless.prefsPath = prefsPath;
+        headless.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
+        if (headless.assetsDir.empty()) {
+            return 1;
+        }
         return RunHeadless(headless);
     }
     if (rest.empty()) {

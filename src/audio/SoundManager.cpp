@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include "platform/core/Engine.h"
+
 void SoundManager::OnCreate() {
     if (IsDuplicate()) {
         GetScene().Destroy(Owner());
@@ -9,6 +11,9 @@ void SoundManager::OnCreate() {
     audioSource = Owner().GetComponent<wr::AudioSource>();
     for (const std::string& clip : audioClips) {
         dicAudioClip.emplace(clip, clip);  // the first clip of a name wins
+        // The audio queue keeps one copy of every clip name; taking them now keeps the first
+        // play of a rare clip (a miss, a meow) from allocating in the middle of a run.
+        GetEngine().Audio().Intern(clip);
     }
 }
 

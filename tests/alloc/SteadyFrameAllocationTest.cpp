@@ -20,6 +20,7 @@ TEST(SteadyFrame, TheMenuAllocatesNothing) {
     GameFixture f;
     f.Step();
     EXPECT_EQ(AllocationsOver(f, 300), 0u);
+    EXPECT_EQ(f.engine().GetRenderList().Size(), 2u) << "the render list is built every frame";
 }
 
 TEST(SteadyFrame, StagePlayWithGameOversAndRevivesAllocatesNothing) {
@@ -35,6 +36,7 @@ TEST(SteadyFrame, StagePlayWithGameOversAndRevivesAllocatesNothing) {
     const int scoreBefore = f.game().Score();
     gameOvers += f.PlayReviving(3600);
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+    EXPECT_GT(f.engine().GetRenderList().Size(), 2u) << "enemies on the render list";
     EXPECT_GT(f.game().Score(), scoreBefore) << "enemies kept landing";
     EXPECT_GT(gameOvers, 0);
 }

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "platform/render/RenderList.h"
+#include "scene/SceneLayout.h"
+
 #include "support/RunBinary.h"
 #include "support/ScratchFolder.h"
 
@@ -52,4 +61,100 @@ TEST(Binary, HeadlessRunStartsTheRealSceneWithThePreferenceFile) {
 
     EXPECT_EQ(RunGameBinary(prefs + "--headless --frames abc").status, 2);
     EXPECT_EQ(RunGameBinary(prefs + "--headless --frames -3").status, 2);
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> TabLines(const std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find('\t') == std::string::npos) {
+            continue;  // log lines
+        }
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos;
+             start = tab + 1) {
+            fields.push_back(line.substr(start, tab - start));
+        }
+        fields.push_back(line.substr(start));
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLeft) {
+    wr::ScratchFolder dir;
+    const std::string prefs = "--prefs '" + (dir / "p.txt").string() + "' ";
+    auto run = RunGameBinary(prefs + "--headless --frames 5 --dump-render --screen 800x600");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
+    const auto lines = TabLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    for (const auto& fields : lines) {
+        ASSERT_EQ(fields.size(), 9u);
+        EXPECT_EQ(fields[0], "sprite");
+        EXPECT_EQ(fields[8], "") << "no text on a sprite";
+    }
+    // 600 pixels show 10 units: 60 a unit, the world's origin at (400, 300) from the top left.
+    constexpr float kUnit = 60.0f;
+    struct Expected {
+        const char* name;
+        const char* layer;
+        const char* order;
+        float x, y, width, height;
+    };
+    const float groundWidth = SceneLayout::kHalfWidth * 4.0f * kUnit;
+    const Expected expected[] = {
+        {"Ground", "0", "-10", 400.0f - groundWidth / 2.0f,
+         300.0f - SceneLayout::kGroundTop * kUnit, groundWidth,
+         SceneLayout::kGroundThickness * kUnit},
+        {"Player", "0", "10", 400.0f - SceneLayout::kPlayerWidth / 2.0f * kUnit,
+         300.0f - (SceneLayout::kPlayerY + SceneLayout::kPlayerHeight / 2.0f) * kUnit,
+         SceneLayout::kPlayerWidth * kUnit, SceneLayout::kPlayerHeight * kUnit},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const auto& f = lines[i];
+        EXPECT_EQ(f[1], expected[i].name);
+        EXPECT_EQ(f[2], expected[i].layer);
+        EXPECT_EQ(f[3], expected[i].order);
+        EXPECT_NEAR(std::stof(f[4]), expected[i].x, 0.06f);
+        EXPECT_NEAR(std::stof(f[5]), expected[i].y, 0.06f);
+        EXPECT_NEAR(std::stof(f[6]), expected[i].width, 0.06f);
+        EXPECT_NEAR(std::stof(f[7]), expected[i].height, 0.06f);
+    }
+
+    const auto standard =
+        TabLines(RunGameBinary(prefs + "--headless --frames 5 --dump-render").out);
+    ASSERT_FALSE(standard.empty());
+    EXPECT_EQ(standard[0][6], "2560.0") << "1280x720 unless told";
+    for (const char* bad : {"0x600", "800", "x600", "800x", "-8x6", "8x-6", "20000x600", "8X6"}) {
+        EXPECT_EQ(RunGameBinary(prefs + "--headless --screen " + bad).status, 2) << bad;
+    }
+}
+
+TEST(Binary, DumpedTextKeepsEveryItemOnOneLineOfNineFields) {
+    wr::RenderList list;
+    wr::RenderItem item;
+    item.kind = wr::RenderItem::Kind::Text;
+    item.objectName = "Popup\tTitle";
+    item.sortingLayer = 2;
+    item.order = -1;
+    item.box = {1.5f, 2.0f, 300.0f, 40.5f};
+    item.text = "line one\nline two\\end";
+    list.Add(item);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    PrintRenderList(list, out);
+    std::rewind(out);
+    char buffer[512] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(buffer, n),
+              "text\tPopup\\tTitle\t2\t-1\t1.5\t2.0\t300.0\t40.5\tline one\\nline two\\\\end\n");
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Recorder.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Drawable.h"
 
 using wr::HeadlessEngine;
 using Journal = std::vector<std::string>;
@@ -23,6 +26,15 @@ struct OrderProbe : wr::Component {
             journal->push_back("routine");
         }
     }
+};
+
+struct DrawProbe : wr::Component, wr::Drawable {
+    Journal* journal = nullptr;
+    void AppendRenderItems(wr::RenderList&, const wr::RenderContext&) const override {
+        journal->push_back("draw");
+    }
+    void OnEnable() override { GetEngine().AddDrawable(*this); }
+    void OnDisable() override { GetEngine().RemoveDrawable(*this); }
 };
 
 struct UiProbe : wr::PointerHandler {
@@ -60,6 +72,22 @@ TEST(FrameLoop, OneFrameRunsDevicesPointerFixedTriggersUpdatesRoutinesInThatOrde
     j.clear();
     h.Step();
     EXPECT_EQ(j, (Journal{"fixed", "update", "routine"})) << "key edges last one frame";
+}
+
+TEST(FrameLoop, TheFrameDrawsLastWhatIsLeftAfterRoutinesAndRemovals) {
+    HeadlessEngine h;
+    h.backend().frameSeconds = 0.02;
+    Journal j;
+    auto& a = h.scene().CreateObject("a");
+    auto& probe = a.AddComponent<OrderProbe>();
+    probe.journal = &j;
+    probe.StartRoutine(probe.Watch());
+    h.scene().CreateObject("kept").AddComponent<DrawProbe>().journal = &j;
+    auto& gone = h.scene().CreateObject("gone");
+    gone.AddComponent<DrawProbe>().journal = &j;
+    h.scene().Destroy(gone);
+    h.Step();
+    EXPECT_EQ(j, (Journal{"fixed", "update", "routine", "draw"}));
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTime) {
@@ -104,5 +132,30 @@ TEST(FrameLoop, QuitAndBackgroundReachComponents) {
     EXPECT_EQ(l.paused, 1);
     EXPECT_EQ(l.resumed, 1);
     EXPECT_EQ(l.quit, 1);
-    EXPECT_EQ(h.engine().RunUntilQuit(10), 0);
+    EXPECT_EQ(h.RunUntilQuit(10), 0);
+}
+
+TEST(FrameLoop, TheHostGivesEachFrameItsLengthAndABadLengthCountsAsNone) {
+    HeadlessEngine h;
+    struct Case {
+        double given;
+        double counted;
+    };
+    const Case cases[] = {
+        {0.25, 0.25},
+        {5.0, wr::Time::kMaximumDeltaTime},
+        {-1.0, 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {std::numeric_limits<double>::infinity(), 0.0},
+    };
+    for (const Case& c : cases) {
+        const double before = h.time().unscaledTime;
+        const auto frames = h.time().frameCount;
+        h.engine().RunFrame(c.given);
+        EXPECT_NEAR(h.time().unscaledTime - before, c.counted, 1e-6) << c.given;
+        EXPECT_EQ(h.time().frameCount, frames + 1) << "a frame runs all the same";
+    }
+    h.backend().frameSeconds = 0.05;
+    h.Step(4);
+    EXPECT_NEAR(h.Clock(), 0.2, 1e-9) << "the headless host's own clock counts its frames";
 }

@@ -13,10 +13,10 @@ struct BinaryResult {
     std::string out;  // standard output and standard error together
 };
 
-// Runs the game binary with the given arguments (already shell-quoted where needed).
-inline BinaryResult RunGameBinary(const std::string& arguments) {
+// Runs a binary with the given arguments (already shell-quoted where needed).
+inline BinaryResult RunBinaryAt(const std::string& binary, const std::string& arguments) {
     BinaryResult result;
-    const std::string command = std::string("'") + WR_GAME_BINARY + "' " + arguments + " 2>&1";
+    const std::string command = "'" + binary + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return result;
@@ -29,6 +29,11 @@ inline BinaryResult RunGameBinary(const std::string& arguments) {
     const int raw = ::pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return result;
+}
+
+// Runs the game binary of this build.
+inline BinaryResult RunGameBinary(const std::string& arguments) {
+    return RunBinaryAt(WR_GAME_BINARY, arguments);
 }
 
 }  // namespace wr

@@ -6,15 +6,15 @@
 namespace wr {
 
 // One instruction to the backend's mixer. `source` is the id of the AudioSource that issued it;
-// `clip` points at a name that lives as long as the scene's sound registry.
+// `clip` points at a name interned by the queue, so it lives as long as the engine.
 struct AudioCommand {
     enum class Type : std::uint8_t {
-        Play,     // start `clip` on the source from the beginning (looping when `loop`)
-        Stop,     // stop what the source plays
-        OneShot,  // play `clip` once on the source, at `volume` times the source's volume
-        Volume,   // the source's volume becomes `volume`
-        Mute,     // the source is muted (`flag`) or unmuted
-        PauseAll, // the app lost focus (`flag`) or got it back: hold or resume every source
+        Play,      // start `clip` on the source from the beginning (looping when `loop`)
+        Stop,      // stop what the source plays
+        OneShot,   // play `clip` once on the source, at `volume` times the source's volume
+        Volume,    // the source's volume becomes `volume`
+        Mute,      // the source is muted (`flag`) or unmuted
+        PauseAll,  // the app lost focus (`flag`) or got it back: hold or resume every source
     };
     Type type = Type::Play;
     std::uint32_t source = 0;

@@ -2,18 +2,23 @@
 
 namespace wr {
 
+class AudioCommandQueue;
 class Engine;
+class RenderList;
 
-// The device side of the frame loop: a window and its devices, or a headless stand-in.
+// The device side of a frame: a window and its devices, or a headless stand-in. The host that
+// owns the backend also owns the loop: it paces frames (or lets the browser do it) and calls
+// Engine::RunFrame, which never waits.
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Real seconds since the previous frame. A windowed backend waits here to hold the target
-    // frame rate; the headless one returns its virtual frame length at once.
-    virtual double NextFrameDelta(int targetFrameRate) = 0;
     // Feeds the engine's input state with what the devices reported since the last call.
     virtual void Poll(Engine& engine) = 0;
-    virtual void Render(Engine& engine) = 0;
+    // The frame's render list in draw order; it stays valid until the next frame starts.
+    virtual void Render(Engine& engine, const RenderList& list) = 0;
+    // The commands issued since the last call, in issue order; the engine clears the queue
+    // afterwards.
+    virtual void PlayAudio(Engine& engine, const AudioCommandQueue& commands) = 0;
     virtual bool QuitRequested() const = 0;
 };
 

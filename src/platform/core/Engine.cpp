@@ -1,8 +1,12 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/render/RenderContext.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/storage/MemoryResourceStore.h"
 
@@ -15,6 +19,8 @@ Engine::Scope* g_top = nullptr;
 constexpr double kFixedSlack = 1e-7;
 // Routine frames kept ready per size: more than the routines that play runs side by side.
 constexpr int kReservedRoutineFrames = 64;
+// Render items kept ready: well above what a stage shows, so the list never grows in play.
+constexpr std::size_t kReservedRenderItems = 512;
 }  // namespace
 
 Engine::Engine(Backend& backend, Services services)
@@ -33,6 +39,8 @@ Engine::Engine(Backend& backend, Services services)
         resources_ = ownResources_.get();
     }
     FramePool::Reserve(kReservedRoutineFrames);
+    drawables_.reserve(kReservedRenderItems);
+    renderList_.Reserve(kReservedRenderItems);
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scene_ = std::make_unique<Scene>(*this);
 }
@@ -41,6 +49,9 @@ Engine::~Engine() {
     // Routine frames may hold references into components: end them before the scene goes.
     routines_.reset();
     scene_.reset();
+    // The scene's tear-down runs no hooks, so its drawables never left.
+    drawables_.clear();
+    cameras_.clear();
     for (const Scope* s = g_top; s != nullptr; s = s->below_) {
         WR_ASSERT(s == &current_ || s->engine_ != this,
                   "an engine outlives every guard that makes it current");
@@ -73,9 +84,10 @@ void Engine::SetTargetFrameRate(int framesPerSecond) {
     time_.targetFrameRate = std::max(1, framesPerSecond);
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame(double deltaSeconds) {
     const Scope running(*this);
-    const double real = backend_.NextFrameDelta(time_.targetFrameRate);
+    // A clock that went backwards or a NaN counts as no time at all.
+    const double real = std::isfinite(deltaSeconds) ? deltaSeconds : 0.0;
     const float unscaled =
         static_cast<float>(std::clamp(real, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
     const float scaled = unscaled * std::max(0.0f, time_.timeScale);
@@ -117,28 +129,85 @@ void Engine::RunFrame() {
     routines_->ResumeDue();
     scene_->RunDelayedDestroys();
 
-    // 6. Clean up and draw.
+    // 6. Clean up.
     scene_->FlushDestroyed();
-    backend_.Render(*this);
+
+    // 7. Draw and play.
+    Present();
 }
 
-void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !QuitRequested(); ++i) {
-        RunFrame();
+void Engine::Present() {
+    BuildRenderList();
+    backend_.Render(*this, renderList_);
+    backend_.PlayAudio(*this, audio_);
+    audio_.Clear();
+}
+
+void Engine::BuildRenderList() {
+    renderList_.Clear();
+    RenderContext context;
+    context.mainCamera = MainCamera();
+    context.screen = &screen_;
+    if (context.mainCamera != nullptr) {
+        context.mainCamera->TopLeftPixelMapping(context.worldScale, context.worldOffset);
+    }
+    for (const Drawable* drawable : drawables_) {
+        drawable->AppendRenderItems(renderList_, context);
+    }
+    renderList_.Sort();
+}
+
+// Swap-and-pop keeps joining and leaving O(1) with no allocation once the list has grown; the
+// render list sorts by its own keys, so the order here does not matter.
+void Engine::AddDrawable(Drawable& drawable) {
+    if (drawable.slot_ != Drawable::kNoSlot) {
+        return;
+    }
+    drawable.slot_ = drawables_.size();
+    drawables_.push_back(&drawable);
+}
+
+void Engine::RemoveDrawable(Drawable& drawable) {
+    const std::size_t slot = drawable.slot_;
+    if (slot == Drawable::kNoSlot || slot >= drawables_.size() || drawables_[slot] != &drawable) {
+        return;
+    }
+    Drawable* last = drawables_.back();
+    drawables_[slot] = last;
+    last->slot_ = slot;
+    drawables_.pop_back();
+    drawable.slot_ = Drawable::kNoSlot;
+}
+
+void Engine::AddCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) {
+        cameras_.push_back(&camera);
     }
 }
 
-int Engine::RunUntilQuit(int maxFrames) {
-    int frames = 0;
-    while (!QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
-        RunFrame();
-        ++frames;
+void Engine::RemoveCamera(Camera& camera) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &camera), cameras_.end());
+}
+
+Camera* Engine::MainCamera() const {
+    Camera* oldest = nullptr;
+    for (Camera* camera : cameras_) {
+        if (camera->Owner().CompareTag("MainCamera")) {
+            return camera;
+        }
+        if (oldest == nullptr || camera->CreationOrder() < oldest->CreationOrder()) {
+            oldest = camera;
+        }
     }
-    return frames;
+    return oldest;
 }
 
 void Engine::ApplicationPause(bool paused) {
     const Scope running(*this);
+    AudioCommand hold;
+    hold.type = AudioCommand::Type::PauseAll;
+    hold.flag = paused;
+    audio_.Push(hold);
     scene_->BroadcastApplicationPause(paused);
     if (paused) {
         prefs_->Save();  // the system may end a paused app without another word

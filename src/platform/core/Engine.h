@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/audio/AudioCommandQueue.h"
 #include "platform/core/Backend.h"
 #include "platform/core/ManagerRegistry.h"
 #include "platform/core/Random.h"
@@ -11,6 +13,7 @@
 #include "platform/input/PointerHandler.h"
 #include "platform/net/WebClient.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/ResourceStore.h"
@@ -18,6 +21,9 @@
 #include "platform/time/Time.h"
 
 namespace wr {
+
+class Camera;
+class Drawable;
 
 // Owns the scene, the clocks and the services, and runs the frame loop. One engine is current
 // at a time; the manager singletons find their scene through it.
@@ -55,18 +61,17 @@ public:
     // The engine of the newest live guard, or null.
     static Engine* Current();
 
-    // One frame, always in this order:
+    // One frame of `deltaSeconds` real seconds (clamped to 0..Time::kMaximumDeltaTime). It
+    // never waits: the host paces frames. Always in this order:
     //   1. poll the devices (and the web client)
     //   2. hand the frame's pointer events to the UI
     //   3. fixed steps of 0.02 s of scaled time, each followed by trigger detection; none run
     //      while the time scale is 0
     //   4. per-frame hooks, in creation order (first-frame hooks run before them)
     //   5. stepped routines resumed, delayed destroys due
-    //   6. destroyed objects removed, then render
-    void RunFrame();
-    void RunFrames(int count);
-    // Runs until the backend or the game asks to quit, or for at most maxFrames (< 0: no limit).
-    int RunUntilQuit(int maxFrames = -1);
+    //   6. destroyed objects removed
+    //   7. the render list built, the backend draws it and drains the audio commands
+    void RunFrame(double deltaSeconds);
 
     // The app went to the background (true) or came back (false).
     void ApplicationPause(bool paused);
@@ -88,10 +93,30 @@ public:
     Backend& GetBackend() { return backend_; }
     ManagerRegistry& Managers() { return managers_; }
 
+    // The frame rate the host should pace to.
     void SetTargetFrameRate(int framesPerSecond);
     void SetPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
 
+    // The render pass. Drawables join when enabled and leave when disabled; cameras likewise,
+    // so that the main one is found without a search through the scene.
+    void AddDrawable(Drawable& drawable);
+    void RemoveDrawable(Drawable& drawable);
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    // The enabled camera tagged "MainCamera", else the oldest enabled one; null without any.
+    Camera* MainCamera() const;
+    // What the last frame drew, in draw order.
+    const RenderList& GetRenderList() const { return renderList_; }
+    // Builds the render list from the enabled drawables as they stand.
+    void BuildRenderList();
+
+    // Audio commands for the backend; sources push to it, the backend drains it every frame.
+    AudioCommandQueue& Audio() { return audio_; }
+    std::uint32_t NextAudioSourceId() { return nextAudioSourceId_++; }
+
 private:
+    void Present();
+
     Backend& backend_;
     Time time_;
     InputState input_;
@@ -106,6 +131,11 @@ private:
     Physics2D physics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<Drawable*> drawables_;
+    std::vector<Camera*> cameras_;
+    RenderList renderList_;
+    AudioCommandQueue audio_;
+    std::uint32_t nextAudioSourceId_ = 1;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     ManagerRegistry managers_;

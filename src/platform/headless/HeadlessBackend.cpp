@@ -1,10 +1,11 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include "platform/audio/AudioCommandQueue.h"
 #include "platform/core/Engine.h"
 
 namespace wr {
 
-double HeadlessBackend::NextFrameDelta(int targetFrameRate) {
+double HeadlessBackend::FrameSeconds(int targetFrameRate) const {
     if (frameSeconds > 0.0) {
         return frameSeconds;
     }
@@ -58,7 +59,17 @@ void HeadlessBackend::Poll(Engine& engine) {
     pending_.clear();
 }
 
-// Nothing to draw: tests read the scene itself.
-void HeadlessBackend::Render(Engine& /*engine*/) {}
+// Nothing to draw: tests and --dump-render read the engine's render list.
+void HeadlessBackend::Render(Engine& /*engine*/, const RenderList& /*list*/) {}
+
+void HeadlessBackend::PlayAudio(Engine& engine, const AudioCommandQueue& commands) {
+    if (!keepAudioLog) {
+        return;
+    }
+    for (const AudioCommand& c : commands.Pending()) {
+        audioLog_.push_back({engine.GetTime().frameCount, c.type, c.source, std::string(c.clip),
+                             c.volume, c.loop, c.flag});
+    }
+}
 
 }  // namespace wr

@@ -1,25 +1,47 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/audio/AudioCommand.h"
 #include "platform/core/Backend.h"
+#include "platform/core/Vec2.h"
 #include "platform/input/ControllerInput.h"
 #include "platform/input/KeyCode.h"
-#include "platform/core/Vec2.h"
 
 namespace wr {
 
-// No window and a virtual clock: every frame lasts exactly `frameSeconds` (or one frame of
-// the target rate when it is 0). Input is scripted: whatever a test queues is delivered at the
-// next poll, so a test steps the real game frame by frame, deterministically.
+// No window, no sound device. Every frame lasts exactly `frameSeconds` of a virtual clock (or
+// one frame of the target rate when it is 0). Input is scripted: whatever a test queues is
+// delivered at the next poll, so a test steps the real game frame by frame, deterministically.
+// The render list stays with the engine; audio commands are dropped unless a log is asked for.
 class HeadlessBackend : public Backend {
 public:
-    double frameSeconds = 0.0;
+    // An audio command as the backend received it, with the clip name copied out.
+    struct AudioRecord {
+        std::int64_t frame = 0;  // the engine's frame count when it was drained
+        AudioCommand::Type type = AudioCommand::Type::Play;
+        std::uint32_t source = 0;
+        std::string clip;
+        float volume = 1.0f;
+        bool loop = false;
+        bool flag = false;
+    };
 
-    double NextFrameDelta(int targetFrameRate) override;
+    double frameSeconds = 0.0;
+    // Off by default: a log that grows would allocate in steady play.
+    bool keepAudioLog = false;
+
+    // The length of the next frame on the virtual clock.
+    double FrameSeconds(int targetFrameRate) const;
     void Poll(Engine& engine) override;
-    void Render(Engine& engine) override;
+    void Render(Engine& engine, const RenderList& list) override;
+    void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
+
+    const std::vector<AudioRecord>& AudioLog() const { return audioLog_; }
+    void ClearAudioLog() { audioLog_.clear(); }
 
     void PressKey(KeyCode key) { Queue({Event::Kind::Key, 0, true, 0.0f, {}, key}); }
     void ReleaseKey(KeyCode key) { Queue({Event::Kind::Key, 0, false, 0.0f, {}, key}); }
@@ -77,6 +99,7 @@ private:
     void Queue(const Event& event) { pending_.push_back(event); }
 
     std::vector<Event> pending_;
+    std::vector<AudioRecord> audioLog_;
     bool quit_ = false;
 };
 

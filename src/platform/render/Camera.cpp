@@ -47,6 +47,23 @@ Vec2 Camera::WorldToScreenPoint(Vec2 world) const {
             (viewportRect_.y + v.y * viewportRect_.height) * static_cast<float>(s.height)};
 }
 
+void Camera::TopLeftPixelMapping(Vec2& scale, Vec2& offset) const {
+    // The mapping is affine: two points give it.
+    const float screenHeight = static_cast<float>(GetEngine().GetScreen().height);
+    const Vec2 origin = WorldToScreenPoint({0.0f, 0.0f});
+    const Vec2 unit = WorldToScreenPoint({1.0f, 1.0f});
+    scale = {unit.x - origin.x, -(unit.y - origin.y)};
+    offset = {origin.x, screenHeight - origin.y};
+}
+
+void Camera::OnEnable() {
+    GetEngine().AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+    GetEngine().RemoveCamera(*this);
+}
+
 Rect Camera::WorldBounds() const {
     const Vec2 lo = ViewportToWorldPoint({0.0f, 0.0f});
     const Vec2 hi = ViewportToWorldPoint({1.0f, 1.0f});

@@ -26,6 +26,16 @@ public:
     Vec2 WorldToScreenPoint(Vec2 world) const;
     // The world rectangle the camera sees.
     Rect WorldBounds() const;
+    // World to screen pixels with the origin at the top left and y growing downwards (as the
+    // render list gives boxes) as pixel = world * scale + offset, worked out once so that the
+    // render pass applies it to every item without asking the camera again.
+    void TopLeftPixelMapping(Vec2& scale, Vec2& offset) const;
+
+protected:
+    // Enabled cameras are known to the engine, so the render pass finds the main one without
+    // a search through the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Rect viewportRect_{0.0f, 0.0f, 1.0f, 1.0f};

@@ -21,10 +21,14 @@ struct RenderItem {
     std::string_view objectName;
     int sortingLayer = 0;
     int order = 0;
-    std::uint64_t sequence = 0;  // creation order, the last tie-break
-    // Screen pixels, origin at the top left, y growing downwards.
+    std::uint64_t sequence = 0;  // creation order of the drawing object
+    // Place on the list as it was filled: items of one drawable with equal keys keep the order
+    // the drawable gave them. The list sets it.
+    std::uint32_t index = 0;
+    // Screen pixels, origin at the top left, y growing downwards; the box before rotation.
     Rect box;
-    Color color;  // colour times alpha of the item
+    float rotation = 0.0f;  // degrees, counter-clockwise on screen, about the box's centre
+    Color color;            // colour times alpha of the item
     bool flipX = false;
     bool flipY = false;
     std::string_view sprite;  // art name (sprites and images)

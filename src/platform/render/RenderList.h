@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/RenderItem.h"
@@ -12,16 +13,29 @@ namespace wr {
 class RenderList {
 public:
     void Clear() { items_.clear(); }
-    void Reserve(std::size_t count) { items_.reserve(count); }
-    void Add(const RenderItem& item) { items_.push_back(item); }
-    // Stable sort into draw order.
+    void Reserve(std::size_t count);
+    void Add(const RenderItem& item) {
+        items_.push_back(item);
+        items_.back().index = static_cast<std::uint32_t>(items_.size() - 1);
+    }
+    // Into draw order; items with equal keys keep the order they were added in.
     void Sort();
 
     const std::vector<RenderItem>& Items() const { return items_; }
     std::size_t Size() const { return items_.size(); }
 
 private:
+    // The draw order packed into integers: sorting these and moving each item once is several
+    // times faster than sorting the items themselves with thousands on the list.
+    struct Key {
+        std::uint64_t spaceAndLayer;
+        std::uint64_t orderAndSequence;  // the sequence's low 32 bits: ids do not get that high
+        std::uint32_t index;
+    };
+
     std::vector<RenderItem> items_;
+    std::vector<RenderItem> sorted_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace wr

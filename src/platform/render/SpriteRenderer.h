@@ -2,20 +2,30 @@
 
 #include <string>
 
-#include "platform/render/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vec2.h"
+#include "platform/render/Color.h"
+#include "platform/render/Drawable.h"
 
 namespace wr {
 
 // Draws one sprite, by name, centred on its object. The backend resolves the name to art.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Drawable {
 public:
     std::string sprite;
     Vec2 size{1.0f, 1.0f};  // world units
     Color color;
     bool flipX = false;
+    bool flipY = false;
+    // Layers draw in rising order; within a layer, the order; then the older object first.
+    int sortingLayer = 0;
     int sortingOrder = 0;
+
+    void AppendRenderItems(RenderList& list, const RenderContext& context) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace wr
