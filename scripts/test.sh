@@ -24,3 +24,6 @@ CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" \
     --timeout 600
+
+echo "== Browser build in headless Chromium"
+bash scripts/web-test.sh

@@ -27,6 +27,11 @@ add_custom_command(OUTPUT ${WR_WEB_OUT}/index.html
     VERBATIM)
 add_custom_target(wr_web_page DEPENDS ${WR_WEB_OUT}/index.html)
 
+# SDL's audio and timers call these JavaScript helpers; read from a file because a '$' does not
+# survive the build tool and the shell in between.
+set(WR_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${WR_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+
 add_executable(whisker-rain ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
 target_link_libraries(whisker-rain PRIVATE wr_game wr_sdl wr_net_fetch)
 wr_warnings(whisker-rain)
@@ -39,7 +44,7 @@ target_link_options(whisker-rain PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WR_WEB_LIBRARY_FUNCS}"
     "-sEXPORTED_FUNCTIONS=_main,_wr_set_hidden,_wr_state_json"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
     -lidbfs.js
