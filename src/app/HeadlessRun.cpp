@@ -1,6 +1,10 @@
 #include "app/HeadlessRun.h"
 
 #include <string_view>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
@@ -48,6 +52,26 @@ void PrintRenderList(const wr::RenderList& list, std::FILE* to) {
     }
 }
 
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text) {
+    float values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string part(text.substr(start, end - start));
+        char* stop = nullptr;
+        const float value = std::strtof(part.c_str(), &stop);
+        if (part.empty() || *stop != '\0' || !std::isfinite(value) || value < 0.0f) {
+            return std::nullopt;
+        }
+        values[i] = value;
+        start = end + 1;
+    }
+    return SafeAreaInsets{values[0], values[1], values[2], values[3]};
+}
+
 int RunHeadless(const HeadlessRunOptions& options) {
     wr::FilePreferenceStore prefs(options.prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
@@ -59,6 +83,15 @@ int RunHeadless(const HeadlessRunOptions& options) {
     screen.height = options.screenHeight;
     screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
                        static_cast<float>(screen.height)};
+    const SafeAreaInsets& insets = options.safeArea;
+    const float width = static_cast<float>(screen.width) - insets.left - insets.right;
+    const float height = static_cast<float>(screen.height) - insets.top - insets.bottom;
+    if (width <= 0.0f || height <= 0.0f) {
+        std::fprintf(stderr, "--safe-area leaves nothing of the %dx%d screen\n", screen.width,
+                     screen.height);
+        return 2;
+    }
+    screen.safeArea = {insets.left, insets.bottom, width, height};
     SceneBuilder::Build(headless.engine(), {});
     headless.Step(options.frames);
     if (options.dumpRender) {

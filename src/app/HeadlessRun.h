@@ -3,6 +3,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Pixels of the screen edges that a notch or a system bar covers.
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
+// "L,T,R,B": four numbers of pixels, none negative; nothing for anything else.
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text);
 
 namespace wr {
 class RenderList;
@@ -18,6 +31,7 @@ struct HeadlessRunOptions {
     bool dumpRender = false;
     int screenWidth = 1280;
     int screenHeight = 720;
+    SafeAreaInsets safeArea;
 };
 
 int RunHeadless(const HeadlessRunOptions& options);

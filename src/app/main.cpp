@@ -41,6 +41,7 @@ void PrintUsage(std::FILE* to) {
                  "                          layer, order, x, y, width, height (pixels, origin\n"
                  "                          at the top left), text\n"
                  "  --screen WxH            the headless screen size (default 1280x720)\n"
+                 "  --safe-area L,T,R,B     pixels of the screen edges a notch or bar covers\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -137,6 +138,15 @@ int main(int argc, char** argv) {
         }
         if (arg == "--dump-render") {
             headless.dumpRender = true;
+            continue;
+        }
+        if (arg == "--safe-area") {
+            const auto insets = i + 1 < argc ? ParseSafeAreaInsets(argv[++i]) : std::nullopt;
+            if (!insets) {
+                std::fprintf(stderr, "--safe-area needs four pixel counts: L,T,R,B\n");
+                return 2;
+            }
+            headless.safeArea = *insets;
             continue;
         }
         if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--screen") {

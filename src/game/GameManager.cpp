@@ -72,8 +72,9 @@ void GameManager::OnUpdate() {
             inGameMode = InGameMode::NORMAL_GAME;
             break;
         case InGameMode::PAUSE:
-            // Only a finger on the screen starts the next stage; keys and clicks do not.
-            if (GetEngine().Input().TouchCount() > 0) {
+            // Only a finger on the screen starts the next stage; keys, clicks and presses on the UI
+            // (the pause button) do not.
+            if (GetEngine().Input().UnclaimedTouchCount() > 0) {
                 UI().SetReadyPanel(false, 0);
                 inGameMode = InGameMode::START_TRIGGER;
             }

@@ -2,5 +2,7 @@
 
 ICustomTouchInput::~ICustomTouchInput() {
     // The registry keeps plain pointers; a control that is gone must not stay reachable.
-    TouchInput::Unregister(this);
+    if (TouchInput* registry = registeredIn.Get()) {
+        registry->Unregister(this);
+    }
 }

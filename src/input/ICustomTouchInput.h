@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/TouchInput.h"
+#include "platform/core/Ref.h"
 
 // What every on-screen touch control offers the registry. A control registers itself once,
 // when it is created; when it is destroyed it leaves the registry on its own.
@@ -23,4 +24,9 @@ protected:
     ICustomTouchInput() = default;
     ICustomTouchInput(const ICustomTouchInput&) = default;
     ICustomTouchInput& operator=(const ICustomTouchInput&) = default;
+
+private:
+    friend class TouchInput;
+    // The registry that holds this control, to leave it on destruction.
+    wr::Ref<TouchInput> registeredIn;
 };

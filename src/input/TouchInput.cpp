@@ -4,12 +4,23 @@
 #include <string_view>
 
 #include "input/ICustomTouchInput.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> kButtonNames = {"A",        "B",         "X",   "Y",
                                                           "LEFT_BTN", "RIGHT_BTN", "NONE"};
 }  // namespace
+
+void TouchInput::OnCreate() {
+    if (IsDuplicate()) {
+        GetScene().Destroy(Owner());  // one registry per game
+        return;
+    }
+    Owner().MarkSurviveSceneChange();
+}
 
 void TouchInput::RegisterTouchInput(TouchButtonCode butonCode, ICustomTouchInput* input) {
     Register(static_cast<int32_t>(butonCode), CodeName(butonCode), input);
@@ -24,14 +35,25 @@ void TouchInput::Register(int32_t code, const std::string& name, ICustomTouchInp
         wr::Log::Error(name + " not registered: no touch control given");
         return;
     }
-    if (!dicTouchInput.try_emplace(code, input).second) {
-        wr::Log::Error(name + " Already Registered");
+    TouchInput* registry = Instance();
+    if (registry == nullptr) {
+        wr::Log::Error(name + " not registered: no engine is running");
+        return;
     }
+    if (!registry->dicTouchInput.try_emplace(code, input).second) {
+        wr::Log::Error(name + " Already Registered");
+        return;
+    }
+    input->registeredIn = registry;
 }
 
 ICustomTouchInput* TouchInput::Find(int32_t code) {
-    const auto it = dicTouchInput.find(code);
-    return it != dicTouchInput.end() ? it->second : nullptr;
+    TouchInput* registry = Instance();
+    if (registry == nullptr) {
+        return nullptr;
+    }
+    const auto it = registry->dicTouchInput.find(code);
+    return it != registry->dicTouchInput.end() ? it->second : nullptr;
 }
 
 float TouchInput::GetAxis(TouchAxisCode touchAxisCode) {

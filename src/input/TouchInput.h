@@ -4,15 +4,19 @@
 #include <map>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/core/SingletonBase.h"
 
 class ICustomTouchInput;
 
 // The registry of the on-screen touch controls. Each control registers itself under its code
 // or codes when it is created; the input layer polls the registry by code once per frame.
-// Everything is class-level: no instance is needed.
-class TouchInput : public wr::Component {
+// The static functions are the whole interface; behind them every engine has a registry of its
+// own (the TouchInput singleton of its scene, made on first use), so the controls of one game
+// never answer for another's.
+class TouchInput : public SingletonBase<TouchInput> {
 public:
+    static constexpr const char* kObjectName = "TouchInput";
+
     enum class TouchButtonCode : int32_t {
         A = 0,
         B = 1,
@@ -31,7 +35,7 @@ public:
     // Buttons and axes share one map, keyed by the code's value: buttons 0..6, axes 10000 and
     // 10001. The first control under a code keeps it. A control leaves the map when it is
     // destroyed, so a lookup never reaches a control that is gone.
-    static inline std::map<int32_t, ICustomTouchInput*> dicTouchInput;
+    std::map<int32_t, ICustomTouchInput*> dicTouchInput;
 
     static void RegisterTouchInput(TouchButtonCode butonCode, ICustomTouchInput* input);
     static void RegisterTouchInput(TouchAxisCode axisCode, ICustomTouchInput* input);
@@ -46,10 +50,15 @@ public:
     static std::string CodeName(TouchButtonCode code);
     static std::string CodeName(TouchAxisCode code);
 
+    // The control under the code in the current engine's registry, or null.
+    static ICustomTouchInput* Find(int32_t code);
+
     // Removes every entry of the control; ICustomTouchInput's destructor calls it.
-    static void Unregister(const ICustomTouchInput* input);
+    void Unregister(const ICustomTouchInput* input);
+
+protected:
+    void OnCreate() override;
 
 private:
     static void Register(int32_t code, const std::string& name, ICustomTouchInput* input);
-    static ICustomTouchInput* Find(int32_t code);
 };

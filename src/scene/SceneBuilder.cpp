@@ -21,6 +21,7 @@
 #include "play/TimeScaleManger.h"
 #include "scene/SceneLayout.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/CameraResolution.h"
 #include "ui/UIManager.h"
 
 void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
@@ -38,6 +39,8 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     builder.BuildAds(options);
     builder.BuildGameManager(options);
     scene.EndBuild();
+    // After the build: the screens' labels have subscribed to the language by now.
+    builder.ui_.HideAtStart();
 }
 
 // Before the player and note mode: per-frame hooks run in creation order, and whoever steers
@@ -51,6 +54,7 @@ void SceneBuilder::BuildCamera() {
     wr::SceneObject& o = engine_.GetScene().CreateObject("Main Camera");
     o.SetTag("MainCamera");
     o.AddComponent<wr::Camera>().orthographicSize = SceneLayout::kCameraHalfHeight;
+    o.AddComponent<CameraResolution>();
 }
 
 void SceneBuilder::BuildGround() {
@@ -148,7 +152,7 @@ void SceneBuilder::BuildNoteMode() {
 
 void SceneBuilder::BuildManagers() {
     wr::Scene& scene = engine_.GetScene();
-    scene.CreateObject("UIManager").AddComponent<UIManager>();
+    uiManager_ = &ui_.Build();
 
     BuildSound();
     BuildPools(scene.CreateObject("PoolManager").AddComponent<PoolManager>());
@@ -187,6 +191,17 @@ void SceneBuilder::BuildAds(const Options& options) {
     auto& ads = o.AddComponent<AdManager>();
     ads.googlePlayGameId = options.adGameId;
     ads.service = &service;
+    // The game-over panel asks the ad manager; the manager is reached when asked, so a scene
+    // without one (a bare test) simply offers no video.
+    uiManager_->isAdsReady = [] {
+        AdManager* manager = AdManager::Instance();
+        return manager != nullptr && manager->IsAdsReady();
+    };
+    uiManager_->showAdvertisement = [] {
+        if (AdManager* manager = AdManager::Instance()) {
+            manager->ShowAdvertisement();
+        }
+    };
 }
 
 namespace {

@@ -8,9 +8,11 @@ class SceneObject;
 }  // namespace wr
 
 #include "input/InputManager.h"
+#include "scene/UIBuilder.h"
 
 class GameManager;
 class PoolManager;
+class UIManager;
 
 // Builds the main scene: the same objects for the window, the browser and the headless tests.
 // Each subsystem adds its objects in a step of its own; all steps run inside one scene build,
@@ -35,7 +37,7 @@ public:
     static void Build(wr::Engine& engine, const Options& options);
 
 private:
-    explicit SceneBuilder(wr::Engine& engine) : engine_(engine) {}
+    explicit SceneBuilder(wr::Engine& engine) : engine_(engine), ui_(engine) {}
 
     void BuildInput();
     void BuildCamera();
@@ -50,7 +52,9 @@ private:
     void BuildGameManager(const Options& options);
 
     wr::Engine& engine_;
+    UIBuilder ui_;
     InputManager::InputType inputType_ = InputManager::InputType::MouseAndKeyboard;
     wr::SceneObject* spawner_ = nullptr;
     wr::SceneObject* noteChecker_ = nullptr;
+    UIManager* uiManager_ = nullptr;
 };

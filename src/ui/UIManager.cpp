@@ -1,10 +1,58 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "ads/AdManager.h"
+#include "audio/SoundManager.h"
+#include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/KeyCode.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "ui/PauseButtonImage.h"
+#include "ui/UIPopup.h"
+#include "ui/UIRecordPanel.h"
+
+namespace {
+constexpr int32_t kRequiredJellyText = 10018;
+const std::string kEmpty;
+
+void Show(wr::SceneObject* object, bool isOn) {
+    if (object != nullptr) {
+        object->SetActive(isOn);
+    }
+}
+
+void Show(const wr::Component* component, bool isOn) {
+    if (component != nullptr) {
+        component->Owner().SetActive(isOn);
+    }
+}
+
+bool Showing(const wr::SceneObject* object) {
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+const std::string& TextOf(const wr::TextLabel* label) {
+    return label != nullptr ? label->Text() : kEmpty;
+}
+
+void SetNumberText(wr::TextLabel* label, const char* prefix, int32_t value) {
+    if (label == nullptr) {
+        return;
+    }
+    // Short enough for the string's own buffer: no heap in steady play.
+    std::string text = prefix;
+    text += std::to_string(value);
+    label->SetText(text);
+}
+}  // namespace
 
 void UIManager::OnCreate() {
     if (IsDuplicate()) {
@@ -12,66 +60,147 @@ void UIManager::OnCreate() {
         return;
     }
     Owner().MarkSurviveSceneChange();
+    requiredJellyFormat.reserve(64);
+    formatted.reserve(64);
+    // The price format is read again only after the language changed, so a game over in
+    // steady play reads no table and allocates nothing.
+    LocalizationDataManager::Instance()->AddListener(
+        *this, [this](bool /*reset*/) { requiredJellyFormatStale = true; });
 }
 
-void UIManager::SetStageNum(int stageNum) {
-    stageUI = "STAGE " + std::to_string(stageNum);
+// Also while the time scale is 0: the back key resumes a paused game.
+void UIManager::OnUpdate() {
+    if (GetEngine().Input().GetKeyDown(wr::KeyCode::Escape)) {
+        ClosePanel();
+    }
 }
 
-void UIManager::SetJellyNum(int jellyNum) {
-    jellyUI = std::to_string(jellyNum);
+// ---- calls from the game flow ----
+
+void UIManager::SetLoadingPanel(bool isOn) {
+    Show(LoadingPanelObject, isOn);
 }
 
-void UIManager::SetScore(int score) {
-    scoreUI = "SCORE " + std::to_string(score);
+void UIManager::SetLoadingProgressbar(float value) {
+    if (lodingSlider != nullptr) {
+        lodingSlider->SetValue(value);
+    }
 }
 
 void UIManager::SetMainMenuScene(bool isOn) {
-    mainMenuOn = isOn;
-    hudOn = !isOn;
+    Show(mainMenuObject, isOn);
+    Show(scoreUI, !isOn);
+    Show(stageUI, !isOn);
+    Show(jellyUIObject, !isOn);
+    Show(TouchAxisObject, !isOn);
+    Show(PauseIconObject, !isOn);
+    Show(bestScoreText, false);
 }
 
-void UIManager::SetGameOver(bool gameOverUI, int /*bestScore*/, bool canRetry) {
+void UIManager::SetScore(int32_t score) {
+    SetNumberText(scoreUI, "SCORE ", score);
+}
+
+void UIManager::SetStageNum(int32_t stageNum) {
+    SetNumberText(stageUI, "STAGE ", stageNum);
+}
+
+void UIManager::SetJellyNum(int32_t jellyNum) {
+    SetNumberText(jellyUI, "", jellyNum);
+}
+
+void UIManager::SetReadyPanel(bool isOn, int32_t stageNum) {
+    SetNumberText(readyUI, "STAGE ", stageNum);
+    Show(readyPanelObject, isOn);
+}
+
+void UIManager::SetTouchAxisObject(bool isOn) {
+    Show(TouchAxisObject, isOn);
+}
+
+void UIManager::SetGameOver(bool gameOverUI, int32_t /*bestScore*/, bool canRetry) {
+    // The ad service is asked once per panel, and only when the video revive is allowed.
+    const bool offerAd = gameOverUI && canAdsRetry && isAdsReady && isAdsReady();
+    GameManager* game = GameManager::Instance();
+    const bool canJelly = game->canJellyRetry();
+    Show(adsRetryObject, offerAd);
+    Show(gameoverObject, gameOverUI);
+    Show(jellyRetryButton, gameOverUI);
+    if (jellyRetryButton != nullptr) {
+        jellyRetryButton->SetEnabled(canJelly);
+    }
+    Show(notEnoughJellyObject, !canJelly);
+    jellyRetryPrice = game->RequiredJelly();
+    FormatRequiredJelly(jellyRetryPrice);
+    Show(TouchAxisObject, !gameOverUI);
+    Show(TouchButtonObject, !gameOverUI);
+    canAdsRetry = canRetry;
     if (gameOverUI) {
-        GameManager* game = GameManager::Instance();
-        jellyRetryEnabled = game != nullptr && game->canJellyRetry();
-        jellyRetryPrice = game != nullptr ? game->RequiredJelly() : 0;
-        // The ad service is asked once per panel, and only when the ad revive is allowed.
-        adRetryShown = lastCanRetry && AdManager::Instance()->IsAdsReady();
         ++gameOverShows;
     }
-    gameOverPanelOn = gameOverUI;
-    lastCanRetry = canRetry;
 }
 
-void UIManager::SetReadyPanel(bool isOn, int stageNum) {
-    readyUI = "STAGE " + std::to_string(stageNum);
-    readyPanelOn = isOn;
+void UIManager::FormatRequiredJelly(int32_t price) {
+    if (requiredJellyText == nullptr) {
+        return;
+    }
+    LocalizationDataManager* texts = LocalizationDataManager::Instance();
+    if (requiredJellyFormatStale || !texts->LoadComplete) {
+        requiredJellyFormat = texts->GetLocalizationData(kRequiredJellyText);
+        requiredJellyFormatStale = !texts->LoadComplete;
+    }
+    formatted.clear();
+    const std::size_t at = requiredJellyFormat.find("{0}");
+    if (at == std::string::npos) {
+        formatted = requiredJellyFormat;
+    } else {
+        formatted.append(requiredJellyFormat, 0, at);
+        formatted += std::to_string(price);
+        formatted.append(requiredJellyFormat, at + 3, std::string::npos);
+    }
+    requiredJellyText->SetText(formatted);
 }
 
 void UIManager::DisplayBestScore() {
+    if (bestScoreText == nullptr) {
+        return;
+    }
+    StopRoutine(bestScoreRoutine);  // one notice at a time
     ++bestScoreNotices;
+    bestScoreRoutine = StartRoutine(BestScoreRoutine());
 }
 
-void UIManager::OpenPopup(const std::string& str, std::function<void()> action) {
-    OpenPopup(std::string(), str, std::move(action));
-}
-
-void UIManager::OpenPopup(const std::string& spriteName, const std::string& str,
-                          std::function<void()> action) {
-    popupSprite = spriteName;
-    popupText = str;
-    popupAction = std::move(action);
-    popupOn = true;
+// Fully visible for 2 s, a linear fade over the next second, hidden 4 s after the fade
+// began; on scaled time, so a pause freezes it. Each frame shows the alpha of the time before
+// its step.
+wr::Routine UIManager::BestScoreRoutine() {
+    wr::Color color = bestScoreText->color;
+    color.a = 1.0f;
+    bestScoreText->color = color;
+    Show(bestScoreText, true);
+    float t = 0.0f;
+    co_await wr::WaitForSeconds{2.0f};
+    for (;;) {
+        const float a = std::clamp(1.0f - t, 0.0f, 1.0f);
+        t += GetTime().deltaTime;
+        if (t > 4.0f) {
+            Show(bestScoreText, false);
+            co_return;
+        }
+        color = bestScoreText->color;
+        color.a = a;
+        bestScoreText->color = color;
+        co_await wr::NextFrame{};
+    }
 }
 
 void UIManager::SetTutorial(TutorialManager::TutorialState state) {
     switch (state) {
         case TutorialManager::TutorialState::NORMAL_CONTROL:
-            tutorialMovementOn = true;
+            Show(tutorialMovementObject, true);
             break;
         case TutorialManager::TutorialState::NORMAL_GAME:
-            tutorialMovementOn = false;
+            Show(tutorialMovementObject, false);
             break;
         default:
             wr::Log::Error("UIMANAGER: SetTutorial- state not found");
@@ -79,27 +208,24 @@ void UIManager::SetTutorial(TutorialManager::TutorialState state) {
     }
 }
 
-void UIManager::RestartGame_Ads() {
-    AdManager::Instance()->ShowAdvertisement();
-}
-
-void UIManager::PauseGame_Tutorial() {
-    if (gameOverPanelOn) {
+void UIManager::OpenPopup(const std::string& spriteName, const std::string& str,
+                          std::function<void()> action) {
+    if (uiPopup == nullptr) {
         return;
     }
-    float& scale = GetEngine().GetTime().timeScale;
-    const bool running = scale != 0.0f;
-    tutorialPausePanelOn = running;
-    scale = running ? 0.0f : 1.0f;
+    uiPopup->SetPopupInfo(spriteName, str, std::move(action), true);
+    Show(uiPopup, true);
 }
 
-void UIManager::ExitTutorial() {
-    if (tutorialPausePanelOn) {
-        PauseGame_Tutorial();
+void UIManager::OpenPopup(const std::string& str, std::function<void()> action) {
+    if (uiPopup == nullptr) {
+        return;
     }
-    GameManager::Instance()->BackToMainMenu();
-    TutorialManager::Instance()->ResetTutorial();
+    uiPopup->SetPopupInfo(str, std::move(action), true);
+    Show(uiPopup, true);
 }
+
+// ---- button operations ----
 
 void UIManager::StartGame() {
     SetMainMenuScene(false);
@@ -112,27 +238,233 @@ void UIManager::StartTutorial() {
 }
 
 void UIManager::RestartGame() {
+    if (Showing(PausePanelObject)) {
+        PauseGame();
+    }
+    Show(bestScoreText, false);
     GameManager::Instance()->ResetGameData();
 }
 
+void UIManager::RestartGame_Ads() {
+    if (showAdvertisement) {
+        showAdvertisement();
+    } else {
+        wr::Log::Warning("No ad service: the video revive is not available");
+    }
+}
+
+void UIManager::RestartGame_Jelly() {
+    GameManager::Instance()->RestartGame_Jelly();
+}
+
+void UIManager::PauseGame() {
+    if (GameManager::Instance()->inGameMode == GameManager::InGameMode::TUTORIAL) {
+        PauseGame_Tutorial();
+        return;
+    }
+    TogglePause(PausePanelObject);
+}
+
+void UIManager::PauseGame_Tutorial() {
+    TogglePause(TutorialPausePanelObject);
+}
+
+// Any running time scale counts as running: a pause during slow motion sets 0, and a resume
+// always sets 1.
+void UIManager::TogglePause(wr::SceneObject* panel) {
+    if (Showing(gameoverObject)) {
+        return;
+    }
+    float& timeScale = GetEngine().GetTime().timeScale;
+    const float t = timeScale;
+    Show(panel, t != 0.0f);
+    if (Showing(panel)) {
+        stackPanel.push(panel);
+    } else if (!stackPanel.empty()) {
+        stackPanel.pop();
+    }
+    if (pauseButtonImage != nullptr) {
+        pauseButtonImage->SetPauseButtonImage(t == 0.0f);
+    }
+    timeScale = t == 0.0f ? 1.0f : 0.0f;
+}
+
 void UIManager::QuitGame() {
+    if (Showing(PausePanelObject)) {
+        PauseGame();
+    }
     GameManager* game = GameManager::Instance();
     game->ResetGameData();
     game->BackToMainMenu();
 }
 
-void UIManager::RetryByJelly() {
-    GameManager::Instance()->RestartGame_Jelly();
+void UIManager::ExitTutorial() {
+    if (Showing(TutorialPausePanelObject)) {
+        PauseGame_Tutorial();
+    }
+    GameManager::Instance()->BackToMainMenu();
+    TutorialManager::Instance()->ResetTutorial();
 }
 
-void UIManager::ConfirmPopup() {
-    if (!popupOn) {
+void UIManager::SettingGame() {
+    if (Showing(SettingObject)) {
         return;
     }
-    popupOn = false;
-    std::function<void()> action = std::move(popupAction);
-    popupAction = nullptr;
-    if (action) {
-        action();
+    GameManager* game = GameManager::Instance();
+    if (soundToggle != nullptr) {
+        soundToggle->SetIsOn(game->IsSoundOn());
+        soundToggle->onValueChanged.RemoveAllListeners();
+        soundToggle->onValueChanged.AddListener(
+            [](bool isOn) { GameManager::Instance()->IsSoundOn(isOn); });
+    }
+    if (bgmToggle != nullptr) {
+        bgmToggle->SetIsOn(game->IsBGMOn());
+        bgmToggle->onValueChanged.RemoveAllListeners();
+        bgmToggle->onValueChanged.AddListener([](bool isOn) {
+            GameManager::Instance()->IsBGMOn(isOn);
+            if (isOn) {
+                SoundManager::Instance()->PlayBGMSound("Casual - Level 1 (Loop_01)");
+            }
+        });
+    }
+    const bool korean =
+        LocalizationDataManager::Instance()->CurrentLanguage() == LocalizationDataManager::kKorean;
+    if (eng_LanToggle != nullptr) {
+        eng_LanToggle->SetIsOn(!korean);
+    }
+    if (kor_LanToggle != nullptr) {
+        kor_LanToggle->SetIsOn(korean);
+    }
+    if (eng_LanToggle != nullptr) {
+        eng_LanToggle->onValueChanged.RemoveAllListeners();
+        eng_LanToggle->onValueChanged.AddListener([](bool isOn) {
+            if (isOn) {
+                LocalizationDataManager::Instance()->UpdateLanguageText(
+                    LocalizationDataManager::kEnglish);
+            }
+        });
+    }
+    if (kor_LanToggle != nullptr) {
+        kor_LanToggle->onValueChanged.RemoveAllListeners();
+        kor_LanToggle->onValueChanged.AddListener([](bool isOn) {
+            if (isOn) {
+                LocalizationDataManager::Instance()->UpdateLanguageText(
+                    LocalizationDataManager::kKorean);
+            }
+        });
+    }
+    Show(SettingObject, true);
+    if (SettingObject != nullptr) {
+        stackPanel.push(SettingObject);
     }
 }
+
+void UIManager::ClosePanel() {
+    if (!stackPanel.empty()) {
+        wr::SceneObject* panel = stackPanel.top();
+        stackPanel.pop();
+        if (panel == PausePanelObject && Showing(PausePanelObject)) {
+            PauseGame();
+        }
+        if (panel == TutorialPausePanelObject && Showing(TutorialPausePanelObject)) {
+            PauseGame_Tutorial();
+        }
+        if (Showing(panel)) {
+            Show(panel, false);
+        }
+        return;
+    }
+    const GameManager::InGameMode mode = GameManager::Instance()->inGameMode;
+    if (mode == GameManager::InGameMode::NORMAL_GAME ||
+        mode == GameManager::InGameMode::NOTE_GAME) {
+        PauseGame();
+    }
+}
+
+void UIManager::OpenRecordPanel() {
+    if (uiRecordPanel == nullptr) {
+        return;
+    }
+    uiRecordPanel->SetRecordInfo(GameManager::Instance()->displayDicScores);
+    Show(uiRecordPanel, true);
+    stackPanel.push(&uiRecordPanel->Owner());
+}
+
+void UIManager::OpenCreditPanel() {
+    if (creditPanelObject == nullptr) {
+        return;
+    }
+    Show(creditPanelObject, true);
+    stackPanel.push(creditPanelObject);
+}
+
+// ---- what the screen shows ----
+
+const std::string& UIManager::ScoreText() const {
+    return TextOf(scoreUI);
+}
+
+const std::string& UIManager::StageText() const {
+    return TextOf(stageUI);
+}
+
+const std::string& UIManager::JellyText() const {
+    return TextOf(jellyUI);
+}
+
+const std::string& UIManager::ReadyText() const {
+    return TextOf(readyUI);
+}
+
+bool UIManager::LoadingPanelOn() const {
+    return Showing(LoadingPanelObject);
+}
+
+float UIManager::LoadingProgress() const {
+    return lodingSlider != nullptr ? lodingSlider->Value() : 0.0f;
+}
+
+bool UIManager::MainMenuOn() const {
+    return Showing(mainMenuObject);
+}
+
+bool UIManager::GameOverPanelOn() const {
+    return Showing(gameoverObject);
+}
+
+bool UIManager::JellyRetryEnabled() const {
+    return jellyRetryButton != nullptr && jellyRetryButton->Enabled();
+}
+
+bool UIManager::AdRetryShown() const {
+    return Showing(adsRetryObject);
+}
+
+bool UIManager::TouchAxisOn() const {
+    return TouchAxisObject != nullptr && TouchAxisObject->ActiveSelf();
+}
+
+bool UIManager::ReadyPanelOn() const {
+    return Showing(readyPanelObject);
+}
+
+bool UIManager::PopupOn() const {
+    return uiPopup != nullptr && uiPopup->Owner().ActiveInHierarchy();
+}
+
+const std::string& UIManager::PopupText() const {
+    return uiPopup != nullptr ? TextOf(uiPopup->text) : kEmpty;
+}
+
+const std::string& UIManager::PopupSprite() const {
+    static const std::string none;
+    if (uiPopup == nullptr || uiPopup->image == nullptr || !PopupOn() ||
+        !uiPopup->image->Owner().ActiveSelf()) {
+        return none;
+    }
+    return uiPopup->image->sprite;
+}
+
+bool UIManager::TutorialMovementOn() const { return Showing(tutorialMovementObject); }
+
+bool UIManager::TutorialPausePanelOn() const { return Showing(TutorialPausePanelObject); }

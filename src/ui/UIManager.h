@@ -1,100 +1,148 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <stack>
 #include <string>
+#include <vector>
 
 #include "platform/core/SingletonBase.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
 #include "tutorial/TutorialManager.h"
 
-// The screen flow's state: which panels show and what the HUD labels read. Drawing belongs to
-// the backend; the buttons of the scene call the public operations at the bottom.
+namespace wr {
+class Button;
+class SceneObject;
+class Slider;
+class TextLabel;
+class Toggle;
+}  // namespace wr
+
+class PauseButtonImage;
+class UIPopup;
+class UIRecordPanel;
+
+// Every screen of the game: the loading panel, the main menu, the HUD, the stage-ready panel,
+// the pause panels, the game-over panel with its revives, settings, records, credits, the
+// tutorial's movement guide and the popup. The game flow and the tutorial call the operations
+// at the top; the scene binds the buttons to the ones below them; the back key closes the
+// panel on top of the stack of panels the player opened, or pauses.
 class UIManager : public SingletonBase<UIManager> {
 public:
     static constexpr const char* kObjectName = "UIManager";
 
-    // Calls from the game flow.
-    void SetStageNum(int stageNum);
-    void SetJellyNum(int jellyNum);
-    void SetScore(int score);
-    void SetLoadingPanel(bool isOn) { loadingPanelOn = isOn; }
-    void SetLoadingProgressbar(float value) { loadingProgress = value; }
+    // Scene-set: the screens and widgets.
+    wr::SceneObject* mainMenuObject = nullptr;
+    wr::SceneObject* jellyUIObject = nullptr;
+    wr::SceneObject* gameoverObject = nullptr;
+    wr::SceneObject* adsRetryObject = nullptr;
+    wr::SceneObject* TouchAxisObject = nullptr;
+    wr::SceneObject* TouchButtonObject = nullptr;
+    wr::SceneObject* LoadingPanelObject = nullptr;
+    wr::SceneObject* PauseIconObject = nullptr;
+    wr::SceneObject* PausePanelObject = nullptr;
+    wr::SceneObject* TutorialPausePanelObject = nullptr;
+    wr::SceneObject* SettingObject = nullptr;
+    wr::SceneObject* tutorialMovementObject = nullptr;
+    wr::SceneObject* readyPanelObject = nullptr;
+    wr::SceneObject* notEnoughJellyObject = nullptr;
+    wr::SceneObject* creditPanelObject = nullptr;
+    wr::Button* jellyRetryButton = nullptr;
+    UIRecordPanel* uiRecordPanel = nullptr;
+    UIPopup* uiPopup = nullptr;
+    wr::Slider* lodingSlider = nullptr;
+    wr::TextLabel* scoreUI = nullptr;
+    wr::TextLabel* stageUI = nullptr;
+    wr::TextLabel* jellyUI = nullptr;
+    wr::TextLabel* readyUI = nullptr;
+    wr::TextLabel* bestScoreText = nullptr;
+    wr::TextLabel* requiredJellyText = nullptr;
+    PauseButtonImage* pauseButtonImage = nullptr;
+    wr::Toggle* soundToggle = nullptr;
+    wr::Toggle* bgmToggle = nullptr;
+    wr::Toggle* kor_LanToggle = nullptr;
+    wr::Toggle* eng_LanToggle = nullptr;
+
+    // The ad service's seam: whether a rewarded video is ready, and showing one. Without an ad
+    // service no video is ever ready.
+    std::function<bool()> isAdsReady;
+    std::function<void()> showAdvertisement;
+
+    // Calls from the game flow and the tutorial.
+    void SetLoadingPanel(bool isOn);
+    void SetLoadingProgressbar(float value);
     void SetMainMenuScene(bool isOn);
-    void SetGameOver(bool gameOverUI, int bestScore, bool canRetry);
-    void SetTouchAxisObject(bool isOn) { touchAxisOn = isOn; }
-    void SetReadyPanel(bool isOn, int stageNum);
+    void SetScore(int32_t score);
+    void SetStageNum(int32_t stageNum);
+    void SetJellyNum(int32_t jellyNum);
+    void SetReadyPanel(bool isOn, int32_t stageNum);
+    void SetTouchAxisObject(bool isOn);
+    void SetGameOver(bool gameOverUI, int32_t bestScore, bool canRetry);
     void DisplayBestScore();
-    void OpenPopup(const std::string& str, std::function<void()> action);
-    // The same with a picture of the popup's picture list ("Tutorial_Clear", "Tutorial_Note").
+    void SetTutorial(TutorialManager::TutorialState state);
     void OpenPopup(const std::string& spriteName, const std::string& str,
                    std::function<void()> action);
-    // The tutorial's movement guide: shown for NORMAL_CONTROL, hidden for NORMAL_GAME.
-    void SetTutorial(TutorialManager::TutorialState state);
+    void OpenPopup(const std::string& str, std::function<void()> action);
 
-    // Button operations bound by the scene.
+    // Bound to the buttons by the scene.
     void StartGame();
     void StartTutorial();
     void RestartGame();
-    void QuitGame();
-    void RetryByJelly();
-    // The ad-revive button: the revive follows when the video is reported finished.
     void RestartGame_Ads();
-    // The tutorial's pause button: pauses or resumes the tutorial.
+    void RestartGame_Jelly();
+    void PauseGame();
     void PauseGame_Tutorial();
-    // The tutorial pause panel's exit button: back to the menu, the tutorial abandoned.
+    void QuitGame();
     void ExitTutorial();
-    // The popup's confirm button: closes it, then runs its action.
-    void ConfirmPopup();
+    void SettingGame();
+    void ClosePanel();
+    void OpenRecordPanel();
+    void OpenCreditPanel();
 
-    // What the screen shows.
-    const std::string& ScoreText() const { return scoreUI; }
-    const std::string& StageText() const { return stageUI; }
-    const std::string& JellyText() const { return jellyUI; }
-    const std::string& ReadyText() const { return readyUI; }
-    bool LoadingPanelOn() const { return loadingPanelOn; }
-    float LoadingProgress() const { return loadingProgress; }
-    bool MainMenuOn() const { return mainMenuOn; }
-    bool HudOn() const { return hudOn; }
-    bool GameOverPanelOn() const { return gameOverPanelOn; }
-    bool JellyRetryEnabled() const { return jellyRetryEnabled; }
-    int JellyRetryPrice() const { return jellyRetryPrice; }
-    bool AdRetryShown() const { return adRetryShown; }
-    bool TouchAxisOn() const { return touchAxisOn; }
-    bool ReadyPanelOn() const { return readyPanelOn; }
+    // What the screen shows, for the game's own checks.
+    const std::string& ScoreText() const;
+    const std::string& StageText() const;
+    const std::string& JellyText() const;
+    const std::string& ReadyText() const;
+    bool LoadingPanelOn() const;
+    float LoadingProgress() const;
+    bool MainMenuOn() const;
+    bool GameOverPanelOn() const;
+    bool JellyRetryEnabled() const;
+    int32_t JellyRetryPrice() const { return jellyRetryPrice; }
+    bool AdRetryShown() const;
+    bool TouchAxisOn() const;
+    bool ReadyPanelOn() const;
+    bool PopupOn() const;
+    const std::string& PopupText() const;
+    // The popup's picture; empty for a popup without one.
+    const std::string& PopupSprite() const;
+    bool TutorialMovementOn() const;
+    bool TutorialPausePanelOn() const;
+    // How often the new-best notice and the game-over panel were started or opened.
     int BestScoreNotices() const { return bestScoreNotices; }
-    // How often the game-over panel was opened.
     int GameOverShows() const { return gameOverShows; }
-    bool PopupOn() const { return popupOn; }
-    const std::string& PopupText() const { return popupText; }
-    // Empty for a popup without a picture.
-    const std::string& PopupSprite() const { return popupSprite; }
-    bool TutorialMovementOn() const { return tutorialMovementOn; }
-    bool TutorialPausePanelOn() const { return tutorialPausePanelOn; }
+    std::size_t OpenPanels() const { return stackPanel.size(); }
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
 
 private:
-    std::string scoreUI = "SCORE 0";
-    std::string stageUI = "STAGE 1";
-    std::string jellyUI = "0";
-    std::string readyUI;
-    bool loadingPanelOn = false;
-    float loadingProgress = 0.0f;
-    bool mainMenuOn = false;
-    bool hudOn = false;
-    bool gameOverPanelOn = false;
-    bool jellyRetryEnabled = false;
-    int jellyRetryPrice = 0;
-    bool adRetryShown = false;
-    bool lastCanRetry = true;  // the ad revive is offered only after a call that allowed it
-    bool touchAxisOn = true;
-    bool readyPanelOn = false;
+    wr::Routine BestScoreRoutine();
+    // The price text from the localized format, into memory the label keeps.
+    void FormatRequiredJelly(int32_t price);
+    void TogglePause(wr::SceneObject* panel);
+
+    std::stack<wr::SceneObject*, std::vector<wr::SceneObject*>> stackPanel;
+    bool canAdsRetry = true;
+
+    std::string requiredJellyFormat;
+    bool requiredJellyFormatStale = true;
+    std::string formatted;
+    int32_t jellyRetryPrice = 0;
     int bestScoreNotices = 0;
     int gameOverShows = 0;
-    bool popupOn = false;
-    std::string popupText;
-    std::string popupSprite;
-    bool tutorialMovementOn = false;
-    bool tutorialPausePanelOn = false;
-    std::function<void()> popupAction;
+    wr::RoutineHandle bestScoreRoutine;
 };

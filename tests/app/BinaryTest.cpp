@@ -94,14 +94,18 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
     const auto lines = TabLines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    // The world's two sprites first, then the menu's widgets on the canvas.
+    ASSERT_GT(lines.size(), 2u) << run.out;
     for (const auto& fields : lines) {
         ASSERT_EQ(fields.size(), 9u);
-        EXPECT_EQ(fields[0], "sprite");
-        EXPECT_EQ(fields[8], "") << "no text on a sprite";
+        EXPECT_TRUE(fields[0] == "sprite" || fields[0] == "text") << fields[0];
+        if (fields[0] == "sprite") {
+            EXPECT_EQ(fields[8], "") << "no text on a sprite";
+        }
     }
-    // 600 pixels show 10 units: 60 a unit, the world's origin at (400, 300) from the top left.
-    constexpr float kUnit = 60.0f;
+    // The 16:9 world is letterboxed into 800x450 in the middle of the screen: 450 pixels show
+    // 10 units, 45 a unit, the world's origin at (400, 300) from the top left.
+    constexpr float kUnit = 45.0f;
     struct Expected {
         const char* name;
         const char* layer;

@@ -5,7 +5,9 @@
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/ui/Button.h"
 #include "support/GameFixture.h"
+#include "ui/UIPopup.h"
 
 using wr::GameFixture;
 using Mode = GameManager::InGameMode;
@@ -121,7 +123,7 @@ TEST(GameFlow, JellyReviveAtExactlyThePriceAndNotOneShort) {
         EXPECT_EQ(g.game().canJellyRetry(), shortBy == 0);
         EXPECT_EQ(g.ui().JellyRetryEnabled(), shortBy == 0);
         EXPECT_EQ(g.ui().JellyRetryPrice(), cost);
-        g.ui().RetryByJelly();
+        g.ui().RestartGame_Jelly();
         if (shortBy == 0) {
             EXPECT_FALSE(g.game().isGameOver);
             EXPECT_EQ(g.game().Jelly(), 0);
@@ -137,6 +139,7 @@ TEST(GameFlow, JellyReviveAtExactlyThePriceAndNotOneShort) {
 TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
     wr::MemoryPreferenceStore prefs;
     GameFixture f(GameFixture::TutorialDone(prefs));
+    f.ui().isAdsReady = [] { return true; };
     f.Step();
     f.StartStage();
     f.game().SetGameOver();
@@ -212,7 +215,7 @@ TEST(GameFlow, TheLastStagesEndPopupRecordsTheRunAndReturnsToTheMenu) {
     EXPECT_FALSE(f.ui().PopupText().empty());
     EXPECT_EQ(f.Mode(), Mode::NOTE_GAME) << "the popup waits for its button";
 
-    f.ui().ConfirmPopup();
+    f.ui().uiPopup->button->onClick.Invoke();  // the popup's button
     EXPECT_EQ(f.Mode(), Mode::MENU);
     EXPECT_EQ(f.game().currentStage, 1);
     EXPECT_EQ(f.game().Score(), 0);

@@ -6,7 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "platform/render/Animator.h"
-#include "platform/text/TextLabel.h"
+#include "platform/render/WorldText.h"
 #include "support/GameFixture.h"
 
 using wr::GameFixture;
@@ -51,13 +51,24 @@ private:
     std::map<std::uint64_t, bool> wasDown_;
 };
 
+// The world's items in draw order; the interface's canvas items follow them.
+std::vector<RenderItem> WorldItems(GameFixture& f) {
+    std::vector<RenderItem> world;
+    for (const RenderItem& item : f.engine().GetRenderList().Items()) {
+        if (item.space == RenderItem::Space::World) {
+            world.push_back(item);
+        }
+    }
+    return world;
+}
+
 }  // namespace
 
 TEST(OnScreen, TheMenuDrawsTheGroundAcrossTheBottomAndTheCatStandingOnIt) {
     GameFixture f;
     f.Step();
     ASSERT_EQ(f.game().inGameMode, GameManager::InGameMode::MENU);
-    const auto& items = f.engine().GetRenderList().Items();
+    const auto items = WorldItems(f);
     ASSERT_EQ(items.size(), 2u) << "the pools' idle instances draw nothing";
     EXPECT_EQ(items[0].objectName, "Ground");
     EXPECT_EQ(items[1].objectName, "Player") << "the cat over the ground";
@@ -80,7 +91,7 @@ TEST(OnScreen, InAStageEnemiesFallFromAboveTheCatAndLandOnTheGroundUnderTheCanva
     GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
     // The UI draws on the canvas: over the whole world whatever its layer.
-    auto& hud = f.engine().GetScene().CreateObject("Score").AddComponent<wr::TextLabel>();
+    auto& hud = f.engine().GetScene().CreateObject("Score").AddComponent<wr::WorldText>();
     hud.space = RenderItem::Space::Canvas;
     hud.sortingLayer = -100;
     hud.SetText("SCORE 0");
@@ -88,12 +99,23 @@ TEST(OnScreen, InAStageEnemiesFallFromAboveTheCatAndLandOnTheGroundUnderTheCanva
     f.StartStage();
     f.Step(300);
 
-    const auto& items = f.engine().GetRenderList().Items();
-    ASSERT_GE(items.size(), 4u);
+    const auto items = WorldItems(f);
+    ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items.front().objectName, "Ground");
-    EXPECT_EQ(items.back().objectName, "Score");
-    EXPECT_EQ(items.back().text, "SCORE 0");
-    EXPECT_EQ(items[items.size() - 2].objectName, "Player") << "the cat over every enemy";
+    EXPECT_EQ(items.back().objectName, "Player") << "the cat over every enemy";
+    const auto& all = f.engine().GetRenderList().Items();
+    std::size_t lastWorld = 0;
+    std::size_t label = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].space == RenderItem::Space::World) {
+            lastWorld = i;
+        }
+        if (all[i].objectName == "Score" && all[i].text == "SCORE 0") {
+            label = i;
+        }
+    }
+    ASSERT_LT(label, all.size()) << "the canvas label is drawn";
+    EXPECT_GT(label, lastWorld) << "a canvas label draws over the whole world";
     const RenderItem& ground = Only(f, "Ground");
     const RenderItem& cat = Only(f, "Player");
 

@@ -63,7 +63,7 @@ TEST(TouchInput, ARegisteredControlAnswersAndTheFirstUnderACodeKeepsIt) {
     EXPECT_EQ(TouchInput::GetAxis(Axis::Horizontal), -0.25f);
     EXPECT_TRUE(TouchInput::GetButtonDown(Button::LEFT_BTN));
     EXPECT_FALSE(TouchInput::GetButtonUp(Button::LEFT_BTN));
-    EXPECT_EQ(TouchInput::dicTouchInput.at(static_cast<int32_t>(Button::LEFT_BTN)),
+    EXPECT_EQ(TouchInput::Find(static_cast<int32_t>(Button::LEFT_BTN)),
               static_cast<ICustomTouchInput*>(&first));
 }
 
@@ -96,6 +96,25 @@ TEST(TouchInput, RegisteringNoControlIsRefused) {
     TouchInput::RegisterTouchInput(Axis::Vertical, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "X not registered"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "Vertical not registered"), 1);
-    EXPECT_TRUE(TouchInput::dicTouchInput.empty());
+    EXPECT_EQ(TouchInput::Find(static_cast<int32_t>(Button::X)), nullptr);
+    EXPECT_EQ(TouchInput::Find(static_cast<int32_t>(Axis::Vertical)), nullptr);
     EXPECT_FALSE(TouchInput::GetButton(Button::X)) << "and the lookup does not crash";
+}
+
+TEST(TouchInput, EachEngineHasARegistryOfItsOwn) {
+    wr::HeadlessEngine first;
+    auto& pad = TouchPad::Place(first.scene(), {Button::LEFT_BTN}, {Axis::Horizontal});
+    pad.horizontal = 1.0f;
+    ASSERT_EQ(TouchInput::GetAxis(Axis::Horizontal), 1.0f);
+    {
+        // A second game (a bot's run inside a test) neither sees nor blocks the first one's.
+        wr::HeadlessEngine second;
+        wr::CapturingLogSink log;
+        EXPECT_EQ(TouchInput::GetAxis(Axis::Horizontal), 0.0f);
+        auto& other = TouchPad::Place(second.scene(), {Button::LEFT_BTN}, {Axis::Horizontal});
+        other.horizontal = -1.0f;
+        EXPECT_EQ(TouchInput::GetAxis(Axis::Horizontal), -1.0f);
+        EXPECT_EQ(log.Count(LogLevel::Error, "Already Registered"), 0);
+    }
+    EXPECT_EQ(TouchInput::GetAxis(Axis::Horizontal), 1.0f) << "the first engine is current again";
 }

@@ -7,7 +7,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/text/TextLabel.h"
+#include "platform/render/WorldText.h"
 
 using wr::HeadlessEngine;
 using wr::RenderItem;
@@ -38,10 +38,10 @@ struct Stage {
         return s;
     }
 
-    wr::TextLabel& Label(const char* name, RenderItem::Space space, wr::Vec2 at = {}) {
+    wr::WorldText& Label(const char* name, RenderItem::Space space, wr::Vec2 at = {}) {
         auto& o = h.scene().CreateObject(name);
         o.SetPosition(at);
-        auto& t = o.AddComponent<wr::TextLabel>();
+        auto& t = o.AddComponent<wr::WorldText>();
         t.space = space;
         t.SetText(name);
         return t;
@@ -176,7 +176,7 @@ TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
 TEST(RenderList, WorldItemsNeedACameraAndTheTaggedOneWins) {
     HeadlessEngine h;
     auto& sprite = h.scene().CreateObject("sprite").AddComponent<wr::SpriteRenderer>();
-    auto& hud = h.scene().CreateObject("hud").AddComponent<wr::TextLabel>();
+    auto& hud = h.scene().CreateObject("hud").AddComponent<wr::WorldText>();
     hud.space = RenderItem::Space::Canvas;
     h.Step();
     ASSERT_EQ(h.engine().GetRenderList().Size(), 1u) << "no camera: only the canvas draws";

@@ -9,6 +9,7 @@
 #include "play/Enemy.h"
 #include "play/PoolManager.h"
 #include "support/GameFixture.h"
+#include "ui/UiDriver.h"
 #include "tutorial/TutorialManager.h"
 
 using wr::GameFixture;
@@ -75,9 +76,9 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
     wr::MemoryPreferenceStore prefs;
     {
         FirstRun s(prefs);
-        s.f.ui().StartGame();
+        // The menu's start button, pressed as a player does: a new player lands in the tutorial.
+        wrtest::UiDriver(s.f.headless()).Tap("StartButton");
         EXPECT_EQ(s.f.Mode(), Mode::TUTORIAL);
-        s.f.Step();
         EXPECT_EQ(s.tutorial.State(), State::NORMAL_CONTROL);
         EXPECT_TRUE(s.f.ui().TutorialMovementOn());
 
@@ -115,7 +116,7 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         const int scored = s.f.game().Score();
         EXPECT_GT(scored, 0) << "the enemy that hit scored";
         EXPECT_FALSE(s.f.game().isGameOver) << "nobody dies in the tutorial";
-        s.f.ui().ConfirmPopup();
+        wrtest::UiDriver(s.f.headless()).Tap("PopupButton");
         EXPECT_EQ(s.TimeScale(), 1.0f);
         EXPECT_TRUE(s.Active("enemy").empty());
         EXPECT_EQ(s.f.game().Score(), scored);
@@ -138,7 +139,7 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         EXPECT_EQ(s.f.ui().PopupSprite(), "Tutorial_Clear");
         EXPECT_EQ(s.f.ui().PopupText(), FirstRun::Text(20002));
         EXPECT_EQ(s.TimeScale(), 0.0f);
-        s.f.ui().ConfirmPopup();
+        wrtest::UiDriver(s.f.headless()).Tap("PopupButton");
         EXPECT_EQ(s.TimeScale(), 1.0f);
 
         // Walk into the note item.
@@ -175,7 +176,7 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         const float y = s.checker.CurrentActivatedNotes().front()->Owner().Position().y;
         s.f.Step(30);
         EXPECT_EQ(s.checker.CurrentActivatedNotes().front()->Owner().Position().y, y);
-        s.f.ui().ConfirmPopup();
+        wrtest::UiDriver(s.f.headless()).Tap("PopupButton");
 
         // Ten notes, each tapped as it reaches the zone; every hit pays a jelly.
         const int jelly = s.f.game().Jelly();
@@ -199,8 +200,7 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         EXPECT_TRUE(s.f.ui().TouchAxisOn());
         EXPECT_EQ(s.f.Mode(), Mode::TUTORIAL) << "the popup waits for its button";
 
-        s.f.ui().ConfirmPopup();
-        s.f.Step();
+        wrtest::UiDriver(s.f.headless()).Tap("PopupButton");
         EXPECT_EQ(s.f.Mode(), Mode::START_TRIGGER);
         EXPECT_EQ(s.tutorial.State(), State::START);
         EXPECT_EQ(s.f.game().Score(), 0);
@@ -213,10 +213,8 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
 
     // The next launch goes from the start button straight into stage 1.
     FirstRun again(prefs);
-    again.f.ui().StartGame();
-    EXPECT_EQ(again.f.Mode(), Mode::START_TRIGGER);
-    again.f.Step();
-    EXPECT_EQ(again.f.Mode(), Mode::NORMAL_GAME);
+    wrtest::UiDriver(again.f.headless()).Tap("StartButton");
+    EXPECT_EQ(again.f.Mode(), Mode::NORMAL_GAME) << "through START_TRIGGER, no tutorial";
     EXPECT_EQ(again.f.game().currentStage, 1);
     EXPECT_EQ(again.tutorial.State(), State::START) << "the tutorial never ran";
 }
@@ -247,10 +245,11 @@ TEST(Tutorial, LeavingFromThePausePanelPartWayClearsEverythingAndKeepsTheFlag) {
         return s.f.game().Score() > 0 && !s.Active("enemy").empty();
     }));
 
-    s.f.ui().PauseGame_Tutorial();
+    wrtest::UiDriver ui(s.f.headless());
+    ui.Tap("PauseButton");
     EXPECT_TRUE(s.f.ui().TutorialPausePanelOn());
     EXPECT_EQ(s.TimeScale(), 0.0f);
-    s.f.ui().ExitTutorial();
+    ui.Tap("ExitTutorialButton");
     EXPECT_FALSE(s.f.ui().TutorialPausePanelOn());
     EXPECT_EQ(s.TimeScale(), 1.0f);
     EXPECT_EQ(s.f.Mode(), Mode::MENU);

@@ -54,6 +54,9 @@ void HeadlessBackend::Poll(Engine& engine) {
                                    static_cast<float>(screen.height)};
                 break;
             }
+            case Event::Kind::SafeArea:
+                engine.GetScreen().safeArea = {e.position.x, e.position.y, e.size.x, e.size.y};
+                break;
         }
     }
     pending_.clear();

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioCommand.h"
 #include "platform/core/Backend.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/ControllerInput.h"
 #include "platform/input/KeyCode.h"
@@ -70,6 +71,16 @@ public:
     void SetScreenSize(int width, int height) {
         Queue({Event::Kind::Screen, width, false, static_cast<float>(height)});
     }
+    // A screen size resets the safe area to the whole screen; set this after it for a notch.
+    void SetSafeArea(Rect area) {
+        Queue({Event::Kind::SafeArea,
+               0,
+               false,
+               0.0f,
+               {area.x, area.y},
+               KeyCode::None,
+               {area.width, area.height}});
+    }
     void RequestQuit() { quit_ = true; }
 
 private:
@@ -85,16 +96,19 @@ private:
             MouseDown,
             MouseMove,
             MouseUp,
-            Screen
+            Screen,
+            SafeArea
         };
-        Event(Kind k, int c, bool d, float v = 0.0f, Vec2 p = {}, KeyCode kc = KeyCode::None)
-            : kind(k), code(c), down(d), value(v), position(p), key(kc) {}
+        Event(Kind k, int c, bool d, float v = 0.0f, Vec2 p = {}, KeyCode kc = KeyCode::None,
+              Vec2 s = {})
+            : kind(k), code(c), down(d), value(v), position(p), key(kc), size(s) {}
         Kind kind;
         int code;
         bool down;
         float value;
         Vec2 position;
         KeyCode key;
+        Vec2 size;
     };
     void Queue(const Event& event) { pending_.push_back(event); }
 

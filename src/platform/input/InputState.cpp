@@ -135,6 +135,43 @@ void InputState::MouseUp(Vec2 position) {
     }
 }
 
+int InputState::UnclaimedTouchCount() const {
+    int count = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        if (!PointerClaimed(touches_[static_cast<std::size_t>(i)].fingerId)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void InputState::ClaimPointer(int pointerId) {
+    if (PointerClaimed(pointerId) || claimedCount_ >= static_cast<int>(claimed_.size())) {
+        return;
+    }
+    claimed_[static_cast<std::size_t>(claimedCount_++)] = pointerId;
+}
+
+void InputState::ReleasePointer(int pointerId) {
+    for (int i = 0; i < claimedCount_; ++i) {
+        if (claimed_[static_cast<std::size_t>(i)] == pointerId) {
+            claimed_[static_cast<std::size_t>(i)] =
+                claimed_[static_cast<std::size_t>(claimedCount_ - 1)];
+            --claimedCount_;
+            return;
+        }
+    }
+}
+
+bool InputState::PointerClaimed(int pointerId) const {
+    for (int i = 0; i < claimedCount_; ++i) {
+        if (claimed_[static_cast<std::size_t>(i)] == pointerId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InputState::ReleaseAll() {
     for (std::size_t i = 1; i < kKeys; ++i) {
         SetKey(static_cast<KeyCode>(i), false);

@@ -63,6 +63,12 @@ public:
 
     // Fingers on the screen; the mouse is not a touch.
     int TouchCount() const { return touchCount_; }
+    // Fingers on the screen that the UI has not taken (a press on a button or a panel is the
+    // UI's until it goes up): the play field counts these.
+    int UnclaimedTouchCount() const;
+    void ClaimPointer(int pointerId);
+    void ReleasePointer(int pointerId);
+    bool PointerClaimed(int pointerId) const;
     const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
 
     bool MouseHeld() const { return mouseHeld_; }
@@ -96,6 +102,9 @@ private:
     bool mouseHeld_ = false;
     Vec2 mousePosition_;
     std::vector<PointerEvent> pointerEvents_;
+    // Pointer ids the UI holds; the mouse is one more pointer.
+    std::array<int, kMaxTouches + 1> claimed_{};
+    int claimedCount_ = 0;
 };
 
 }  // namespace wr

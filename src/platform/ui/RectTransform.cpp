@@ -1,0 +1,106 @@
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace wr {
+
+namespace {
+Rect WholeScreen(const Engine& engine) {
+    const Screen& screen = const_cast<Engine&>(engine).GetScreen();
+    return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+}
+}  // namespace
+
+RectTransform::Frame RectTransform::ParentFrame() const {
+    for (SceneObject* p = Owner().Parent(); p != nullptr; p = p->Parent()) {
+        if (const auto* rect = p->GetComponent<RectTransform>()) {
+            return rect->Compute(nullptr);
+        }
+        if (const auto* canvas = p->GetComponent<Canvas>()) {
+            return {canvas->ScreenRect(), canvas->ScaleFactor()};
+        }
+    }
+    return {WholeScreen(GetEngine()), 1.0f};
+}
+
+RectTransform::Frame RectTransform::Compute(Vec2* anchorPoint) const {
+    const Frame parent = ParentFrame();
+    const Vec2 parentSize{parent.rect.width, parent.rect.height};
+    const Vec2 span = anchorMax - anchorMin;
+    const Vec2 size{span.x * parentSize.x + sizeDelta.x * parent.scale,
+                    span.y * parentSize.y + sizeDelta.y * parent.scale};
+    const Vec2 anchor{parent.rect.x + (anchorMin.x + span.x * pivot.x) * parentSize.x,
+                      parent.rect.y + (anchorMin.y + span.y * pivot.y) * parentSize.y};
+    if (anchorPoint != nullptr) {
+        *anchorPoint = anchor;
+    }
+    const Vec2 pivotAt = anchor + anchoredPosition * parent.scale;
+    return {{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y},
+            parent.scale};
+}
+
+Rect RectTransform::ScreenRect() const {
+    return Compute(nullptr).rect;
+}
+
+Vec2 RectTransform::ScreenPosition() const {
+    const Rect r = ScreenRect();
+    return {r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+}
+
+void RectTransform::SetScreenPosition(Vec2 screen) {
+    Vec2 anchor;
+    const Frame frame = Compute(&anchor);
+    if (frame.scale > 0.0f) {
+        anchoredPosition = (screen - anchor) / frame.scale;
+    }
+}
+
+float RectTransform::Scale() const {
+    return ParentFrame().scale;
+}
+
+Vec2 RectTransform::Size() const {
+    const Frame frame = Compute(nullptr);
+    if (frame.scale <= 0.0f) {
+        return {};
+    }
+    return Vec2{frame.rect.width, frame.rect.height} / frame.scale;
+}
+
+bool RectTransform::ScreenPointToLocalPointInRectangle(Vec2 screen, Vec2& local) const {
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+        return false;
+    }
+    const Frame frame = Compute(nullptr);
+    if (!(frame.scale > 0.0f) || !std::isfinite(frame.scale)) {
+        return false;
+    }
+    const Vec2 pivotAt{frame.rect.x + frame.rect.width * pivot.x,
+                       frame.rect.y + frame.rect.height * pivot.y};
+    local = (screen - pivotAt) / frame.scale;
+    return true;
+}
+
+const Canvas* RectTransform::GetCanvas() const {
+    for (SceneObject* p = &Owner(); p != nullptr; p = p->Parent()) {
+        if (const auto* canvas = p->GetComponent<Canvas>()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+void RectTransform::Stretch() {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {};
+    sizeDelta = {};
+}
+
+}  // namespace wr

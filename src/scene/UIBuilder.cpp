@@ -1,0 +1,526 @@
+#include "scene/UIBuilder.h"
+
+#include <string>
+#include <utility>
+
+#include "data/LocalizationText.h"
+#include "input/TouchAxis.h"
+#include "input/TouchButton.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "ui/ListItemRecord.h"
+#include "ui/NoteModeButtonSizeFitter.h"
+#include "ui/PauseButtonImage.h"
+#include "ui/SafeArea.h"
+#include "ui/UIManager.h"
+#include "ui/UIPopup.h"
+#include "ui/UIRecordPanel.h"
+
+namespace {
+
+using wr::Color;
+using wr::Vec2;
+
+// Light captions on dark, opaque-enough grounds: every pair keeps a contrast of 4.5:1 or more
+// even where a backdrop lets a white sky through.
+constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr Color kWarning{1.0f, 0.62f, 0.55f, 1.0f};
+constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.97f};
+constexpr Color kDimmer{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.85f};
+constexpr Color kButton{0.12f, 0.3f, 0.58f, 1.0f};
+constexpr Color kToggle{0.16f, 0.2f, 0.32f, 1.0f};
+constexpr Color kHitArea{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Localized captions of the interface (the localization table).
+enum Caption : int32_t {
+    kStart = 10001,
+    kTutorial = 10002,
+    kRecords = 10003,
+    kSettings = 10004,
+    kCredits = 10005,
+    kLoading = 10006,
+    kPaused = 10007,
+    kResume = 10008,
+    kRestart = 10009,
+    kMainMenu = 10010,
+    kMusic = 10011,
+    kEffects = 10012,
+    kLanguage = 10013,
+    kEnglish = 10014,
+    kKorean = 10015,
+    kGameOver = 10016,
+    kKeepGoing = 10017,
+    kWatchVideo = 10019,
+    kNotEnoughJelly = 10020,
+    kGetReady = 10021,
+    kTapToStart = 10022,
+    kBestScores = 10023,
+    kRank = 10024,
+    kScore = 10025,
+    kStage = 10026,
+    kNewBest = 10028,
+    kOk = 10029,
+    kClose = 10030,
+    kExitTutorial = 10032,
+    kMoveGuide = 10033,
+    kCreditsText = 10035,
+    kThanks = 10036,
+    kTitle = 10039,
+};
+
+constexpr int kRecordRows = 10;
+// Pixels of the stick's base and handle on the touch layer.
+constexpr float kStickBase = 180.0f;
+constexpr float kStickHandle = 80.0f;
+constexpr float kStickDeadZone = 0.15f;
+
+// Every button calls the live UIManager, found when it is pressed.
+std::function<void()> Call(void (UIManager::*operation)()) {
+    return [operation] { (UIManager::Instance()->*operation)(); };
+}
+
+}  // namespace
+
+const std::vector<const char*>& UIBuilder::SpriteNames() {
+    static const std::vector<const char*> names = {
+        "ui_panel",       "ui_button",    "ui_button_pressed", "ui_button_disabled", "toggle_on",
+        "toggle_off",     "icon_jelly",   "icon_pause",        "icon_play",          "icon_video",
+        "icon_close",     "stick_base",   "stick_knob",        "bar_back",           "bar_fill",
+        "Tutorial_Clear", "Tutorial_Note"};
+    return names;
+}
+
+UIBuilder::Box UIBuilder::At(Vec2 anchor, Vec2 position, Vec2 size) {
+    return {anchor, anchor, anchor, position, size};
+}
+
+UIBuilder::Box UIBuilder::Full() {
+    return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {}};
+}
+
+wr::SceneObject& UIBuilder::Node(wr::SceneObject* parent, const char* name, const Box& box) {
+    wr::SceneObject& o = engine_.GetScene().CreateObject(name, parent);
+    auto& rect = o.AddComponent<wr::RectTransform>();
+    rect.anchorMin = box.anchorMin;
+    rect.anchorMax = box.anchorMax;
+    rect.pivot = box.pivot;
+    rect.anchoredPosition = box.position;
+    rect.sizeDelta = box.size;
+    return o;
+}
+
+wr::Image& UIBuilder::Picture(wr::SceneObject* parent, const char* name, const Box& box,
+                              const char* sprite, Color color, bool raycast) {
+    auto& image = Node(parent, name, box).AddComponent<wr::Image>();
+    image.sprite = sprite != nullptr ? sprite : "";
+    image.color = color;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+wr::TextLabel& UIBuilder::Label(wr::SceneObject* parent, const char* name, const Box& box,
+                                float fontSize, int32_t localizationIndex, Color color) {
+    wr::SceneObject& o = Node(parent, name, box);
+    auto& label = o.AddComponent<wr::TextLabel>();
+    label.fontSize = fontSize;
+    label.color = color;
+    if (localizationIndex != 0) {
+        o.AddComponent<LocalizationText>().LocalizationIndex = localizationIndex;
+    }
+    return label;
+}
+
+wr::Button& UIBuilder::MakeButton(wr::SceneObject* parent, const char* name, const Box& box,
+                                  int32_t captionIndex, std::function<void()> onClick,
+                                  const char* icon) {
+    wr::Image& face = Picture(parent, name, box, "ui_button", kButton, true);
+    wr::SceneObject& o = face.Owner();
+    auto& button = o.AddComponent<wr::Button>();
+    button.targetGraphic = &face;
+    button.normalSprite = "ui_button";
+    button.pressedSprite = "ui_button_pressed";
+    button.disabledSprite = "ui_button_disabled";
+    if (onClick) {
+        button.onClick.AddListener(std::move(onClick));
+    }
+    const float side = box.size.y * 0.6f;
+    float textLeft = 16.0f;
+    if (icon != nullptr) {
+        Picture(&o, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {side, side}},
+                icon, kWhite, false);
+        textLeft += side + 8.0f;
+    }
+    if (captionIndex != 0) {
+        wr::TextLabel& caption = Label(&o, "Caption",
+                                       {{0.0f, 0.0f},
+                                        {1.0f, 1.0f},
+                                        {0.0f, 0.5f},
+                                        {textLeft, 0.0f},
+                                        {-(textLeft + 16.0f), 0.0f}},
+                                       34.0f, captionIndex);
+        caption.alignment = wr::RenderItem::Align::Center;
+    }
+    return button;
+}
+
+wr::Toggle& UIBuilder::MakeToggle(wr::SceneObject* parent, const char* name, const Box& box,
+                                  int32_t captionIndex) {
+    wr::Image& face = Picture(parent, name, box, "ui_button", kToggle, true);
+    wr::SceneObject& o = face.Owner();
+    auto& toggle = o.AddComponent<wr::Toggle>();
+    const Vec2 switchSize{88.0f, 52.0f};
+    toggle.targetGraphic = &Picture(
+        &o, "Switch", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, switchSize},
+        "toggle_off", kWhite, false);
+    toggle.onSprite = "toggle_on";
+    toggle.offSprite = "toggle_off";
+    const float textLeft = 16.0f + switchSize.x + 12.0f;
+    Label(&o, "Caption",
+          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {textLeft, 0.0f}, {-(textLeft + 12.0f), 0.0f}},
+          32.0f, captionIndex)
+        .alignment = wr::RenderItem::Align::Left;
+    return toggle;
+}
+
+wr::SceneObject& UIBuilder::Panel(wr::SceneObject* parent, const char* name, Vec2 size,
+                                  int32_t titleIndex, wr::SceneObject** panelObject) {
+    // The dimmer takes every press around the box, so nothing behind a panel reacts.
+    wr::SceneObject& dim = Picture(parent, name, Full(), "", kDimmer, true).Owner();
+    wr::SceneObject& box =
+        Picture(&dim, "Box", At({0.5f, 0.5f}, {}, size), "ui_panel", kPanel, true).Owner();
+    if (titleIndex != 0) {
+        Label(&box, "Title", At({0.5f, 1.0f}, {0.0f, -24.0f}, {size.x - 220.0f, 72.0f}), 48.0f,
+              titleIndex);
+    }
+    *panelObject = &dim;
+    startHidden_.push_back(&dim);
+    return box;
+}
+
+UIManager& UIBuilder::Build() {
+    wr::Scene& scene = engine_.GetScene();
+    ui_ = &scene.CreateObject("UIManager").AddComponent<UIManager>();
+    // The interface goes wherever its manager goes: UIManager survives scene changes and holds
+    // its widgets, so the event system and both canvases survive with it.
+    wr::SceneObject& events = scene.CreateObject("EventSystem");
+    events.AddComponent<wr::EventSystem>();
+    events.MarkSurviveSceneChange();
+
+    wr::SceneObject& touchCanvas = scene.CreateObject("TouchCanvas");
+    touchCanvas.MarkSurviveSceneChange();
+    touchCanvas.AddComponent<wr::Canvas>().sortOrder = 0;
+    BuildTouchLayer(touchCanvas);
+
+    wr::SceneObject& uiCanvas = scene.CreateObject("UICanvas");
+    uiCanvas.MarkSurviveSceneChange();
+    auto& canvas = uiCanvas.AddComponent<wr::Canvas>();
+    canvas.scaleMode = wr::Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.sortOrder = 10;
+    wr::SceneObject& area = Node(&uiCanvas, "SafeArea", Full());
+    area.AddComponent<SafeArea>();
+
+    // Hierarchy order is drawing order: later screens lie on top.
+    BuildHud(area);
+    BuildReadyPanel(area);
+    BuildMainMenu(area);
+    BuildGameOver(area);
+    BuildPausePanels(area);
+    BuildSettings(area);
+    BuildRecords(area);
+    BuildCredits(area);
+    BuildPopup(area);
+    BuildLoading(area);
+    return *ui_;
+}
+
+void UIBuilder::HideAtStart() {
+    for (wr::SceneObject* o : startHidden_) {
+        o->SetActive(false);
+    }
+}
+
+// Screen pixels: the stick is placed under the finger, and each tap area is half the screen.
+void UIBuilder::BuildTouchLayer(wr::SceneObject& canvas) {
+    wr::SceneObject& buttons = Node(&canvas, "TouchButtons", Full());
+    auto& fitter = buttons.AddComponent<NoteModeButtonSizeFitter>();
+    wr::SceneObject& left =
+        Picture(&buttons, "NoteButtonLeft",
+                {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {640.0f, 0.0f}}, "", kHitArea, true)
+            .Owner();
+    left.AddComponent<TouchButton>().buttonCode = TouchInput::TouchButtonCode::LEFT_BTN;
+    wr::SceneObject& right =
+        Picture(&buttons, "NoteButtonRight",
+                {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {}, {640.0f, 0.0f}}, "", kHitArea, true)
+            .Owner();
+    right.AddComponent<TouchButton>().buttonCode = TouchInput::TouchButtonCode::RIGHT_BTN;
+    fitter.left = left.GetComponent<wr::RectTransform>();
+    fitter.right = right.GetComponent<wr::RectTransform>();
+    ui_->TouchButtonObject = &buttons;
+
+    // Above the tap areas: in play the stick takes every press; note mode hides it.
+    wr::SceneObject& stickArea = Picture(&canvas, "TouchAxis", Full(), "", kHitArea, true).Owner();
+    auto& stick = stickArea.AddComponent<TouchAxis>();
+    wr::Image& base =
+        Picture(&stickArea, "StickBase", At({0.5f, 0.5f}, {}, {kStickBase, kStickBase}),
+                "stick_base", kWhite, false);
+    wr::Image& handle =
+        Picture(&base.Owner(), "StickHandle", At({0.5f, 0.5f}, {}, {kStickHandle, kStickHandle}),
+                "stick_knob", kWhite, false);
+    stick.bg = &base;
+    stick.center = &handle;
+    stick.deadZone = kStickDeadZone;
+    ui_->TouchAxisObject = &stickArea;
+    startHidden_.push_back(&stickArea);
+}
+
+void UIBuilder::BuildHud(wr::SceneObject& area) {
+    auto plate = [](wr::TextLabel& label) -> wr::TextLabel& {
+        label.backdropSprite = "ui_panel";
+        label.backdropColor = kBackdrop;
+        return label;
+    };
+    wr::TextLabel& score = plate(
+        Label(&area, "ScoreText", At({0.0f, 1.0f}, {24.0f, -20.0f}, {340.0f, 72.0f}), 38.0f, 0));
+    score.SetText("SCORE 0");
+    ui_->scoreUI = &score;
+    wr::TextLabel& stage = plate(
+        Label(&area, "StageText", At({0.5f, 1.0f}, {0.0f, -20.0f}, {280.0f, 72.0f}), 38.0f, 0));
+    stage.SetText("STAGE 1");
+    ui_->stageUI = &stage;
+
+    wr::SceneObject& jelly =
+        Picture(&area, "JellyCounter", At({1.0f, 1.0f}, {-144.0f, -20.0f}, {220.0f, 72.0f}),
+                "ui_panel", kBackdrop, false)
+            .Owner();
+    Picture(&jelly, "JellyIcon",
+            {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {52.0f, 52.0f}}, "icon_jelly",
+            kWhite, false);
+    wr::TextLabel& count =
+        Label(&jelly, "JellyText",
+              {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {76.0f, 0.0f}, {-88.0f, 0.0f}}, 38.0f, 0);
+    count.SetText("0");
+    ui_->jellyUI = &count;
+    ui_->jellyUIObject = &jelly;
+
+    wr::Button& pause =
+        MakeButton(&area, "PauseButton", At({1.0f, 1.0f}, {-20.0f, -16.0f}, {104.0f, 104.0f}), 0,
+                   Call(&UIManager::PauseGame));
+    wr::Image& icon = Picture(&pause.Owner(), "PauseIcon", At({0.5f, 0.5f}, {}, {60.0f, 60.0f}),
+                              "icon_pause", kWhite, false);
+    auto& images = icon.Owner().AddComponent<PauseButtonImage>();
+    images.pauseImage = "icon_pause";
+    images.playImage = "icon_play";
+    ui_->pauseButtonImage = &images;
+    ui_->PauseIconObject = &pause.Owner();
+
+    wr::TextLabel& best =
+        plate(Label(&area, "BestScoreText", At({0.5f, 1.0f}, {0.0f, -104.0f}, {560.0f, 68.0f}),
+                    40.0f, kNewBest, kGold));
+    ui_->bestScoreText = &best;
+
+    wr::TextLabel& guide =
+        plate(Label(&area, "TutorialMovementGuide",
+                    At({0.5f, 0.0f}, {0.0f, 150.0f}, {980.0f, 80.0f}), 32.0f, kMoveGuide));
+    ui_->tutorialMovementObject = &guide.Owner();
+
+    startHidden_.insert(startHidden_.end(), {&score.Owner(), &stage.Owner(), &jelly, &pause.Owner(),
+                                             &best.Owner(), &guide.Owner()});
+}
+
+void UIBuilder::BuildReadyPanel(wr::SceneObject& area) {
+    wr::SceneObject& panel = Node(&area, "ReadyPanel", Full());
+    auto plate = [](wr::TextLabel& label) {
+        label.backdropSprite = "ui_panel";
+        label.backdropColor = kBackdrop;
+    };
+    plate(Label(&panel, "GetReady", At({0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 76.0f}), 44.0f,
+                kGetReady));
+    wr::TextLabel& stage = Label(&panel, "ReadyStageText",
+                                 At({0.5f, 0.5f}, {0.0f, 20.0f}, {600.0f, 110.0f}), 72.0f, 0);
+    plate(stage);
+    ui_->readyUI = &stage;
+    plate(Label(&panel, "TapToStart", At({0.5f, 0.5f}, {0.0f, -84.0f}, {860.0f, 64.0f}), 34.0f,
+                kTapToStart));
+    ui_->readyPanelObject = &panel;
+    startHidden_.push_back(&panel);
+}
+
+void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
+    wr::SceneObject& menu = Picture(&area, "MainMenu", Full(), "ui_panel", kPanel, true).Owner();
+    Label(&menu, "Title", At({0.5f, 1.0f}, {0.0f, -36.0f}, {960.0f, 120.0f}), 84.0f, kTitle, kGold);
+    MakeButton(&menu, "StartButton", At({0.5f, 0.5f}, {-170.0f, 40.0f}, {300.0f, 120.0f}), kStart,
+               Call(&UIManager::StartGame));
+    MakeButton(&menu, "TutorialButton", At({0.5f, 0.5f}, {170.0f, 40.0f}, {300.0f, 120.0f}),
+               kTutorial, Call(&UIManager::StartTutorial));
+    MakeButton(&menu, "RecordsButton", At({0.5f, 0.5f}, {-300.0f, -130.0f}, {270.0f, 100.0f}),
+               kRecords, Call(&UIManager::OpenRecordPanel));
+    MakeButton(&menu, "CreditsButton", At({0.5f, 0.5f}, {0.0f, -130.0f}, {270.0f, 100.0f}),
+               kCredits, Call(&UIManager::OpenCreditPanel));
+    MakeButton(&menu, "SettingsButton", At({0.5f, 0.5f}, {300.0f, -130.0f}, {270.0f, 100.0f}),
+               kSettings, Call(&UIManager::SettingGame));
+    ui_->mainMenuObject = &menu;
+    startHidden_.push_back(&menu);
+}
+
+void UIBuilder::BuildGameOver(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "GameOverPanel", {960.0f, 600.0f}, kGameOver, &panel);
+    Label(&box, "KeepGoing", At({0.5f, 0.5f}, {0.0f, 170.0f}, {800.0f, 56.0f}), 34.0f, kKeepGoing);
+
+    wr::Button& jelly =
+        MakeButton(&box, "JellyRetryButton", At({0.5f, 0.5f}, {-230.0f, 40.0f}, {420.0f, 120.0f}),
+                   0, Call(&UIManager::RestartGame_Jelly), "icon_jelly");
+    // The price caption is a format filled at each game over, not a fixed caption.
+    ui_->requiredJellyText = &Label(
+        &jelly.Owner(), "Caption",
+        {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {104.0f, 0.0f}, {-120.0f, 0.0f}}, 32.0f, 0);
+    ui_->jellyRetryButton = &jelly;
+
+    wr::Button& ads =
+        MakeButton(&box, "AdsRetryButton", At({0.5f, 0.5f}, {230.0f, 40.0f}, {420.0f, 120.0f}),
+                   kWatchVideo, Call(&UIManager::RestartGame_Ads), "icon_video");
+    ui_->adsRetryObject = &ads.Owner();
+
+    wr::TextLabel& notice =
+        Label(&box, "NotEnoughJelly", At({0.5f, 0.5f}, {-230.0f, -56.0f}, {420.0f, 52.0f}), 30.0f,
+              kNotEnoughJelly, kWarning);
+    ui_->notEnoughJellyObject = &notice.Owner();
+
+    MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {-170.0f, -180.0f}, {300.0f, 100.0f}),
+               kRestart, Call(&UIManager::RestartGame));
+    MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -180.0f}, {300.0f, 100.0f}), kMainMenu,
+               Call(&UIManager::QuitGame));
+    ui_->gameoverObject = panel;
+}
+
+void UIBuilder::BuildPausePanels(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "PausePanel", {760.0f, 520.0f}, kPaused, &panel);
+    MakeButton(&box, "ResumeButton", At({0.5f, 0.5f}, {-170.0f, 50.0f}, {300.0f, 100.0f}), kResume,
+               Call(&UIManager::PauseGame));
+    MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {170.0f, 50.0f}, {300.0f, 100.0f}), kRestart,
+               Call(&UIManager::RestartGame));
+    MakeButton(&box, "SettingsButton", At({0.5f, 0.5f}, {-170.0f, -90.0f}, {300.0f, 100.0f}),
+               kSettings, Call(&UIManager::SettingGame));
+    MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -90.0f}, {300.0f, 100.0f}), kMainMenu,
+               Call(&UIManager::QuitGame));
+    ui_->PausePanelObject = panel;
+
+    wr::SceneObject* tutorialPanel = nullptr;
+    wr::SceneObject& tutorialBox =
+        Panel(&area, "TutorialPausePanel", {760.0f, 520.0f}, kPaused, &tutorialPanel);
+    MakeButton(&tutorialBox, "ResumeButton", At({0.5f, 0.5f}, {-170.0f, 50.0f}, {300.0f, 100.0f}),
+               kResume, Call(&UIManager::PauseGame_Tutorial));
+    MakeButton(&tutorialBox, "SettingsButton", At({0.5f, 0.5f}, {170.0f, 50.0f}, {300.0f, 100.0f}),
+               kSettings, Call(&UIManager::SettingGame));
+    MakeButton(&tutorialBox, "ExitTutorialButton",
+               At({0.5f, 0.5f}, {0.0f, -90.0f}, {400.0f, 100.0f}), kExitTutorial,
+               Call(&UIManager::ExitTutorial));
+    ui_->TutorialPausePanelObject = tutorialPanel;
+}
+
+void UIBuilder::BuildSettings(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "SettingsPanel", {840.0f, 620.0f}, kSettings, &panel);
+    const Vec2 size{360.0f, 100.0f};
+    ui_->bgmToggle =
+        &MakeToggle(&box, "MusicToggle", At({0.5f, 0.5f}, {-190.0f, 130.0f}, size), kMusic);
+    ui_->soundToggle =
+        &MakeToggle(&box, "EffectsToggle", At({0.5f, 0.5f}, {190.0f, 130.0f}, size), kEffects);
+    Label(&box, "LanguageLabel", At({0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 56.0f}), 34.0f,
+          kLanguage);
+    wr::Toggle& english =
+        MakeToggle(&box, "EnglishToggle", At({0.5f, 0.5f}, {-190.0f, -70.0f}, size), kEnglish);
+    wr::Toggle& korean =
+        MakeToggle(&box, "KoreanToggle", At({0.5f, 0.5f}, {190.0f, -70.0f}, size), kKorean);
+    english.group = {&korean};
+    korean.group = {&english};
+    ui_->eng_LanToggle = &english;
+    ui_->kor_LanToggle = &korean;
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -210.0f}, {300.0f, 100.0f}), kClose,
+               Call(&UIManager::ClosePanel));
+    ui_->SettingObject = panel;
+}
+
+void UIBuilder::BuildRecords(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "RecordPanel", {880.0f, 650.0f}, kBestScores, &panel);
+    MakeButton(&box, "CloseButton", At({1.0f, 1.0f}, {-16.0f, -16.0f}, {96.0f, 96.0f}), 0,
+               Call(&UIManager::ClosePanel), "icon_close");
+    const float columns[] = {-270.0f, 0.0f, 270.0f};
+    const Vec2 cell{240.0f, 40.0f};
+    const int32_t headers[] = {kRank, kScore, kStage};
+    for (int c = 0; c < 3; ++c) {
+        Label(&box, "Header", At({0.5f, 1.0f}, {columns[c], -124.0f}, cell), 28.0f, headers[c],
+              kGold);
+    }
+    auto& records = panel->AddComponent<UIRecordPanel>();
+    for (int r = 0; r < kRecordRows; ++r) {
+        const std::string name = "Record" + std::to_string(r + 1);
+        wr::SceneObject& row = Node(
+            &box, name.c_str(),
+            At({0.5f, 1.0f}, {0.0f, -172.0f - 46.0f * static_cast<float>(r)}, {800.0f, 42.0f}));
+        auto& item = row.AddComponent<ListItemRecord>();
+        item.recordNumberText =
+            &Label(&row, "Rank", At({0.5f, 0.5f}, {columns[0], 0.0f}, cell), 28.0f, 0);
+        item.recordValueText =
+            &Label(&row, "Score", At({0.5f, 0.5f}, {columns[1], 0.0f}, cell), 28.0f, 0);
+        item.stageText =
+            &Label(&row, "Stage", At({0.5f, 0.5f}, {columns[2], 0.0f}, cell), 28.0f, 0);
+        records.listRecordItem.push_back(&item);
+    }
+    ui_->uiRecordPanel = &records;
+}
+
+void UIBuilder::BuildCredits(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "CreditPanel", {840.0f, 540.0f}, kCredits, &panel);
+    Label(&box, "CreditsText", At({0.5f, 0.5f}, {0.0f, 50.0f}, {720.0f, 160.0f}), 32.0f,
+          kCreditsText);
+    Label(&box, "Thanks", At({0.5f, 0.5f}, {0.0f, -80.0f}, {720.0f, 60.0f}), 32.0f, kThanks, kGold);
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -190.0f}, {300.0f, 100.0f}), kClose,
+               Call(&UIManager::ClosePanel));
+    ui_->creditPanelObject = panel;
+}
+
+void UIBuilder::BuildPopup(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "Popup", {880.0f, 620.0f}, 0, &panel);
+    auto& popup = panel->AddComponent<UIPopup>();
+    popup.image = &Picture(&box, "PopupImage", At({0.5f, 0.5f}, {0.0f, 160.0f}, {360.0f, 220.0f}),
+                           "Tutorial_Clear", kWhite, false);
+    popup.text =
+        &Label(&box, "PopupText", At({0.5f, 0.5f}, {0.0f, -40.0f}, {800.0f, 160.0f}), 32.0f, 0);
+    popup.button = &MakeButton(&box, "PopupButton",
+                               At({0.5f, 0.5f}, {0.0f, -220.0f}, {300.0f, 100.0f}), kOk, nullptr);
+    popup.sprites = {"Tutorial_Clear", "Tutorial_Note"};
+    ui_->uiPopup = &popup;
+}
+
+void UIBuilder::BuildLoading(wr::SceneObject& area) {
+    wr::SceneObject& panel =
+        Picture(&area, "LoadingPanel", Full(), "ui_panel", kPanel, true).Owner();
+    Label(&panel, "LoadingText", At({0.5f, 0.5f}, {0.0f, 70.0f}, {640.0f, 64.0f}), 40.0f, kLoading);
+    wr::SceneObject& bar =
+        Picture(&panel, "LoadingBar", At({0.5f, 0.5f}, {0.0f, -30.0f}, {720.0f, 40.0f}), "bar_back",
+                kToggle, false)
+            .Owner();
+    wr::Image& fill = Picture(&bar, "Fill", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {}},
+                              "bar_fill", kGold, false);
+    auto& slider = bar.AddComponent<wr::Slider>();
+    slider.interactable = false;
+    slider.fillRect = fill.Owner().GetComponent<wr::RectTransform>();
+    ui_->lodingSlider = &slider;
+    ui_->LoadingPanelObject = &panel;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+// Fits the camera on its own object to a 16:9 picture in the middle of the screen, with black
+// bands at the sides or at the top and bottom. Rechecks the screen every frame and acts only
+// when its size changed. (Clearing the whole screen to black before drawing, so that the bands
+// stay black, is the backends' part: they clear every frame.)
+class CameraResolution : public wr::Component {
+public:
+    static constexpr float kTargetAspect = 1.7777778f;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void RescaleCamera();
+
+    int32_t ScreenSizeX = 0;
+    int32_t ScreenSizeY = 0;
+};

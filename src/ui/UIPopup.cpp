@@ -1,0 +1,61 @@
+#include "ui/UIPopup.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+void UIPopup::Init() {
+    if (isInitialized) {
+        return;
+    }
+    for (const std::string& sprite : sprites) {
+        dicSprite.emplace(sprite, sprite);  // the first of two equal names is kept
+    }
+    isInitialized = true;
+}
+
+void UIPopup::SetPopupInfo(const std::string& spriteName, const std::string& str,
+                           std::function<void()> action, bool closePopup) {
+    Init();
+    const auto it = dicSprite.find(spriteName);
+    if (it != dicSprite.end()) {
+        if (image != nullptr) {
+            image->sprite = it->second;
+        }
+    } else {
+        wr::Log::Error("not found Sprite");
+    }
+    if (image != nullptr) {
+        image->Owner().SetActive(true);
+    }
+    SetTextAndButton(str, std::move(action), closePopup);
+}
+
+void UIPopup::SetPopupInfo(const std::string& str, std::function<void()> action, bool closePopup) {
+    Init();
+    if (image != nullptr) {
+        image->Owner().SetActive(false);
+    }
+    SetTextAndButton(str, std::move(action), closePopup);
+}
+
+void UIPopup::SetTextAndButton(const std::string& str, std::function<void()> action,
+                               bool closePopup) {
+    if (text != nullptr) {
+        text->SetText(str);
+    }
+    if (button == nullptr) {
+        return;
+    }
+    button->onClick.RemoveAllListeners();
+    if (action) {
+        button->onClick.AddListener(std::move(action));
+    }
+    if (closePopup) {
+        button->onClick.AddListener([this] { Owner().SetActive(false); });
+    }
+}
