@@ -26,8 +26,9 @@ const shotsAt = args.indexOf("--shots");
 const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
 
 let failures = 0;
+const startedAt = Date.now();
 function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
   if (!ok) failures++;
   return ok;
 }
@@ -72,6 +73,54 @@ function distance(a, b) {
   return Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]));
 }
 
+// A screenshot's pixels: 8-bit RGB or RGBA, not interlaced, as the browser writes them.
+function decodePng(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("ascii", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
+        throw new Error("screenshot PNG is not 8-bit RGB(A) without interlace");
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 0xff;
+    }
+  }
+  return { width, height, at(x, y) {
+    const i = Math.round(y) * stride + Math.round(x) * channels;
+    return [out[i], out[i + 1], out[i + 2]];
+  } };
+}
+
 function which(program) {
   try {
     return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
@@ -113,8 +162,7 @@ async function run(browser, base) {
   const log = [];
   page.on("console", m => log.push(m.text()));
   page.on("pageerror", e => log.push("page error: " + e.message));
-  const decoder = await context.newPage();  // decodes screenshots into pixels
-  await decoder.setContent("<canvas id=c></canvas>");
+  page.on("crash", () => console.error("the page crashed; its last lines:\n" + log.slice(-20).join("\n")));
   const cdp = await context.newCDPSession(page);
 
   const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wr_state_json())));
@@ -149,24 +197,10 @@ async function run(browser, base) {
   async function pixels(label) {
     const png = await page.screenshot({ type: "png" });
     if (shotsDir) fs.writeFileSync(path.join(shotsDir, label + ".png"), png);
-    const image = await decoder.evaluate(async b64 => {
-      const img = new Image();
-      img.src = "data:image/png;base64," + b64;
-      await img.decode();
-      const c = document.getElementById("c");
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext("2d");
-      g.drawImage(img, 0, 0);
-      return { width: img.width, height: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
-    }, png.toString("base64"));
-    return { ...image, at(x, y) {
-      const i = (Math.round(y) * image.width + Math.round(x)) * 4;
-      return [image.data[i], image.data[i + 1], image.data[i + 2]];
-    } };
+    return decodePng(png);
   }
   // The pixel at a point of an item's box is one of the colours its art declares, times its tint.
-  function checkArt(shot, d, fx, fy, what) {
+  async function checkArt(shot, d, fx, fy, what) {
     const x = d.box[0] + d.box[2] * fx;
     const y = d.box[1] + d.box[3] * fy;
     const got = shot.at(x, y);
@@ -191,12 +225,12 @@ async function run(browser, base) {
   const sky = s.drawn.find(d => d.kind === "sprite" && d.sprite === "bg_sky");
   if (check(!!sky, "the sky is drawn")) {
     // Its top edge holds the gradient's first stop; well inside the box, away from clouds.
-    checkArt(shot, sky, 0.5, 0.01, "sky at the top");
+    await checkArt(shot, sky, 0.5, 0.01, "sky at the top");
     const top = shot.at(shot.width / 2, 2);
     check(distance(top, svgColours("bg_sky")[0]) <= 24, `the screen's top centre is sky blue (rgb(${top}))`);
   }
   const start = item(s, "StartButton");
-  checkArt(shot, start, 0.5, 0.1, "start button face");
+  await checkArt(shot, start, 0.5, 0.1, "start button face");
 
   // --- settings: music off.
   const musicBefore = s.bgmOn;
@@ -230,7 +264,7 @@ async function run(browser, base) {
   s = await state();
   shot = await pixels("landscape-popup");
   const popupButton = item(s, "PopupButton");
-  checkArt(shot, popupButton, 0.5, 0.1, "popup button face");
+  await checkArt(shot, popupButton, 0.5, 0.1, "popup button face");
   check(item(s, "PopupText") !== undefined && s.popupText.length > 0, `the popup says "${s.popupText.replace(/\n/g, " ")}"`);
   await tap(popupButton);
   s = await waitFor("the popup to close", s => s.popupOn === 0, 3000);
