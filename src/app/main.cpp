@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AssetsFolder.h"
+#include "app/AutoplayRun.h"
 #include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
@@ -42,6 +43,12 @@ void PrintUsage(std::FILE* to) {
                  "                          at the top left), text\n"
                  "  --screen WxH            the headless screen size (default 1280x720)\n"
                  "  --safe-area L,T,R,B     pixels of the screen edges a notch or bar covers\n"
+                 "  --autoplay              with --headless: a bot plays from the menu on;\n"
+                 "                          one line of JSON tells how far it got\n"
+                 "  --record FILE           with --autoplay: the run's seed and input to FILE\n"
+                 "  --replay FILE           play a recorded run's input back (headless) and\n"
+                 "                          print its summary\n"
+                 "  --memory-every N        with --autoplay: resident memory every N frames\n"
                  "  --version               print the version and exit\n"
                  "  --help                  print this text and exit\n"
                  "\n"
@@ -109,6 +116,8 @@ int main(int argc, char** argv) {
     HeadlessRunOptions headless;
     std::filesystem::path givenAssets;
     bool runHeadless = false;
+    bool autoplay = false;
+    AutoplayOptions bot;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -136,6 +145,18 @@ int main(int argc, char** argv) {
             runHeadless = true;
             continue;
         }
+        if (arg == "--autoplay") {
+            autoplay = true;
+            continue;
+        }
+        if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "%s needs a file\n", arg.c_str());
+                return 2;
+            }
+            (arg == "--record" ? bot.recordPath : bot.replayPath) = argv[++i];
+            continue;
+        }
         if (arg == "--dump-render") {
             headless.dumpRender = true;
             continue;
@@ -149,7 +170,8 @@ int main(int argc, char** argv) {
             headless.safeArea = *insets;
             continue;
         }
-        if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--screen") {
+        if (arg == "--assets" || arg == "--frames" || arg == "--seed" || arg == "--screen" ||
+            arg == "--memory-every") {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "%s needs a value\n", arg.c_str());
                 return 2;
@@ -179,6 +201,8 @@ int main(int argc, char** argv) {
             }
             if (arg == "--frames") {
                 headless.frames = static_cast<int>(number);
+            } else if (arg == "--memory-every") {
+                bot.memoryEvery = static_cast<std::int64_t>(number);
             } else {
                 headless.seed = number;
             }
@@ -195,6 +219,26 @@ int main(int argc, char** argv) {
         prefsPath = DefaultPreferencePath();
     }
     const std::vector<char*> rest(argv + i, argv + argc);
+    if ((autoplay || !bot.replayPath.empty()) && rest.empty()) {
+        if (!bot.recordPath.empty() && !bot.replayPath.empty()) {
+            std::fprintf(stderr, "--record and --replay do not go together\n");
+            return 2;
+        }
+        bot.prefsPath = prefsPath;
+        bot.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
+        if (bot.assetsDir.empty()) {
+            return 1;
+        }
+        bot.frames = headless.frames;
+        bot.seed = headless.seed;
+        bot.screenWidth = headless.screenWidth;
+        bot.screenHeight = headless.screenHeight;
+        return RunAutoplay(bot);
+    }
+    if (!bot.recordPath.empty() || bot.memoryEvery > 0) {
+        std::fprintf(stderr, "--record and --memory-every go with --headless --autoplay\n");
+        return 2;
+    }
     if (runHeadless && rest.empty()) {
         headless.prefsPath = prefsPath;
         headless.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);

@@ -4,6 +4,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
+void CameraResolution::OnCreate() {
+    RescaleCamera();
+}
+
 void CameraResolution::OnStart() {
     RescaleCamera();
 }

@@ -13,6 +13,9 @@ public:
     static constexpr float kTargetAspect = 1.7777778f;
 
 protected:
+    // Also at creation: the camera is built before the player and the spawner, whose creation
+    // hooks read the screen edges, so the letterbox must already be in place then.
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 

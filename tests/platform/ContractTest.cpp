@@ -8,6 +8,9 @@
 
 using wr::HeadlessEngine;
 
+
+#if WR_ASSERTS_ON
+
 namespace {
 
 class BuildManager : public SingletonBase<BuildManager> {
@@ -22,8 +25,6 @@ struct LateStarter : wr::Component {
 };
 
 }  // namespace
-
-#if WR_ASSERTS_ON
 
 TEST(ContractDeathTest, BrokenRulesStopTheProgramAndNameTheRule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

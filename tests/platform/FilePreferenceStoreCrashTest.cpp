@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,7 +80,11 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     int confirmed = 0;  // the last value known to be on disk
     int kills = 0;
     int leftovers = 0;  // temporary files that killed writers left and start-up removed
-    while (kills < killsWanted && (!timeLimited || std::chrono::steady_clock::now() < deadline)) {
+    // At least 20 kills whatever the clock says: a slow machine (two cores under the
+    // sanitizers) still tries enough moments; past those the time limit keeps the run short.
+    constexpr int kMinimumKills = 20;
+    while (kills < killsWanted && (!timeLimited || kills < kMinimumKills ||
+                                   std::chrono::steady_clock::now() < deadline)) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
@@ -124,7 +129,7 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     }
     std::printf("%d kills, %d values confirmed on disk, %d stale temporary files removed\n", kills,
                 confirmed, leftovers);
-    EXPECT_GE(kills, 20);
+    EXPECT_GE(kills, std::min(killsWanted, kMinimumKills));
     // Slow disks write fewer values per kill; a handful is enough to have killed mid-write.
     EXPECT_GE(confirmed, 20) << "the writers hardly got to write";
 }

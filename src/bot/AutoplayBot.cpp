@@ -1,0 +1,313 @@
+#include "bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "notes/NoteChecker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/RenderList.h"
+#include "play/Player.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using Mode = GameManager::InGameMode;
+
+const wr::BoxCollider2D* BoxOf(const wr::SceneObject& object) {
+    return object.GetComponent<wr::BoxCollider2D>();
+}
+
+// Depth of the overlap of two spans, negative when they miss each other.
+float OverlapDepth(float aMin, float aMax, float bMin, float bMax) {
+    return std::min(aMax - bMin, bMax - aMin);
+}
+
+constexpr int kFinger = 0;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
+    : engine_(engine), backend_(backend) {
+    enemies_.reserve(32);
+    noteItems_.reserve(8);
+    notes_.reserve(64);
+    lastEnemyY_.reserve(32);
+    nextEnemyY_.reserve(32);
+    threats_.reserve(32);
+}
+
+void AutoplayBot::Look() {
+    player_ = nullptr;
+    zone_ = nullptr;
+    enemies_.clear();
+    noteItems_.clear();
+    notes_.clear();
+    for (const auto& owned : engine_.GetScene().Objects()) {
+        const wr::SceneObject& o = *owned;
+        if (!o.ActiveInHierarchy()) {
+            continue;
+        }
+        const std::string& tag = o.Tag();
+        if (tag == "enemy") {
+            enemies_.push_back(&o);
+        } else if (tag == "DropObject") {
+            noteItems_.push_back(&o);
+        } else if (tag == "NoteObject_L" || tag == "NoteObject_R") {
+            notes_.push_back(&o);
+        } else if (tag == "Player") {
+            player_ = &o;
+        } else if (tag == "NoteChecker") {
+            zone_ = &o;
+        }
+    }
+}
+
+void AutoplayBot::SetKey(wr::KeyCode key, bool down, bool& held) {
+    if (down == held) {
+        return;
+    }
+    held = down;
+    if (down) {
+        backend_.PressKey(key);
+    } else {
+        backend_.ReleaseKey(key);
+    }
+}
+
+void AutoplayBot::Steer(int h) {
+    SetKey(wr::KeyCode::A, h < 0, leftHeld_);
+    SetKey(wr::KeyCode::D, h > 0, rightHeld_);
+}
+
+bool AutoplayBot::FindOnScreen(std::string_view objectName, wr::Rect& box) const {
+    // The last match is the one drawn on top, the one a finger would reach.
+    const auto& items = engine_.GetRenderList().Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->objectName == objectName) {
+            // The list counts from the top left; touches count from the bottom left.
+            const float height = static_cast<float>(engine_.GetScreen().height);
+            box = {it->box.x, height - it->box.y - it->box.height, it->box.width, it->box.height};
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoplayBot::TapAt(wr::Vec2 screen) {
+    backend_.TouchDown(kFinger, screen);
+    fingerDown_ = true;
+    fingerAt_ = screen;
+    tapCooldown_ = kTapPause;
+}
+
+bool AutoplayBot::Tap(std::string_view objectName) {
+    if (fingerDown_ || tapCooldown_ > 0) {
+        return true;  // still answering the last tap
+    }
+    wr::Rect box;
+    if (!FindOnScreen(objectName, box)) {
+        return false;
+    }
+    TapAt(box.Center());
+    return true;
+}
+
+float AutoplayBot::FallSpeedOf(const wr::SceneObject& enemy, float y, float lastDt) {
+    nextEnemyY_.push_back({&enemy, y});
+    for (const Seen& seen : lastEnemyY_) {
+        if (seen.object == &enemy) {
+            if (lastDt > 0.0f && seen.y >= y) {
+                const float speed = (seen.y - y) / lastDt;
+                fastestFall_ = std::max(fastestFall_, speed);
+                return speed;
+            }
+            break;
+        }
+    }
+    return fastestFall_;  // new (or handed out again): assume the worst seen so far
+}
+
+void AutoplayBot::PlayDodge(float dt) {
+    const wr::BoxCollider2D* catBox = player_ != nullptr ? BoxOf(*player_) : nullptr;
+    const Player* cat = player_ != nullptr ? player_->GetComponent<Player>() : nullptr;
+    if (catBox == nullptr || cat == nullptr) {
+        Steer(0);
+        return;
+    }
+    const wr::Rect catRect = catBox->WorldRect();
+    DodgePlanner::Cat me;
+    me.x = player_->Position().x;
+    me.velocity = cat->Velocity().x;
+    me.halfWidth = catRect.width * 0.5f;
+    me.bottom = catRect.y;
+    me.top = catRect.YMax();
+    me.speed = cat->speed;
+    me.acceleration = cat->walkAcceleration;
+    me.deceleration = cat->groundDeceleration;
+    me.minX = cat->ScreenLeft() + Player::playerHalfSize;
+    me.maxX = cat->ScreenRight() - Player::playerHalfSize;
+
+    const float lastDt = engine_.GetTime().deltaTime;
+    float groundTop = catRect.y - 1.0f;
+    if (const wr::SceneObject* ground = engine_.GetScene().FindWithTag("ground")) {
+        if (const wr::BoxCollider2D* box = BoxOf(*ground)) {
+            groundTop = box->WorldRect().YMax();
+        }
+    }
+    threats_.clear();
+    nextEnemyY_.clear();
+    for (const wr::SceneObject* e : enemies_) {
+        const wr::BoxCollider2D* box = BoxOf(*e);
+        if (box == nullptr || !box->Enabled()) {
+            continue;  // landed or hit: harmless until handed out again
+        }
+        const wr::Rect r = box->WorldRect();
+        const float y = r.Center().y;
+        threats_.push_back(
+            {r.Center().x, y, r.width * 0.5f, r.height * 0.5f, FallSpeedOf(*e, y, lastDt)});
+    }
+    lastEnemyY_.swap(nextEnemyY_);
+
+    // A note item lying about is worth walking to; otherwise keep to the middle, where both
+    // ways out stay open.
+    float goal = 0.0f;
+    float nearest = 1e9f;
+    for (const wr::SceneObject* item : noteItems_) {
+        const float x = item->Position().x;
+        if (std::fabs(x - me.x) < nearest) {
+            nearest = std::fabs(x - me.x);
+            goal = x;
+        }
+    }
+    Steer(planner_.Choose(me, threats_, groundTop, goal, dt));
+}
+
+void AutoplayBot::PlayNotes(float dt) {
+    Steer(0);
+    // Let go of the last press, so that the next one is a fresh edge.
+    const bool released = noteLeftHeld_ || noteRightHeld_;
+    SetKey(wr::KeyCode::LeftArrow, false, noteLeftHeld_);
+    SetKey(wr::KeyCode::RightArrow, false, noteRightHeld_);
+
+    // The checker locks both buttons after every judged press and counts the lock in scaled
+    // frame time, starting with the frame of the press.
+    const float lastDt = engine_.GetTime().deltaTime;
+    if (pressPending_) {
+        pressPending_ = false;
+        lockOn_ = true;
+        lockTimer_ = 0.0f;
+    }
+    if (lockOn_) {
+        lockTimer_ += lastDt;
+        if (lockTimer_ >= NoteChecker::penaltyTime) {
+            lockOn_ = false;
+        }
+    }
+    if (released || lockOn_ || zone_ == nullptr || dt <= 0.0f) {
+        return;
+    }
+    const wr::BoxCollider2D* zoneBox = BoxOf(*zone_);
+    if (zoneBox == nullptr) {
+        return;
+    }
+    const wr::Rect zone = zoneBox->WorldRect();
+    const wr::SceneObject* pick = nullptr;
+    float lowest = 1e9f;
+    for (const wr::SceneObject* note : notes_) {
+        const wr::BoxCollider2D* box = BoxOf(*note);
+        if (box == nullptr) {
+            continue;
+        }
+        const wr::Rect r = box->WorldRect();
+        if (OverlapDepth(r.y, r.YMax(), zone.y, zone.YMax()) >= kZoneDepth && r.y < lowest) {
+            lowest = r.y;
+            pick = note;
+        }
+    }
+    if (pick == nullptr) {
+        return;
+    }
+    if (pick->CompareTag("NoteObject_L")) {
+        SetKey(wr::KeyCode::LeftArrow, true, noteLeftHeld_);
+    } else {
+        SetKey(wr::KeyCode::RightArrow, true, noteRightHeld_);
+    }
+    pressPending_ = true;
+}
+
+void AutoplayBot::Act() {
+    if (fingerDown_) {
+        backend_.TouchUp(kFinger, fingerAt_);
+        fingerDown_ = false;
+    } else if (tapCooldown_ > 0) {
+        --tapCooldown_;
+    }
+    const GameManager* game = GameManager::Instance();
+    const UIManager* ui = UIManager::Instance();
+    if (game == nullptr || ui == nullptr) {
+        return;
+    }
+    Look();
+    const wr::Time& time = engine_.GetTime();
+    const float dt = time.unscaledDeltaTime * std::max(0.0f, time.timeScale);
+
+    // Note mode, the stage's or the tutorial's: the notes are falling.
+    const bool notesOn = zone_ != nullptr;
+    if (notesOn != notesWereOn_) {
+        notesWereOn_ = notesOn;
+        lockOn_ = false;
+        pressPending_ = false;
+    }
+
+    if (ui->PopupOn()) {
+        Steer(0);
+        Tap("PopupButton");
+        return;
+    }
+    if (ui->GameOverPanelOn()) {
+        Steer(0);
+        if (!(ui->JellyRetryEnabled() && Tap("JellyRetryButton"))) {
+            Tap("RestartButton");
+        }
+        return;
+    }
+    switch (game->inGameMode) {
+        case Mode::TABLE_LOAD:
+        case Mode::TABLE_LOADCOMPLETE:
+            Steer(0);
+            return;
+        case Mode::MENU:
+            Steer(0);
+            Tap("StartButton");
+            return;
+        case Mode::PAUSE:
+            // The stage-ready panel waits for a finger anywhere.
+            Steer(0);
+            if (!fingerDown_ && tapCooldown_ == 0) {
+                const wr::Screen& screen = engine_.GetScreen();
+                TapAt({static_cast<float>(screen.width) * 0.5f,
+                       static_cast<float>(screen.height) * 0.5f});
+            }
+            return;
+        default:
+            break;
+    }
+    if (notesOn) {
+        PlayNotes(dt);
+        return;
+    }
+    const TutorialManager* tutorial = TutorialManager::Instance();
+    if (game->inGameMode == Mode::TUTORIAL && tutorial != nullptr &&
+        tutorial->State() == TutorialManager::TutorialState::NORMAL_CONTROL) {
+        // The movement lesson wants a full push each way.
+        ++lessonFrames_;
+        Steer((lessonFrames_ / kLessonPushFrames) % 2 == 0 ? 1 : -1);
+        return;
+    }
+    PlayDodge(dt);
+}

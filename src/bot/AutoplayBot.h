@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "bot/DodgePlanner.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Vec2.h"
+#include "platform/input/KeyCode.h"
+
+namespace wr {
+class Engine;
+class HeadlessBackend;
+class SceneObject;
+}  // namespace wr
+
+// Plays the real game the way a player at a keyboard with a touch screen would. Before every
+// frame it looks at the scene as the last frame left it (the cat, the enemies, note items, the
+// notes and the judging zone, the game mode, which panel is up and where the screen shows its
+// buttons) and answers only with device input queued on the headless backend: A and D steer,
+// the left and right arrow keys play the notes, and a finger taps the buttons it sees (the
+// menu's start button, popup buttons, the game-over panel's jelly revive or restart) and the
+// stage-ready panel. It calls no game operation. It holds no randomness of its own, so the
+// engine's seed alone decides the run.
+class AutoplayBot {
+public:
+    AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend);
+
+    // Decides and queues the input of the frame about to run.
+    void Act();
+
+    // Where the named object shows on screen (pixels, origin bottom left); false when the last
+    // frame drew nothing of that name.
+    bool FindOnScreen(std::string_view objectName, wr::Rect& box) const;
+
+    // Frames between two taps, so that the screen has answered the last one.
+    static constexpr int kTapPause = 8;
+    // Frames each way of the movement lesson's pushes.
+    static constexpr int kLessonPushFrames = 40;
+    // How deep inside the judging zone a note must be before the bot plays it, in world units:
+    // the zone's contacts are found at fixed steps, a little behind what the frame shows.
+    static constexpr float kZoneDepth = 0.2f;
+
+private:
+    struct Seen {
+        const wr::SceneObject* object;
+        float y;
+    };
+
+    void Look();
+    void Steer(int h);
+    void SetKey(wr::KeyCode key, bool down, bool& held);
+    bool Tap(std::string_view objectName);
+    void TapAt(wr::Vec2 screen);
+    void PlayDodge(float dt);
+    void PlayNotes(float dt);
+    float FallSpeedOf(const wr::SceneObject& enemy, float y, float lastDt);
+
+    wr::Engine& engine_;
+    wr::HeadlessBackend& backend_;
+    DodgePlanner planner_;
+
+    bool leftHeld_ = false;   // A
+    bool rightHeld_ = false;  // D
+    bool noteLeftHeld_ = false;
+    bool noteRightHeld_ = false;
+    bool fingerDown_ = false;
+    wr::Vec2 fingerAt_;
+    int tapCooldown_ = 0;
+    std::int64_t lessonFrames_ = 0;
+
+    // Note mode: the judging lock as the bot expects it, counted like the checker counts it.
+    bool lockOn_ = false;
+    bool pressPending_ = false;
+    float lockTimer_ = 0.0f;
+    bool notesWereOn_ = false;
+
+    // What the last look found.
+    const wr::SceneObject* player_ = nullptr;
+    const wr::SceneObject* zone_ = nullptr;
+    std::vector<const wr::SceneObject*> enemies_;
+    std::vector<const wr::SceneObject*> noteItems_;
+    std::vector<const wr::SceneObject*> notes_;
+    std::vector<Seen> lastEnemyY_;
+    std::vector<Seen> nextEnemyY_;
+    std::vector<DodgePlanner::Enemy> threats_;
+    float fastestFall_ = 4.0f;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wr {
+class Engine;
+class SceneObject;
+}  // namespace wr
+
+// What a headless run achieved, read from the scene after every frame, never from the player's
+// own account: a replay that has no bot in it counts the same figures as the run it recorded.
+// Hits are the jelly that note mode pays, misses the miss texts that show up, game overs the
+// times the run ended, revives the game overs left with the stage and score kept.
+class AutoplayStats {
+public:
+    AutoplayStats();
+
+    void Observe(wr::Engine& engine);
+
+    std::int64_t frames = 0;
+    int stage = 0;
+    int maxStage = 0;
+    int score = 0;
+    int jelly = 0;
+    int noteHits = 0;
+    int noteMisses = 0;
+    int gameOvers = 0;
+    int revives = 0;
+    bool tutorialCleared = false;
+
+    // The summary line, without a line end; extra is spliced in before the closing brace (a
+    // comma-led list of more members, or empty).
+    std::string Json(int errors, double wallSeconds, const std::string& extra = {}) const;
+
+private:
+    bool seen_ = false;
+    bool wasGameOver_ = false;
+    int lastScore_ = 0;
+    int lastStage_ = 0;
+    std::vector<const wr::SceneObject*> missTextsShowing_;
+    std::vector<const wr::SceneObject*> scratch_;
+};

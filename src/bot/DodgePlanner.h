@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+// Chooses the steering of the next frame for a cat that must not be touched by falling
+// enemies and wants to reach a goal x. It tries a handful of short plans (hold left or right
+// for a number of frames, then let go; or stand still), plays each forward with the cat's own
+// acceleration rules against the enemies' straight falls, and takes the plan that stays clear
+// longest and ends nearest the goal. Replanned every frame, so only the first frame of the
+// chosen plan is ever used.
+class DodgePlanner {
+public:
+    struct Cat {
+        float x = 0.0f;
+        float velocity = 0.0f;
+        float halfWidth = 0.5f;
+        float bottom = 0.0f;
+        float top = 1.0f;
+        float speed = 9.0f;
+        float acceleration = 75.0f;
+        float deceleration = 70.0f;
+        // Where the cat's centre is held in.
+        float minX = -8.0f;
+        float maxX = 8.0f;
+    };
+    struct Enemy {
+        float x = 0.0f;
+        float y = 0.0f;
+        float halfWidth = 0.3f;
+        float halfHeight = 0.3f;
+        float fallSpeed = 3.0f;  // units per second, downwards
+    };
+
+    // Frames looked ahead.
+    static constexpr int kHorizon = 75;
+    // Extra room kept around the cat's box.
+    static constexpr float kMarginX = 0.14f;
+    static constexpr float kMarginY = 0.12f;
+
+    DodgePlanner();
+
+    // -1, 0 or +1. `groundTop` is where enemies land and stop being dangerous; dt the frame's
+    // length in scaled seconds.
+    int Choose(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop, float goalX,
+               float dt) const;
+
+private:
+    struct Plan {
+        int direction;
+        int holdFrames;
+    };
+    // The frame of the first touch, or kHorizon + 1 when the plan stays clear; `endX` is where
+    // the cat ends.
+    int Play(const Plan& plan, const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
+             float dt, float& endX) const;
+
+    std::vector<Plan> plans_;
+};
