@@ -26,4 +26,4 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure 
     --timeout 600
 
 echo "== Browser build in headless Chromium"
-bash scripts/web-test.sh
+WR_NATIVE_BUILD=build-release bash scripts/web-test.sh

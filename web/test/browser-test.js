@@ -143,7 +143,8 @@ async function main() {
   try {
     browser = await chromium.launch({ executablePath, headless: true, args: [
       "--headless", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required"] });
+      "--disable-sync", "--no-first-run", "--disable-quic",
+      "--autoplay-policy=user-gesture-required"] });
   } catch (e) {
     fail(`chromium (${executablePath}) could not start: ${e.message.split("\n")[0]}`);
   }
@@ -232,9 +233,15 @@ async function run(browser, base) {
   const start = item(s, "StartButton");
   await checkArt(shot, start, 0.5, 0.1, "start button face");
 
-  // --- settings: music off.
+  // --- settings: music off. Browsers hold sound until a gesture: the first tap starts it.
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ?
+    Module.SDL2.audioContext.state : "none");
+  const audioBefore = await audio();
   const musicBefore = s.bgmOn;
   await tap(item(s, "SettingsButton"));
+  const audioAfter = await audio();
+  // Headless Chromium may let sound run before any gesture, so only "after" is held to a value.
+  check(audioAfter === "running", `sound runs after the first tap (audio ${audioBefore} before, ${audioAfter} after)`);
   s = await waitFor("the settings panel", s => drawn(s, "MusicToggle").length > 0, 5000);
   await tap(item(s, "MusicToggle"));
   s = await waitFor("the music setting to change", s => s.bgmOn !== musicBefore, 3000);
