@@ -50,6 +50,29 @@ TEST(FormatDecimal, BothWritersGiveTheSameShortestText) {
     EXPECT_EQ(Library(100.0f), "100");
 }
 
+TEST(FormatDecimal, DoublesToo) {
+    const double values[] = {0.0,
+                             0.02,
+                             1.0 / 60,
+                             0.1 + 0.2,
+                             1e300,
+                             -2.5e-300,
+                             1e21,
+                             123456789012345678.0,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
+    for (double value : values) {
+        char a[64];
+        char b[64];
+        char* endA = FormatDecimal(a, a + sizeof a, value);
+        char* endB = detail::FormatDecimalBySnprintf(b, b + sizeof b, value);
+        ASSERT_NE(endA, nullptr) << value;
+        ASSERT_NE(endB, nullptr) << value;
+        EXPECT_EQ(std::string(b, endB), std::string(a, endA)) << value;
+        EXPECT_EQ(std::strtod(std::string(a, endA).c_str(), nullptr), value);
+    }
+}
+
 TEST(FormatDecimal, TooSmallABufferWritesNothing) {
     char buffer[3] = {'x', 'x', 'x'};
     EXPECT_EQ(FormatDecimal(buffer, buffer + sizeof buffer, 0.125f), nullptr);
