@@ -277,6 +277,22 @@ async function run(browser, base) {
   s = await waitFor("the popup to close", s => s.popupOn === 0, 3000);
   check(true, "popup tapped through");
 
+  // --- hiding the page pauses the game and writes the settings out.
+  const setHidden = hidden => page.evaluate(hidden => {
+    for (const [name, value] of [["hidden", hidden], ["visibilityState", hidden ? "hidden" : "visible"]]) {
+      Object.defineProperty(document, name, { value, configurable: true });
+    }
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  s = await state();
+  check(s.background === 1, "hiding the page puts the game in the background");
+  const frameHidden = s.frame;
+  const stored = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/prefs/whisker-rain.prefs")));
+  check(/\bIsBGMOn\t0\b/.test(stored), "the music setting is in the preference file when the page is hidden");
+  await setHidden(false);
+  s = await waitFor("the game to come back", s => s.background === 0 && s.frame > frameHidden, 3000);
+
   // --- portrait: the 16:9 world letterboxed into a tall phone.
   await page.setViewportSize({ width: 390, height: 844 });
   s = await waitFor("the screen to turn", s => s.screenWidth === 780 && s.screenHeight === 1688, 5000);
@@ -291,6 +307,12 @@ async function run(browser, base) {
     .catch(() => fail("the menu after a reload within 30 s"));
   s = await waitFor("the menu after the reload", s => s.mode === "MENU", 10000);
   check(s.bgmOn === 1 - musicBefore, `after a reload the music is still ${s.bgmOn ? "on" : "off"}`);
+  await page.setViewportSize({ width: 390, height: 844 });
+  s = await waitFor("the menu upright", s => s.screenWidth === 780 && drawn(s, "StartButton").length > 0, 5000);
+  await page.waitForTimeout(300);
+  s = await state();
+  shot = await pixels("portrait-menu");
+  await checkArt(shot, item(s, "StartButton"), 0.5, 0.1, "start button face, upright");
 
   // --- figures.
   const sizes = { wasm: gz(path.join(webDir, "whisker-rain.wasm")), js: gz(path.join(webDir, "whisker-rain.js")),
