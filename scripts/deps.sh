@@ -7,6 +7,8 @@ pkgs=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries of the game
     libpugixml-dev libcurl4-openssl-dev
+    # the table benchmark's reference reader (header only)
+    libfccp-dev
     # the build's sound synthesiser
     libsndfile1-dev
     # the desktop backend, its fonts, and a display for its tests

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting, builds everything and runs every test: once in a
 # Release build with GCC (the benchmarks come from this build too), once more in a Debug build
-# with clang under the address and undefined-behaviour sanitizers.
+# with clang under the address and undefined-behaviour sanitizers, then runs each fuzz target for
+# 30 s (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,6 +25,9 @@ CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" \
     --timeout 600
+
+echo "== fuzz targets (clang, address and undefined-behaviour sanitizers), 30 s each"
+bash scripts/fuzz.sh 30
 
 echo "== Browser build in headless Chromium"
 WR_NATIVE_BUILD=build-release bash scripts/web-test.sh

@@ -7,8 +7,8 @@
 
 #include "app/TablesCommand.h"
 #include "data/Config.h"
-#include "platform/storage/AtomicFile.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/text/Culture.h"
 
 namespace {
@@ -34,18 +34,17 @@ void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
     }
 }
 
-// Reads a config file into the settings; false when it cannot be read at all.
-bool ReadFile(const std::filesystem::path& file, std::ostream& err) {
+// Reads a config file into the settings; Missing when it cannot be read at all.
+Config::ReadStatus ReadFile(const std::filesystem::path& file, std::ostream& err) {
     std::string text;
     std::string error;
     const auto status = wr::AtomicFile::Read(file, kMaxConfigBytes, text, error);
     if (status != wr::AtomicFile::ReadStatus::Ok) {
         err << "config: cannot read " << file.string() << ": "
             << (status == wr::AtomicFile::ReadStatus::Missing ? "no such file" : error) << "\n";
-        return false;
+        return Config::ReadStatus::Missing;
     }
-    Config::ReadXmlText(text);
-    return true;
+    return Config::ReadXmlText(text);
 }
 
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -55,11 +54,20 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     Config::ResetToDefaults();
     wr::CapturingLogSink log;
-    if (!ReadFile(args[0], err)) {
+    const Config::ReadStatus status = ReadFile(args[0], err);
+    if (status == Config::ReadStatus::Missing) {
         return 1;
     }
     PrintSettings(out);
     PrintLog(log, out);
+    // A file the game would ignore as a whole is an error for the designer who checks it.
+    if (status != Config::ReadStatus::Read) {
+        err << "config check: " << args[0]
+            << (status == Config::ReadStatus::NotWellFormed ? " is not well-formed XML"
+                                                            : " has no Root element")
+            << "; the game keeps its built-in settings\n";
+        return 1;
+    }
     return 0;
 }
 

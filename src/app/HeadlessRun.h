@@ -34,6 +34,7 @@ struct HeadlessRunOptions {
     SafeAreaInsets safeArea;
 };
 
+// Returns 0, or 1 (after saying why) when start-up never left table loading.
 int RunHeadless(const HeadlessRunOptions& options);
 
 // One line per item, tab-separated: kind, object name, sorting layer, order, x, y, width,

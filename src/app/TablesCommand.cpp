@@ -1,5 +1,6 @@
 #include "app/TablesCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -18,15 +19,17 @@
 #include "data/TStageData.h"
 #include "data/TableData.h"
 #include "data/TableDataLoader.h"
-#include "platform/storage/AtomicFile.h"
 #include "platform/core/CapturingLogSink.h"
-#include "platform/text/Culture.h"
-#include "platform/net/curl/CurlWebClient.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/net/curl/CurlWebClient.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/text/Culture.h"
 
 namespace {
 
 constexpr std::size_t kMaxTableBytes = 16u * 1024u * 1024u;
+// The log line of a data line that the game skips.
+constexpr const char* kRejectedLine = "Table Name length is not matching for Data Length";
 
 void Usage(std::ostream& err) {
     err << "usage: tables check FILE [--form stage|config|localization]\n"
@@ -53,16 +56,16 @@ void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
 void PrintRows(const TableData& table, std::ostream& out) {
     for (const auto& [key, row] : table.dicTableData) {
         out << "row " << key << "\n";
-        for (const auto& [name, cell] : row) {
+        for (const auto& [name, cell] : row.Cells()) {
             out << "  " << Quoted(name) << " = " << Quoted(cell) << "\n";
         }
     }
 }
 
 void PrintStages(const TableData& table, std::ostream& out) {
+    TStageData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TStageData form;
-        form.SetDataValues(row);
+        form.ReadRow(row);
         StageData s(form);
         out << "stage " << s.index << ": stageName=" << Quoted(s.stageName)
             << " spawnSpeed=" << Number(s.spawnSpeed)
@@ -75,9 +78,9 @@ void PrintStages(const TableData& table, std::ostream& out) {
 }
 
 void PrintConfig(const TableData& table, std::ostream& out) {
+    TConfigData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TConfigData form;
-        form.SetDataValues(row);
+        form.ReadRow(row);
         ConfigData c(form);
         out << "config " << Quoted(c.key) << " type=" << Quoted(c.type);
         if (c.type == "int") {
@@ -94,12 +97,55 @@ void PrintConfig(const TableData& table, std::ostream& out) {
 }
 
 void PrintLocalization(const TableData& table, std::ostream& out) {
+    TLocalizationData form;
     for (const auto& [key, row] : table.dicTableData) {
-        TLocalizationData form;
-        form.SetDataValues(row);
+        form.ReadRow(row);
         LocalizationData l(form);
         out << "text " << l.index << ": english=" << Quoted(l.english)
             << " korea=" << Quoted(l.korea) << "\n";
+    }
+}
+
+// True when a spreadsheet put a comma between double quotes on the line: the game splits at
+// every comma, so such a line has a field too many (or lands in the wrong columns).
+bool HasQuotedComma(std::string_view line) {
+    bool fieldStart = true;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else if (c == ',') {
+                return true;
+            }
+            continue;
+        }
+        if (fieldStart && c == '"') {
+            quoted = true;
+        }
+        fieldStart = c == ',';
+    }
+    return false;
+}
+
+// Line numbers (from 1, as an editor counts) of the header and the rows with a quoted comma;
+// the free second line is never read, so it is never reported.
+std::vector<size_t> QuotedCommaLines(std::string_view text) {
+    std::vector<size_t> lines;
+    size_t number = 1;
+    while (true) {
+        const size_t end = text.find('\n');
+        if (number != 2 && HasQuotedComma(text.substr(0, end))) {
+            lines.push_back(number);
+        }
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        text.remove_prefix(end + 1);
+        ++number;
     }
 }
 
@@ -130,9 +176,16 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             << (status == wr::AtomicFile::ReadStatus::Missing ? "no such file" : error) << "\n";
         return 1;
     }
+    // The same text the game would parse: without a byte-order mark.
+    const std::string_view body = TableData::WithoutByteOrderMark(text);
+    for (size_t line : QuotedCommaLines(body)) {
+        out << "warning: line " << line
+            << " has a comma inside double quotes; the game splits at every comma and keeps no"
+               " quoting\n";
+    }
     wr::CapturingLogSink log;
     TableData table;
-    table.LoadRawText(text);
+    table.LoadRawText(body);
     if (form == "stage") {
         PrintStages(table, out);
     } else if (form == "config") {
@@ -144,6 +197,11 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     out << table.dicTableData.size() << " rows, " << log.Lines().size() << " log lines\n";
     PrintLog(log, out);
+    const int rejected = log.Count(wr::LogLevel::Error, kRejectedLine);
+    if (rejected > 0) {
+        err << "tables check: " << rejected << " line(s) rejected\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -223,7 +281,9 @@ int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     PrintLog(log, out);
-    const int saved = log.Count(wr::LogLevel::Info, "Table Save:");
+    const auto saved = std::count_if(loaders.begin(), loaders.end(), [](const TableDataLoader* l) {
+        return l->Result() == TableDataLoader::Outcome::Saved;
+    });
     out << saved << " of " << ids.size() << " tables saved\n";
     return saved == static_cast<int>(ids.size()) ? 0 : 1;
 }

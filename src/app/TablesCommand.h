@@ -6,14 +6,17 @@
 
 // The `tables` command for designers. `argv` holds the words after "tables":
 //   check FILE [--form stage|config|localization]
-//        the parsed rows (key, then each column and its cell, control characters escaped), or
-//        with --form the records the game would build; then every log line
+//        a warning for each line with a comma inside double quotes, then the parsed rows (key,
+//        then each column and its cell, control characters escaped), or with --form the
+//        records the game would build; then every log line. A byte-order mark is skipped as
+//        the game skips it.
 //   pull [--service URL] [--key KEY] [--data DIR] [--retries N]
 //        [--table stage|config|localization]
 //        downloads the tables from the online sheet and saves them as the built-in copies
 //        (DIR/Resources/Table/ID.csv; DIR defaults to ./assets)
-// Returns the exit code: 0 when the file was read (whatever it held) or every table was saved,
-// 1 when the file could not be read or a download failed, 2 for bad usage.
+// Returns the exit code: 0 when every line of the file was read or every table was saved, 1
+// when the file could not be read, a line was rejected, or a download failed or held no usable
+// table (the old file then stays), 2 for bad usage.
 int RunTablesCommand(int argc, char** argv);
 int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <climits>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +220,10 @@ int main(int argc, char** argv) {
         prefsPath = DefaultPreferencePath();
     }
     const std::vector<char*> rest(argv + i, argv + argc);
+    if ((runHeadless || autoplay) && !rest.empty()) {
+        std::fprintf(stderr, "--headless runs the game and takes no command (got %s)\n", rest[0]);
+        return 2;
+    }
     if ((autoplay || !bot.replayPath.empty()) && rest.empty()) {
         if (!bot.recordPath.empty() && !bot.replayPath.empty()) {
             std::fprintf(stderr, "--record and --replay do not go together\n");

@@ -1,17 +1,33 @@
 #include "data/Config.h"
 
 #include <cstring>
+#include <sstream>
 #include <system_error>
 
-#include "platform/text/Culture.h"
+#include <pugixml.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/text/Culture.h"
 
 namespace {
 constexpr const char* kDefaultVersion = "0.0.1";
 constexpr const char* kDefaultVersionCode = "1";
 constexpr const char* kDefaultMarketURL = "https://whisker-rain.example/market";
 constexpr bool kDefaultOnlineTableMode = true;
+// The file's document from the current settings.
+void FillDocument(pugi::xml_document& document) {
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = document.append_child("Root");
+    root.append_child("Version").append_attribute("Value") = Config::Version().c_str();
+    root.append_child("VersionCode").append_attribute("Value") = Config::VersionCode().c_str();
+    root.append_child("MarketURL").append_attribute("Value") = Config::MarketURL().c_str();
+    root.append_child("IsOnlineTableMode").append_attribute("Value") =
+        Config::IsOnlineTableMode() ? "true" : "false";
+}
+
 }  // namespace
 
 std::string Config::version = kDefaultVersion;
@@ -26,37 +42,37 @@ void Config::ResetToDefaults() {
     isOnlineTableMode = kDefaultOnlineTableMode;
 }
 
-pugi::xml_document Config::ReadXml(const wr::ResourceStore& store) {
+Config::ReadStatus Config::ReadXml(const wr::ResourceStore& store) {
     std::optional<std::string> text = store.LoadText("Config");
     if (!text) {
         wr::Log::Error("Config: resource Config not found, keeping the default settings");
-        return pugi::xml_document();
+        return ReadStatus::Missing;
     }
     return ReadXmlText(*text);
 }
 
-pugi::xml_document Config::ReadXml() {
+Config::ReadStatus Config::ReadXml() {
     wr::Engine* engine = wr::Engine::Current();
     if (engine == nullptr) {
         wr::Log::Error("Config: no engine to read the resource Config from, keeping the settings");
-        return pugi::xml_document();
+        return ReadStatus::Missing;
     }
     return ReadXml(engine->Resources());
 }
 
-pugi::xml_document Config::ReadXmlText(std::string_view text) {
+Config::ReadStatus Config::ReadXmlText(std::string_view text) {
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
         wr::Log::Error(std::string("Config: not well-formed XML (") + parsed.description() +
                        " at offset " + std::to_string(parsed.offset) +
                        "), keeping the default settings");
-        return pugi::xml_document();
+        return ReadStatus::NotWellFormed;
     }
     pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "Root") != 0) {
         wr::Log::Error("Config: no Root element, keeping the default settings");
-        return document;
+        return ReadStatus::NoRoot;
     }
     std::string missing;
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
@@ -88,7 +104,7 @@ pugi::xml_document Config::ReadXmlText(std::string_view text) {
     if (!missing.empty()) {
         wr::Log::Warning("Config: no Value attribute on " + missing + ", keeping those settings");
     }
-    return document;
+    return ReadStatus::Read;
 }
 
 std::filesystem::path Config::DefaultWritePath() {
@@ -101,17 +117,17 @@ bool Config::WriteXml() {
     return WriteXml(DefaultWritePath());
 }
 
+std::string Config::WriteXmlText() {
+    pugi::xml_document document;
+    FillDocument(document);
+    std::ostringstream text;
+    document.save(text, "    ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
+
 bool Config::WriteXml(const std::filesystem::path& path) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = document.append_child("Root");
-    root.append_child("Version").append_attribute("Value") = version.c_str();
-    root.append_child("VersionCode").append_attribute("Value") = versionCode.c_str();
-    root.append_child("MarketURL").append_attribute("Value") = marketURL.c_str();
-    root.append_child("IsOnlineTableMode").append_attribute("Value") =
-        isOnlineTableMode ? "true" : "false";
+    FillDocument(document);
 
     std::filesystem::path temporary = path;
     temporary += ".tmp";

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "platform/storage/ResourceStore.h"
 
 // Build-wide settings fixed per release. The defaults hold until ReadXml; the shipped file
@@ -24,13 +22,21 @@ public:
     // Puts every setting back to its built-in default.
     static void ResetToDefaults();
 
+    // What reading a config file came to.
+    enum class ReadStatus {
+        Read,           // a Root element was read (settings without a value attribute stay)
+        Missing,        // no file: nothing changed
+        NotWellFormed,  // not XML: nothing changed
+        NoRoot,         // XML without a Root element: nothing changed
+    };
+
     // Reads the resource "Config". A missing or damaged file keeps the current values and logs
-    // one line, so that start-up always goes on. The returned document is the parsed file.
-    static pugi::xml_document ReadXml(const wr::ResourceStore& store);
+    // one line, so that start-up always goes on.
+    static ReadStatus ReadXml(const wr::ResourceStore& store);
     // The same from the current engine's resource store.
-    static pugi::xml_document ReadXml();
+    static ReadStatus ReadXml();
     // The same from the text of a config file.
-    static pugi::xml_document ReadXmlText(std::string_view text);
+    static ReadStatus ReadXmlText(std::string_view text);
 
     // Writes the current settings to assets/Resources/Config.xml under the current directory,
     // the source of the resource "Config". Authoring only.
@@ -40,6 +46,9 @@ public:
     static bool WriteXml(const std::filesystem::path& path);
 
     static std::filesystem::path DefaultWritePath();
+
+    // The text WriteXml writes: what reading gives back the same settings from.
+    static std::string WriteXmlText();
 
 private:
     static std::string version;

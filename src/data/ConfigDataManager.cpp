@@ -28,9 +28,9 @@ void ConfigDataManager::LoadData() {
 }
 
 void ConfigDataManager::LoadConfigTable(const TableData& tData) {
+    TConfigData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        TConfigData form;
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.type.Value(), ConfigData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::CONFIG);

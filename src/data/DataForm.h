@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "data/IValue.h"
+#include "data/PlainNumber.h"
 #include "data/TableData.h"
 #include "platform/text/Culture.h"
 
@@ -12,7 +14,7 @@
 class DataForm {
 public:
     // The culture is the one the cells were written in; the game's own tables are invariant.
-    explicit DataForm(const wr::Culture& culture = wr::Culture::Invariant()) : culture_(culture) {}
+    explicit DataForm(const wr::Culture& culture = wr::Culture::Invariant());
     virtual ~DataForm() = default;
     DataForm(const DataForm&) = delete;
     DataForm& operator=(const DataForm&) = delete;
@@ -20,11 +22,20 @@ public:
     void AddValue(IValue* value) { valueList.push_back(value); }
     // Reads every column from the row; a column that fails keeps its value and logs one line.
     void SetDataValues(const TableData::Row& row);
+    // Reads the row as a fresh form would: each column gets its cell, or its initial value
+    // after the line of a missing or rejected cell. One form then reads a whole table as a new
+    // form per row would, without making one.
+    void ReadRow(const TableData::Row& row);
 
-    const wr::Culture& Culture() const { return culture_; }
+    const wr::Culture& Culture() const { return *culture_; }
+    PlainNumber::Symbols Symbols() const { return symbols_; }
 
     std::vector<IValue*> valueList;
 
 private:
-    wr::Culture culture_;
+    // The invariant culture is shared; any other is copied, so a form never outlives its
+    // culture.
+    std::unique_ptr<wr::Culture> ownCulture_;
+    const wr::Culture* culture_;
+    PlainNumber::Symbols symbols_;
 };

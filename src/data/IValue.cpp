@@ -2,15 +2,17 @@
 
 #include "platform/core/Log.h"
 
-const std::string* IValue::FindCell(const TableData::Row& row, const std::string& name) {
-    auto it = row.find(name);
-    if (it == row.end()) {
-        wr::Log::Error("ERROR:" + name + "is not found in column");
-        return nullptr;
-    }
-    return &it->second;
+void IValue::Locate(const TableData::Row& row, std::size_t position) {
+    segment_ = row.SegmentId();
+    column_ = row.ColumnOf(name_, position);
 }
 
-void IValue::LogRejected(const std::string& name, const char* phrase) {
-    wr::Log::Error("ERROR:" + name + phrase);
+bool IValue::LogMissing() const {
+    wr::Log::Error("ERROR:" + std::string(name_) + "is not found in column");
+    return false;
+}
+
+bool IValue::LogRejected() const {
+    wr::Log::Error("ERROR:" + std::string(name_) + RejectedPhrase());
+    return false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/TableData.h"
 
@@ -8,12 +11,38 @@
 class IValue {
 public:
     virtual ~IValue() = default;
-    virtual const std::string& Name() const = 0;
+    std::string_view Name() const { return name_; }
     // True when the cell was present and converted; otherwise logs one line and keeps the value.
-    virtual bool Load(const TableData::Row& row) = 0;
+    // `position` is the column where the cell is expected (the form's own order).
+    bool Load(const TableData::Row& row, std::size_t position = TableRow::kAnywhere) {
+        if (row.SegmentId() != segment_) {
+            Locate(row, position);
+        }
+        if (column_ == TableRow::kAnywhere) {
+            return LogMissing();
+        }
+        return Read(row.CellAt(column_)) || LogRejected();
+    }
+    // Back to the value of a fresh form, so that one form can read row after row.
+    virtual void Reset() = 0;
 
 protected:
-    // The cell under `name`, or nullptr after logging that the column is missing.
-    static const std::string* FindCell(const TableData::Row& row, const std::string& name);
-    static void LogRejected(const std::string& name, const char* phrase);
+    // `name` must outlive the column: the forms pass literals.
+    explicit IValue(std::string_view name) : name_(name) {}
+    // Converts the cell; false (value kept) when it is not one of its kind.
+    virtual bool Read(std::string_view cell) = 0;
+    // The phrase of the line logged for a rejected cell ("is not integer value").
+    virtual const char* RejectedPhrase() const = 0;
+
+private:
+    void Locate(const TableData::Row& row, std::size_t position);
+    // Each logs its line and returns false.
+    bool LogMissing() const;
+    bool LogRejected() const;
+
+    std::string_view name_;
+    // Where this column was found in the rows of the segment last read: a form reads a
+    // whole table, and its columns stay where they are from row to row.
+    std::uint64_t segment_ = 0;
+    std::size_t column_ = TableRow::kAnywhere;
 };

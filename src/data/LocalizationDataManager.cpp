@@ -3,10 +3,10 @@
 #include "data/TLocalizationData.h"
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
-#include "platform/text/Culture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/Culture.h"
 
 int32_t LocalizationDataManager::SystemLanguageCode() {
     return wr::Culture::SystemUi().Language() == "ko" ? kKorean : kEnglish;
@@ -28,9 +28,9 @@ void LocalizationDataManager::LoadData() {
 }
 
 void LocalizationDataManager::LoadLocalizationTable(const TableData& tData) {
+    TLocalizationData form;
     for (const auto& [key, row] : tData.dicTableData) {
-        TLocalizationData form;
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.index.Value(), LocalizationData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::LOCALIZATION);

@@ -1,6 +1,21 @@
 #include "data/StageData.h"
 
+#include <charconv>
+#include <string>
+#include <utility>
+
 #include "data/TStageData.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
 
 StageData::StageData(const TStageData& form)
     : index(form.stageIndex.Value()),
@@ -12,4 +27,34 @@ StageData::StageData(const TStageData& form)
       stageScore(form.stageScore.Value()),
       revivalJelly(form.revivalJelly.Value()),
       stageJellyscore(form.stageJellyScore.Value()),
-      noteMaxCount(form.noteMax.Value()) {}
+      noteMaxCount(form.noteMax.Value()) {
+    MakePlayable();
+}
+
+void StageData::MakePlayable() {
+    // Built only for a line that is logged: most rows are fine and loading stays lean.
+    const auto stage = [this] { return "Stage " + std::to_string(index) + ": "; };
+    // An interval of zero would spawn on every frame and flood the pools; one fixed step is
+    // the shortest interval the play field is built for.
+    if (!(spawnSpeed > 0.0f)) {
+        wr::Log::Warning(stage() + "spawnSpeed " + Number(spawnSpeed) +
+                         " is not above 0, played with " + Number(kMinimumSpawnSpeed));
+        spawnSpeed = kMinimumSpawnSpeed;
+    } else if (spawnSpeed < kMinimumSpawnSpeed) {
+        wr::Log::Warning(stage() + "spawnSpeed " + Number(spawnSpeed) +
+                         " is shorter than one fixed step, played with " +
+                         Number(kMinimumSpawnSpeed));
+        spawnSpeed = kMinimumSpawnSpeed;
+    }
+    if (enemySpeedMin > enemySpeedMax) {
+        wr::Log::Warning(stage() + "enemySpeedMin " + Number(enemySpeedMin) +
+                         " is above enemySpeedMax " + Number(enemySpeedMax) +
+                         ", played with the two swapped");
+        std::swap(enemySpeedMin, enemySpeedMax);
+    }
+    if (noteMaxCount < 1) {
+        wr::Log::Warning(stage() + "noteMax " + std::to_string(noteMaxCount) +
+                         " is below 1, played with 1");
+        noteMaxCount = 1;
+    }
+}

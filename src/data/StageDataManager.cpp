@@ -18,9 +18,9 @@ void StageDataManager::LoadData() {
 }
 
 void StageDataManager::LoadStageTable(const TableData& tData) {
+    TStageData form;  // the game's tables are written with a decimal point
     for (const auto& [key, row] : tData.dicTableData) {
-        TStageData form;  // the game's tables are written with a decimal point
-        form.SetDataValues(row);
+        form.ReadRow(row);
         SetTableData(form.stageIndex.Value(), StageData(form));
     }
     GameManager::Instance()->LoadCompleteTableData(TableData::GoogleDocsID::STAGE);

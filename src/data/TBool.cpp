@@ -2,18 +2,10 @@
 
 #include "data/DataForm.h"
 
-TBool::TBool(std::string name_, DataForm& dataForm) : name(std::move(name_)), form(dataForm) {
+TBool::TBool(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
-bool TBool::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (!form.Culture().TryParseBool(*cell, value)) {
-        LogRejected(name, "is not bool value");
-        return false;
-    }
-    return true;
+bool TBool::Read(std::string_view cell) {
+    return form.Culture().TryParseBool(cell, value);
 }

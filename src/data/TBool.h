@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,16 @@ class DataForm;
 
 class TBool : public IValue {
 public:
-    TBool(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TBool(std::string_view name, DataForm& dataForm);
     const bool& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = bool{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not bool value"; }
 
 private:
-    std::string name;
-    bool value = false;
+    bool value{};
     const DataForm& form;
 };

@@ -2,19 +2,10 @@
 
 #include "data/DataForm.h"
 
-TDateTime::TDateTime(std::string name_, DataForm& dataForm)
-    : name(std::move(name_)), form(dataForm) {
+TDateTime::TDateTime(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
-bool TDateTime::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (!form.Culture().TryParseDateTime(*cell, value)) {
-        LogRejected(name, "is not DateTime value");
-        return false;
-    }
-    return true;
+bool TDateTime::Read(std::string_view cell) {
+    return form.Culture().TryParseDateTime(cell, value);
 }

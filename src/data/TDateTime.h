@@ -1,21 +1,25 @@
 #pragma once
 
 #include <string>
-#include "platform/text/DateTime.h"
+#include <string_view>
 
 #include "data/IValue.h"
+#include "platform/text/DateTime.h"
 
 class DataForm;
 
 class TDateTime : public IValue {
 public:
-    TDateTime(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TDateTime(std::string_view name, DataForm& dataForm);
     const wr::DateTime& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = wr::DateTime{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not DateTime value"; }
 
 private:
-    std::string name;
-    wr::DateTime value;
+    wr::DateTime value{};
     const DataForm& form;
 };

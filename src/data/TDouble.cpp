@@ -1,19 +1,13 @@
 #include "data/TDouble.h"
 
 #include "data/DataForm.h"
+#include "data/PlainNumber.h"
 
-TDouble::TDouble(std::string name_, DataForm& dataForm) : name(std::move(name_)), form(dataForm) {
+TDouble::TDouble(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
-bool TDouble::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (!form.Culture().TryParseDouble(*cell, value)) {
-        LogRejected(name, "is not double value");
-        return false;
-    }
-    return true;
+bool TDouble::Read(std::string_view cell) {
+    return PlainNumber::TryDouble(cell, form.Symbols(), value) ||
+           form.Culture().TryParseDouble(cell, value);
 }

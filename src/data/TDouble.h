@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,16 @@ class DataForm;
 
 class TDouble : public IValue {
 public:
-    TDouble(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TDouble(std::string_view name, DataForm& dataForm);
     const double& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = double{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not double value"; }
 
 private:
-    std::string name;
-    double value = 0.0;
+    double value{};
     const DataForm& form;
 };

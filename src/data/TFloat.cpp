@@ -1,19 +1,13 @@
 #include "data/TFloat.h"
 
 #include "data/DataForm.h"
+#include "data/PlainNumber.h"
 
-TFloat::TFloat(std::string name_, DataForm& dataForm) : name(std::move(name_)), form(dataForm) {
+TFloat::TFloat(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
-bool TFloat::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (!form.Culture().TryParseFloat(*cell, value)) {
-        LogRejected(name, "is not float value");
-        return false;
-    }
-    return true;
+bool TFloat::Read(std::string_view cell) {
+    return PlainNumber::TryFloat(cell, form.Symbols(), value) ||
+           form.Culture().TryParseFloat(cell, value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,16 @@ class DataForm;
 
 class TFloat : public IValue {
 public:
-    TFloat(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TFloat(std::string_view name, DataForm& dataForm);
     const float& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = float{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not float value"; }
 
 private:
-    std::string name;
-    float value = 0.0f;
+    float value{};
     const DataForm& form;
 };

@@ -1,19 +1,13 @@
 #include "data/TInt.h"
 
 #include "data/DataForm.h"
+#include "data/PlainNumber.h"
 
-TInt::TInt(std::string name_, DataForm& dataForm) : name(std::move(name_)), form(dataForm) {
+TInt::TInt(std::string_view name, DataForm& dataForm) : IValue(name), form(dataForm) {
     dataForm.AddValue(this);
 }
 
-bool TInt::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (!form.Culture().TryParseInt32(*cell, value)) {
-        LogRejected(name, "is not integer value");
-        return false;
-    }
-    return true;
+bool TInt::Read(std::string_view cell) {
+    return PlainNumber::TryInt32(cell, form.Symbols(), value) ||
+           form.Culture().TryParseInt32(cell, value);
 }

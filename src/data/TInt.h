@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -9,13 +10,16 @@ class DataForm;
 
 class TInt : public IValue {
 public:
-    TInt(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TInt(std::string_view name, DataForm& dataForm);
     const int32_t& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = int32_t{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return "is not integer value"; }
 
 private:
-    std::string name;
-    int32_t value = 0;
+    int32_t value{};
     const DataForm& form;
 };

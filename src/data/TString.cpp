@@ -2,15 +2,11 @@
 
 #include "data/DataForm.h"
 
-TString::TString(std::string name_, DataForm& dataForm) : name(std::move(name_)), form(dataForm) {
+TString::TString(std::string_view name, DataForm& dataForm) : IValue(name) {
     dataForm.AddValue(this);
 }
 
-bool TString::Load(const TableData::Row& row) {
-    const std::string* cell = FindCell(row, name);
-    if (cell == nullptr) {
-        return false;
-    }
-    value = *cell;
+bool TString::Read(std::string_view cell) {
+    value = cell;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/IValue.h"
 
@@ -8,13 +9,15 @@ class DataForm;
 
 class TString : public IValue {
 public:
-    TString(std::string name, DataForm& dataForm);
-    const std::string& Name() const override { return name; }
+    // `name` is a literal: the column keeps only a view of it.
+    TString(std::string_view name, DataForm& dataForm);
     const std::string& Value() const { return value; }
-    bool Load(const TableData::Row& row) override;
+    void Reset() override { value = std::string{}; }
+
+protected:
+    bool Read(std::string_view cell) override;
+    const char* RejectedPhrase() const override { return ""; }
 
 private:
-    std::string name;
-    std::string value;
-    const DataForm& form;
+    std::string value{};
 };

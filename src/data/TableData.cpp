@@ -1,83 +1,301 @@
 #include "data/TableData.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <exception>
-#include <vector>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 bool IsTrimmed(char c) {
     return c == '\r' || c == '"';
 }
 
-// A cell carries a line break as the two characters backslash and n, since a real line feed
-// always ends the line.
-std::string ExpandLineBreaks(std::string text) {
-    size_t at = 0;
-    while ((at = text.find("\\n", at)) != std::string::npos) {
-        text.replace(at, 2, "\n");
-        at += 1;
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string TableData::Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
     while (!text.empty() && IsTrimmed(text.front())) {
         text.remove_prefix(1);
     }
     while (!text.empty() && IsTrimmed(text.back())) {
         text.remove_suffix(1);
     }
-    return std::string(text);
+    return text;
 }
 
+// The next line feed from `from`, or the end of the text.
+std::size_t LineEnd(std::string_view text, std::size_t from) {
+    const void* at = std::memchr(text.data() + from, '\n', text.size() - from);
+    return at == nullptr ? text.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
+
+}  // namespace
+
+std::string TableData::Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+std::vector<std::string> TableData::BeginSegment(std::vector<std::string> names) {
+    TableRows::Segment segment;
+    const std::size_t count = names.size();
+    std::vector<std::string> repeated(count);
+    segment.firstOfName.resize(count);
+    static std::atomic<std::uint64_t> lastId{0};
+    segment.id = ++lastId;
+    for (std::size_t j = 0; j < count; ++j) {
+        const auto first =
+            std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(j), names[j]);
+        segment.firstOfName[j] = static_cast<uint32_t>(first - names.begin());
+        if (segment.firstOfName[j] == j) {
+            ++segment.distinctNames;
+        } else {
+            repeated[j] = "[" + std::to_string(j) + "/" + std::to_string(count) + "]" + names[j] +
+                          "is Already Exist";
+        }
+    }
+    segment.names = std::move(names);
+    segment.firstRow = dicTableData.rowCount_;
+    segment.firstCell = dicTableData.starts_.size();
+    dicTableData.segments_.push_back(std::move(segment));
+    return repeated;
+}
+
+namespace {
+
+// Makes every backslash-n pair of a line's cells a line feed, in place: the rest of the cell
+// moves up and the bytes freed at its end become carriage returns, which reading trims. One
+// pass over each cell that has a pair, so a long cell costs its length once.
+void ExpandLineBreaks(char* text, char* end) {
+    char* at = text;
+    while ((at = static_cast<char*>(std::memchr(at, '\\', static_cast<std::size_t>(end - at)))) !=
+           nullptr) {
+        if (at + 1 == end || at[1] != 'n') {
+            ++at;
+            continue;
+        }
+        char* out = at;
+        char* in = at;
+        while (in < end && *in != ',') {
+            if (*in == '\\' && in + 1 < end && in[1] == 'n') {
+                *out++ = '\n';
+                in += 2;
+            } else {
+                *out++ = *in++;
+            }
+        }
+        std::memset(out, '\r', static_cast<std::size_t>(in - out));
+        at = in;
+    }
+}
+
+}  // namespace
+
+void TableData::AppendCell(std::string_view cell) {
+    std::string& text = dicTableData.text_;
+    if (cell.size() + 1 >= std::numeric_limits<uint32_t>::max() - text.size()) {
+        throw std::length_error("table text larger than 4 GiB");
+    }
+    if (!dicTableData.starts_.empty()) {
+        text.push_back('\r');  // ends the cell before
+    }
+    dicTableData.starts_.push_back(static_cast<uint32_t>(text.size()));
+    text.append(cell);
+}
+
+namespace {
+
+// The column names of the header, or false when the text has fewer than three lines (no rows).
+bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::size_t& bodyStart) {
+    const std::size_t headerEnd = LineEnd(rawData, 0);
+    if (headerEnd == rawData.size()) {
+        return false;
+    }
+    const std::size_t notesEnd = LineEnd(rawData, headerEnd + 1);
+    if (notesEnd == rawData.size()) {
+        return false;
+    }
+    const std::string_view header = rawData.substr(0, headerEnd);
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = header.find(',', start);
+        names.push_back(TableData::Trim(header.substr(start, comma - start)));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    bodyStart = notesEnd + 1;
+    return true;
+}
+
+// What a byte means to the row scan.
+constexpr std::uint8_t kPlain = 0;
+constexpr std::uint8_t kComma = 1;
+constexpr std::uint8_t kLineFeed = 2;
+constexpr std::uint8_t kBackslash = 3;
+constexpr auto kByteKind = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[static_cast<unsigned char>(',')] = kComma;
+    kinds[static_cast<unsigned char>('\n')] = kLineFeed;
+    kinds[static_cast<unsigned char>('\\')] = kBackslash;
+    return kinds;
+}();
+
+// Bytes of the text that are commas or line feeds, eight at a time.
+std::size_t Separators(const char* text, std::size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        // A byte of either that is zero marks a separator; exact per byte, no carries.
+        const auto zero = [](std::uint64_t x) {
+            constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+            return ~(((x & low7) + low7) | x | low7);
+        };
+        const std::uint64_t zeroComma = zero(word ^ (ones * ','));
+        const std::uint64_t zeroFeed = zero(word ^ (ones * '\n'));
+        // One bit per marked byte, moved to the byte's bottom and summed by one multiply.
+        count += static_cast<std::size_t>((((zeroComma | zeroFeed) >> 7) * ones) >> 56);
+    }
+    for (; i < size; ++i) {
+        count += text[i] == ',' || text[i] == '\n';
+    }
+    return count;
+}
+
+}  // namespace
+
 void TableData::LoadRawText(std::string_view rawData) {
-    const std::vector<std::string_view> lines = Split(rawData, '\n');
-    if (lines.size() < 3) {
+    std::vector<std::string> names;
+    std::size_t bodyStart = 0;
+    if (!ReadHeader(rawData, names, bodyStart)) {
+        return;
+    }
+    const std::string_view body = rawData.substr(bodyStart);
+    std::string& text = dicTableData.text_;
+    const std::size_t base = text.size();
+    if (body.size() + 1 >= std::numeric_limits<uint32_t>::max() - base) {
+        // Offsets are 32 bits; a text this large is no table of this game.
+        wr::Log::Error("table text larger than 4 GiB, not read");
+        return;
+    }
+    // A separator between the last text's cells and this one's, then the body once.
+    const std::size_t separator = dicTableData.starts_.empty() ? 0 : 1;
+    text.reserve(base + separator + body.size());
+    text.append(separator, '\r');
+    text.append(body);
+    ParseBody(base + separator, body.size(), std::move(names));
+}
+
+void TableData::LoadRawText(std::string&& rawData) {
+    if (!dicTableData.text_.empty() || !dicTableData.starts_.empty()) {
+        LoadRawText(std::string_view(rawData));
         return;
     }
     std::vector<std::string> names;
-    for (std::string_view name : Split(lines[0], ',')) {
-        names.push_back(Trim(name));
+    std::size_t bodyStart = 0;
+    if (!ReadHeader(rawData, names, bodyStart)) {
+        return;
     }
-    for (size_t i = 2; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Split(lines[i], ',');
-        if (fields.size() != names.size()) {
-            wr::Log::Error("Table Name length is not matching for Data Length");
-            continue;
-        }
-        if (names.size() == 1 && Trim(fields[0]).empty()) {
-            continue;
-        }
-        try {
-            Row& row = dicTableData[static_cast<int32_t>(dicTableData.size())];
-            for (size_t j = 0; j < names.size(); ++j) {
-                if (row.contains(names[j])) {
-                    wr::Log::Error("[" + std::to_string(j) + "/" + std::to_string(names.size()) +
-                                   "]" + names[j] + "is Already Exist");
-                    continue;
-                }
-                row.emplace(names[j], ExpandLineBreaks(Trim(fields[j])));
+    if (rawData.size() >= std::numeric_limits<uint32_t>::max()) {
+        wr::Log::Error("table text larger than 4 GiB, not read");
+        return;
+    }
+    // The header and notes stay in front of the body, never read again.
+    const std::size_t size = rawData.size() - bodyStart;
+    dicTableData.text_ = std::move(rawData);
+    ParseBody(bodyStart, size, std::move(names));
+}
+
+void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::string> names) {
+    const std::size_t columns = names.size();
+    TableRows& rows = dicTableData;
+    char* const text = rows.text_.data();
+    // Never more cells than separators: the starts are sized once and cut at the end.
+    const std::size_t cellBase = rows.starts_.size();
+    const std::size_t maxCells = Separators(text + base, size) + 1;
+    rows.starts_.resize(cellBase + maxCells);
+    uint32_t* const allStarts = rows.starts_.data();
+    uint32_t* starts = allStarts + cellBase;
+
+    std::vector<std::string> repeated;
+    bool segmentStarted = false;
+    char* line = text + base;
+    char* const bodyEnd = line + size;
+    bool anyRepeated = false;
+    while (true) {
+        // One pass over the line: its end, its fields, and whether it has a backslash at all.
+        uint32_t* const rowStarts = starts;
+        std::size_t fields = 1;
+        bool backslash = false;
+        *starts++ = static_cast<uint32_t>(line - text);
+        char* lineEnd = line;
+        for (; lineEnd < bodyEnd; ++lineEnd) {
+            const std::uint8_t kind = kByteKind[static_cast<unsigned char>(*lineEnd)];
+            if (kind == kPlain) {
+                continue;
             }
-        } catch (const std::exception& failure) {
-            wr::Log::Error(failure.what());
+            if (kind == kLineFeed) {
+                break;
+            }
+            if (kind == kComma) {
+                if (++fields <= columns) {
+                    *starts++ = static_cast<uint32_t>(lineEnd + 1 - text);
+                }
+            } else {
+                backslash = true;
+            }
         }
+        bool keep = fields == columns;
+        if (!keep) {
+            wr::Log::Error("Table Name length is not matching for Data Length");
+        } else if (columns == 1) {
+            keep = !std::all_of(line, lineEnd, IsTrimmed);  // a blank line of a one-column table
+        }
+        if (keep) {
+            if (!segmentStarted) {
+                repeated = BeginSegment(names);
+                anyRepeated = std::any_of(repeated.begin(), repeated.end(),
+                                          [](const std::string& m) { return !m.empty(); });
+                rows.segments_.back().firstCell = static_cast<std::size_t>(rowStarts - allStarts);
+                segmentStarted = true;
+            }
+            ++rows.rowCount_;
+            if (backslash) {
+                ExpandLineBreaks(line, lineEnd);
+            }
+            for (std::size_t j = 0; anyRepeated && j < columns; ++j) {
+                if (!repeated[j].empty()) {
+                    wr::Log::Error(repeated[j]);
+                }
+            }
+        } else {
+            // A skipped line reads as nothing to the cell before it.
+            starts = rowStarts;
+            std::memset(line, '\r', static_cast<std::size_t>(lineEnd - line));
+        }
+        if (lineEnd == bodyEnd) {
+            break;
+        }
+        *lineEnd = '\r';
+        line = lineEnd + 1;
+    }
+    rows.starts_.resize(static_cast<std::size_t>(starts - allStarts));
+}
+
+void TableData::AddRow(const std::vector<std::pair<std::string, std::string>>& cells) {
+    std::vector<std::string> names;
+    for (const auto& cell : cells) {
+        names.push_back(cell.first);
+    }
+    BeginSegment(std::move(names));
+    ++dicTableData.rowCount_;
+    for (const auto& cell : cells) {
+        AppendCell(cell.second);
     }
 }

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/TableRow.h"
+#include "data/TableRows.h"
 
 // One parsed table: rows keyed 0, 1, 2, ... in the order they were accepted, each a map from
 // column name to cell text.
@@ -20,16 +24,39 @@ public:
     static constexpr std::array<GoogleDocsID, 3> kAllGoogleDocsIDs = {
         GoogleDocsID::STAGE, GoogleDocsID::CONFIG, GoogleDocsID::LOCALIZATION};
 
-    using Row = std::map<std::string, std::string>;
+    using Row = TableRow;
 
-    std::map<int32_t, Row> dicTableData;
+    TableRows dicTableData;
 
     // Appends the rows of a whole text. Line 0 names the columns, line 1 is free for notes,
     // every later line is a row. Bad lines are logged and skipped; parsing never stops early.
     void LoadRawText(std::string_view rawData);
+    // The same, keeping the text itself as the table's buffer when the table is still empty:
+    // no copy of a large table.
+    void LoadRawText(std::string&& rawData);
+    void LoadRawText(const char* rawData) { LoadRawText(std::string_view(rawData)); }
+
+    // Appends one row of these cells under these column names, with no line breaks expanded:
+    // rows whose cells no table text can hold (a comma, a real line feed), for tests. As in every
+    // cell, carriage returns and double quotes at the ends do not count.
+    void AddRow(const std::vector<std::pair<std::string, std::string>>& cells);
+
+    // The text without the byte-order mark that spreadsheet exports may start with: it would
+    // become part of the first column's name and break every row.
+    static std::string_view WithoutByteOrderMark(std::string_view text) {
+        return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    }
 
     // Removes carriage returns and double quotes, in any number and mix, from both ends.
     static std::string Trim(std::string_view text);
 
     static std::string IdText(GoogleDocsID id) { return std::to_string(static_cast<int32_t>(id)); }
+
+private:
+    // Starts a segment of rows under these column names; returns the repeated-name messages,
+    // by column, empty for a column whose name is the first of its kind.
+    std::vector<std::string> BeginSegment(std::vector<std::string> names);
+    void AppendCell(std::string_view cell);
+    // Parses the body, already at `base` in the table's buffer and followed by one separator.
+    void ParseBody(std::size_t base, std::size_t size, std::vector<std::string> names);
 };

@@ -1,15 +1,21 @@
 #include "data/TableDataLoader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "data/Config.h"
+#include "data/TConfigData.h"
+#include "data/TLocalizationData.h"
+#include "data/TStageData.h"
 #include "game/GameManager.h"
-#include "platform/storage/AtomicFile.h"
+#include "platform/core/CapturingLogSink.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/WebClient.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace {
 
@@ -48,10 +54,8 @@ bool IsValidServiceBase(const std::string& base) {
     return true;
 }
 
-// Spreadsheet exports may start with a byte-order mark; it would become part of the first
-// column's name and break every row.
 std::string WithoutByteOrderMark(std::string text) {
-    if (text.starts_with("\xEF\xBB\xBF")) {
+    if (TableData::WithoutByteOrderMark(text).size() != text.size()) {
         text.erase(0, 3);
     }
     return text;
@@ -122,8 +126,64 @@ void TableDataLoader::StartDownload(TableData::GoogleDocsID docsId, CallBack cal
     loader.RequestToLoadGoogleDocs(docsId, std::move(callBack), saveData);
 }
 
+bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_view text,
+                                    std::string& why) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        why = "the answer is empty";
+        return false;
+    }
+    TStageData stageForm;
+    TConfigData configForm;
+    TLocalizationData localizationForm;
+    const DataForm& form = docsId == TableData::GoogleDocsID::STAGE ? stageForm
+                           : docsId == TableData::GoogleDocsID::CONFIG
+                               ? static_cast<const DataForm&>(configForm)
+                               : localizationForm;
+    const std::string_view header = text.substr(0, text.find('\n'));
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = header.find(',', start);
+        names.push_back(TableData::Trim(header.substr(start, comma - start)));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    std::string missing;
+    for (const IValue* value : form.valueList) {
+        if (std::find(names.begin(), names.end(), value->Name()) == names.end()) {
+            missing += (missing.empty() ? "" : ", ") + std::string(value->Name());
+        }
+    }
+    if (!missing.empty()) {
+        why = "no column " + missing + " in the first line";
+        return false;
+    }
+    if (docsId != TableData::GoogleDocsID::STAGE) {
+        return true;
+    }
+    // The rows are read here only to judge them; the manager reads them again and logs.
+    wr::CapturingLogSink silent;
+    TableData table;
+    table.LoadRawText(text);
+    TStageData record;
+    for (const auto& [key, row] : table.dicTableData) {
+        bool readable = true;
+        for (IValue* value : record.valueList) {
+            readable = value->Load(row) && readable;
+        }
+        if (readable) {
+            return true;
+        }
+    }
+    why = "no readable stage record";
+    return false;
+}
+
 void TableDataLoader::RequestToLoadGoogleDocs(TableData::GoogleDocsID docsId, CallBack callBack,
                                               bool saveData) {
+    outcome = Outcome::Pending;
     if (Config::IsOnlineTableMode() || saveData) {
         routine = StartRoutine(LoadGoogleDocs(docsId, std::move(callBack), saveData));
         return;
@@ -136,9 +196,11 @@ void TableDataLoader::LoadBuiltIn(TableData::GoogleDocsID docsId, const CallBack
         GetEngine().Resources().LoadText("Table/" + TableData::IdText(docsId));
     if (!text) {
         wr::Log::Error(TableData::IdText(docsId) + " - local docs data could not loaded");
+        outcome = Outcome::Failed;
         return;
     }
     ParseAndCallBack(std::move(*text), callBack);
+    outcome = Outcome::BuiltIn;
 }
 
 void TableDataLoader::ParseAndCallBack(std::string text, const CallBack& callBack) {
@@ -155,67 +217,87 @@ wr::Routine TableDataLoader::LoadGoogleDocs(TableData::GoogleDocsID docsId, Call
     const std::string url = BuildUrl(docsId);
     const int retries = std::max(0, GetSettings().retries);
     float delay = GetSettings().firstRetryDelaySeconds;
+    // Wall-clock time, as the network keeps it: a headless run's virtual clock may race ahead.
+    using Clock = std::chrono::steady_clock;
+    const auto inSeconds = [](float seconds) {
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<float>(std::max(0.0f, seconds)));
+    };
+    const Clock::time_point deadline = inSeconds(GetSettings().deadlineSeconds);
     std::shared_ptr<wr::WebRequest> request;
+    std::string body;
     for (int attempt = 0;; ++attempt) {
         wr::WebClient* web = GetEngine().Web();
+        std::string problem;
+        bool transport = true;
+        bool late = false;
         if (url.empty() || web == nullptr) {
-            request = std::make_shared<wr::WebRequest>();
-            request->isDone = true;
-            request->isNetworkError = true;
-            request->error = url.empty() ? "no valid address" : "downloads are not available";
+            problem = url.empty() ? "no valid address" : "downloads are not available";
         } else {
             request = web->Get(url);
-            // A named awaiter: GCC 12 may destroy a temporary one twice across the suspension,
-            // and this one holds a reference count.
-            const wr::WaitForRequest untilDone{request};
-            co_await untilDone;
+            // Frame by frame rather than one wait for the answer: a server that drips its
+            // answer must not hold the loading screen past the deadline.
+            while (!request->isDone && Clock::now() < deadline) {
+                co_await wr::NextFrame{};
+            }
+            if (!request->isDone) {
+                late = true;
+                problem = "no answer within the " + Seconds(GetSettings().deadlineSeconds) +
+                          " s deadline";
+            } else if (request->isNetworkError || request->isHttpError) {
+                problem = Describe(*request);
+            } else {
+                body = WithoutByteOrderMark(std::move(request->text));
+                transport = false;
+                std::string why;
+                if (!IsUsableTable(docsId, body, why)) {
+                    problem = "not a usable table: " + why;
+                }
+            }
+            // The client may still fill an abandoned request; this loader no longer reads it.
+            request.reset();
         }
-        if (!request->isNetworkError && !request->isHttpError) {
+        if (problem.empty()) {
             break;
         }
         if (attempt == 0) {
-            wr::Log::Error("Network Error");
+            wr::Log::Error(transport ? std::string("Network Error")
+                                     : "Table " + id + " download is " + problem);
         }
-        const bool hopeless = url.empty() || web == nullptr;
+        const bool hopeless = url.empty() || web == nullptr || late || inSeconds(delay) >= deadline;
         if (attempt >= retries || hopeless) {
             wr::Log::Warning("Table " + id + " download failed after " +
-                             std::to_string(attempt + 1) + " attempts: " + Describe(*request));
+                             std::to_string(attempt + 1) + " attempts: " + problem);
             if (saveData) {
                 wr::Log::Error("Table Save: " + id + " not written, the download failed");
+                outcome = Outcome::Failed;
             } else {
                 wr::Log::Warning("Table " + id + " falls back to the built-in copy");
                 LoadBuiltIn(docsId, callBack);
             }
             co_return;
         }
-        wr::Log::Warning("Table " + id + " download failed (" + Describe(*request) + "), retry " +
+        wr::Log::Warning("Table " + id + " download failed (" + problem + "), retry " +
                          std::to_string(attempt + 1) + " of " + std::to_string(retries) + " in " +
                          Seconds(delay) + " s");
         co_await wr::WaitForSecondsRealtime{delay};
         delay *= 2.0f;
     }
     if (saveData) {
-        Save(docsId, request->text);
+        outcome = Save(docsId, body) ? Outcome::Saved : Outcome::Failed;
         co_return;
     }
-    ParseAndCallBack(std::move(request->text), callBack);
+    ParseAndCallBack(std::move(body), callBack);
+    outcome = Outcome::Online;
 }
 
-void TableDataLoader::Save(TableData::GoogleDocsID docsId, const std::string& text) {
-    const std::string clean = WithoutByteOrderMark(text);
-    // A sign-in page or an empty answer must not replace a good built-in table.
-    TableData check;
-    check.LoadRawText(clean);
-    if (check.dicTableData.empty()) {
-        wr::Log::Error("Table Save: " + TableData::IdText(docsId) +
-                       " not written, the download holds no table rows");
-        return;
-    }
+bool TableDataLoader::Save(TableData::GoogleDocsID docsId, const std::string& text) {
     const std::filesystem::path path = SavePath(docsId);
     std::string error;
-    if (!wr::AtomicFile::Replace(path, clean, error)) {
+    if (!wr::AtomicFile::Replace(path, text, error)) {
         wr::Log::Error(error);
-        return;
+        return false;
     }
     wr::Log::Info("Table Save:" + path.string());
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/TableData.h"
 #include "platform/core/Component.h"
@@ -28,12 +29,34 @@ public:
         // Further attempts after the first failure; the wait doubles after each one.
         int retries = 3;
         float firstRetryDelaySeconds = 1.0f;
+        // Seconds of wall-clock time from the start of a request to the built-in fall-back,
+        // attempts and waits included. The game asks for its tables together, so the loading
+        // screen as a whole ends within this time however slowly a server answers.
+        float deadlineSeconds = 20.0f;
         // The application's data folder; downloads are saved to Resources/Table/ under it.
         // Empty means "assets" under the current folder.
         std::filesystem::path dataFolder;
     };
     static Settings& GetSettings();
     static void ResetSettings();
+
+    // How a request ended, for callers that need more than the log (the `tables pull` tool).
+    enum class Outcome {
+        Pending,  // not asked yet, or still downloading
+        Online,   // the downloaded table was handed on
+        BuiltIn,  // the built-in copy was handed on (local mode or a fall-back)
+        Saved,    // authoring: the download was written to its file
+        Failed,   // nothing was handed on or written
+    };
+    Outcome Result() const { return outcome; }
+
+    // True when `text` (without a byte-order mark) holds a table the game can use under that
+    // identifier: every column of the table's row form, and for the stage table at least one
+    // record that reads without error. Otherwise false with the reason in `why`. Logs nothing.
+    // A table of only its header lines passes except for the stage table (an emptied config
+    // sheet is legitimate; a stage table without stages is not).
+    static bool IsUsableTable(TableData::GoogleDocsID docsId, std::string_view text,
+                              std::string& why);
 
     // The export address of a table, or empty (after an error line) when the settings are not
     // valid.
@@ -58,7 +81,8 @@ private:
     wr::Routine LoadGoogleDocs(TableData::GoogleDocsID docsId, CallBack callBack, bool saveData);
     void LoadBuiltIn(TableData::GoogleDocsID docsId, const CallBack& callBack);
     void ParseAndCallBack(std::string text, const CallBack& callBack);
-    void Save(TableData::GoogleDocsID docsId, const std::string& text);
+    bool Save(TableData::GoogleDocsID docsId, const std::string& text);
 
     wr::RoutineHandle routine;
+    Outcome outcome = Outcome::Pending;
 };

@@ -7,6 +7,7 @@
 #include "data/Config.h"
 #include "data/ConfigDataManager.h"
 #include "data/LocalizationDataManager.h"
+#include "data/ScoreRecordText.h"
 #include "data/StageData.h"
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
@@ -365,18 +366,11 @@ void GameManager::GetScoreRecord() {
     if (text.empty()) {
         return;
     }
-    // Pieces pair up as score, stage. A pair with an unreadable piece is skipped and a score
-    // seen twice keeps its first stage, so a text this game did not write cannot stop start-up.
-    const std::vector<std::string_view> pieces = wr::TextSplitter::Split(text, ",");
-    int skipped = 0;
-    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
-        int32_t recordScore = 0;
-        int32_t recordStage = 0;
-        if (wr::ParseInteger(pieces[i], recordScore) != wr::IntegerParse::Ok ||
-            wr::ParseInteger(pieces[i + 1], recordStage) != wr::IntegerParse::Ok) {
-            ++skipped;
-            continue;
-        }
+    // A text this game did not write cannot stop start-up: ScoreRecordText skips what it
+    // cannot read.
+    const ScoreRecordText::Parsed parsed = ScoreRecordText::Parse(text);
+    int skipped = parsed.skipped;
+    for (const auto& [recordScore, recordStage] : parsed.records) {
         if (!sortedDicScores.emplace(recordScore, recordStage).second) {
             ++skipped;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "data/Config.h"
 #include "data/TableDataLoader.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RunBinary.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -55,7 +57,8 @@ TEST_F(DesignerTools, CheckShowsEveryCellEscapedAndEveryLogLine) {
     const auto file = folder / "t.csv";
     wr::ScratchFolder::WriteFile(file, "name,k,k\r\nnotes\r\n a\\nb ,x\x01y,z\r\nshort\r\n");
     const Result r = Tables({"check", file.string()});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1) << "the line \"short\" and the empty last line were rejected";
+    EXPECT_NE(r.err.find("2 line(s) rejected"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("row 0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  \"name\" = \" a\\nb \"\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  \"k\" = \"x\\x01y\"\n"), std::string::npos) << r.out;
@@ -123,8 +126,10 @@ TEST_F(DesignerTools, PullSavesTheBuiltInCopiesAndReportsFailures) {
                 "--retries", "0"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("log error: Network Error"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("2 of 3 tables saved"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 of 3 tables saved"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(folder / "Resources/Table/1391482172.csv"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Resources/Table/2013985227.csv"))
+        << "a config table is no stage table";
 }
 
 TEST_F(DesignerTools, ConfigWriteThenCheck) {
@@ -142,11 +147,134 @@ TEST_F(DesignerTools, ConfigWriteThenCheck) {
     EXPECT_NE(r.out.find("IsOnlineTableMode = false\n"), std::string::npos);
     EXPECT_EQ(r.out.find("log "), std::string::npos);
 
-    wr::ScratchFolder::WriteFile(file, "<Root><Version Value=\"3\"/>");
-    r = ConfigCmd({"check", file.string()});
-    EXPECT_EQ(r.code, 0) << "the file was read, whatever it held";
-    EXPECT_NE(r.out.find("Version = \"0.0.1\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("log error: Config: not well-formed XML"), std::string::npos) << r.out;
+    struct Broken {
+        const char* text;
+        const char* says;
+    };
+    const Broken broken[] = {
+        {"<Root><Version Value=\"3\"/>", "is not well-formed XML"},
+        {"", "is not well-formed XML"},
+        {"Version=3", "is not well-formed XML"},
+        {"<Settings><Version Value=\"3\"/></Settings>", "has no Root element"},
+    };
+    for (const Broken& b : broken) {
+        wr::ScratchFolder::WriteFile(file, b.text);
+        r = ConfigCmd({"check", file.string()});
+        EXPECT_EQ(r.code, 1) << b.text;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("Version = \"0.0.1\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("log error: Config: "), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(DesignerTools, CheckReadsTheTextAsTheGameDoesAndWarnsOnSpreadsheetQuoting) {
+    const auto file = folder / "t.csv";
+    // A byte-order mark, then a header the game reads as "a"; a spreadsheet quoted a cell with
+    // a comma on line 4, and a doubled quote without a comma on line 5 is harmless.
+    wr::ScratchFolder::WriteFile(file,
+                                 "\xEF\xBB\xBF"
+                                 "a,b\n\"free, notes\"\n1,2\n\"1,5\",3\n\"say \"\"hi\"\"\",4\n");
+    Result r = Tables({"check", file.string()});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("  \"a\" = \"1\""), std::string::npos) << "no mark in the name\n" << r.out;
+    EXPECT_NE(r.out.find("warning: line 4 has a comma inside double quotes"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("warning: line 2"), std::string::npos) << "the notes line is free";
+    EXPECT_EQ(r.out.find("warning: line 5"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 rows"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("2 line(s) rejected"), std::string::npos)
+        << "line 4 and the empty last line\n"
+        << r.err;
+
+    wr::ScratchFolder::WriteFile(file,
+                                 "\xEF\xBB\xBF"
+                                 "a,b\nx\n1,2");
+    r = Tables({"check", file.string()});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("1 rows, 0 log lines"), std::string::npos) << r.out;
+}
+
+TEST_F(DesignerTools, CheckWithTheStageFormReportsRowsTheGameCannotPlay) {
+    const auto file = folder / "s.csv";
+    wr::ScratchFolder::WriteFile(
+        file,
+        "stageIndex,name,spawnSpeed,enemySpeedMin,enemySpeedMax,stageTime,stageScore,"
+        "revivalJelly,stageJellyScore,noteMax\nnotes\n"
+        "1,Fine,1.5,2,3,20,10,5,5,8\n"
+        "2,Zero,0,2,3,20,10,5,5,8\n"
+        "3,Upside,1,4,2.5,20,10,5,5,0\n"
+        "4,Negative,-1,2,3,20,10,5,5,-2");
+    const Result r = Tables({"check", file.string(), "--form", "stage"});
+    EXPECT_EQ(r.code, 0) << "every line was read";
+    const char* expected[] = {
+        "stage 2: stageName=\"Zero\" spawnSpeed=0.02 enemySpeedMin=2 enemySpeedMax=3",
+        "stage 3: stageName=\"Upside\" spawnSpeed=1 enemySpeedMin=2.5 enemySpeedMax=4",
+        "log warning: Stage 2: spawnSpeed 0 is not above 0, played with 0.02",
+        ("log warning: Stage 3: enemySpeedMin 4 is above enemySpeedMax 2.5, played with the two "
+         "swapped"),
+        "log warning: Stage 3: noteMax 0 is below 1, played with 1",
+        "log warning: Stage 4: spawnSpeed -1 is not above 0, played with 0.02",
+        "log warning: Stage 4: noteMax -2 is below 1, played with 1",
+        "4 rows, 5 log lines",
+    };
+    for (const char* line : expected) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("Stage 1:"), std::string::npos);
+}
+
+TEST_F(DesignerTools, PullRefusesAnAnswerWithoutATableAndKeepsTheOldFile) {
+    std::string body;
+    wrtest::LoopbackHttpServer server([&](const std::string&) {
+        wrtest::LoopbackHttpServer::Response response;
+        response.body = body;
+        return response;
+    });
+    std::filesystem::create_directories(folder / "Resources/Table");
+    const auto saved = folder / "Resources/Table/0.csv";
+    wr::ScratchFolder::WriteFile(saved, "Key,Type,Value\nx\nold,string,kept");
+    const std::vector<std::string> pull = {
+        "pull",      "--service", server.BaseUrl(), "--data", folder.Path().string(),
+        "--retries", "1",         "--table",        "config"};
+    for (const char* bad : {"<html><body>Please sign in</body></html>", "", "\x01\x02\xfe\xff"}) {
+        body = bad;
+        const Result r = Tables(pull);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find("0 of 1 tables saved"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("not a usable table"), std::string::npos) << r.out;
+        EXPECT_EQ(wr::ScratchFolder::ReadFile(saved), "Key,Type,Value\nx\nold,string,kept");
+    }
+    // An emptied config sheet is a real table: its header lines are saved.
+    body = "Key,Type,Value\nnotes";
+    const Result r = Tables(pull);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(wr::ScratchFolder::ReadFile(saved), "Key,Type,Value\nnotes");
+}
+
+TEST_F(DesignerTools, BinaryOptionsThatCannotWorkAreClearErrors) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* says;
+    };
+    // An assets folder whose Resources hold no tables: start-up cannot leave table loading.
+    wr::ScratchFolder assets;
+    std::filesystem::create_directories(assets / "Resources");
+    const std::string noTables =
+        "--headless --frames 3 --prefs '" + (assets / "p.txt").string() + "' --assets '" +
+        assets.Path().string() + "'";
+    const Case cases[] = {
+        {"--headless --frames +5", 2, "--frames needs a whole number, not +5"},
+        {"--headless --frames ' 5'", 2, "--frames needs a whole number"},
+        {"--headless tables check x.csv", 2, "--headless runs the game and takes no command"},
+        {"--headless --frames 3 --assets /nonexistent", 1, "no assets folder found"},
+        {noTables.c_str(), 1, "never left table loading"},
+    };
+    for (const Case& c : cases) {
+        const wr::BinaryResult run = wr::RunGameBinary(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << "\n" << run.out;
+    }
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(AutoplayRun, FromAFreshPreferenceFileTheBotClearsTheTutorialAndReachesSta
 TEST_F(AutoplayRun, OnAnUprightPhoneScreenTheTutorialCanStillBeCleared) {
     const BinaryResult r =
         RunGameBinary("--prefs " + Path("upright.prefs") +
-                      " --headless --autoplay --seed 3 --frames 8000 --screen 390x844");
+                      " --headless --autoplay --seed 3 --frames 8000 --screen 720x1280");
     ASSERT_EQ(r.status, 0) << r.out;
     const Summary s = SummaryOf(r.out);
     EXPECT_EQ(s.fields.at("tutorialCleared"), "true") << s.line;

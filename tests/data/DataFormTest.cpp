@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "data/DataForm.h"
 #include "data/TBool.h"
 #include "data/TDateTime.h"
@@ -24,7 +27,16 @@ public:
     TDateTime when{"when", *this};
 };
 
-TableData::Row GoodRow() {
+using Cells = std::map<std::string, std::string>;
+
+// A table of one row holding exactly these cells.
+TableData Table(const Cells& cells) {
+    TableData table;
+    table.AddRow({cells.begin(), cells.end()});
+    return table;
+}
+
+Cells GoodRow() {
     return {{"count", " 42 "},   {"label", "  Cat  "},   {"speed", "1.5e2"},
             {"ratio", "-0.125"}, {"enabled", " False "}, {"when", "2024-05-01 12:30"}};
 }
@@ -51,7 +63,7 @@ TEST(DataForm, FreshFormHoldsTheInitialValues) {
 TEST(DataForm, ReadsEveryTypeWithoutMessages) {
     wr::CapturingLogSink log;
     EveryTypeForm form;
-    form.SetDataValues(GoodRow());
+    form.SetDataValues(Table(GoodRow()).dicTableData.at(0));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(form.count.Value(), 42);
     EXPECT_EQ(form.label.Value(), "  Cat  ");
@@ -64,10 +76,10 @@ TEST(DataForm, ReadsEveryTypeWithoutMessages) {
 TEST(DataForm, MissingColumnsAreLoggedInFormOrderAndTheRestIsRead) {
     wr::CapturingLogSink log;
     EveryTypeForm form;
-    TableData::Row row = GoodRow();
+    Cells row = GoodRow();
     row.erase("ratio");
     row.erase("count");
-    form.SetDataValues(row);
+    form.SetDataValues(Table(row).dicTableData.at(0));
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0].text, "ERROR:countis not found in column");
     EXPECT_EQ(log.Lines()[1].text, "ERROR:ratiois not found in column");
@@ -94,23 +106,23 @@ TEST(DataForm, RejectedCellsLogTheirPhraseAndKeepTheValue) {
     for (const Case& c : cases) {
         wr::CapturingLogSink log;
         EveryTypeForm form;
-        TableData::Row row = GoodRow();
+        Cells row = GoodRow();
         row[c.column] = c.cell;
-        form.SetDataValues(row);
+        form.SetDataValues(Table(row).dicTableData.at(0));
         ASSERT_EQ(log.Lines().size(), 1u) << c.column << "=" << c.cell;
         EXPECT_EQ(log.Lines()[0].text, c.line);
         EXPECT_EQ(log.Lines()[0].level, wr::LogLevel::Error);
     }
     EveryTypeForm fresh;
     wr::CapturingLogSink log;
-    EXPECT_FALSE(fresh.count.Load({{"count", "4.0"}}));
+    EXPECT_FALSE(fresh.count.Load(Table({{"count", "4.0"}}).dicTableData.at(0)));
     EXPECT_EQ(fresh.count.Value(), 0);
 }
 
 TEST(DataForm, EmptyStringCellIsAcceptedSilently) {
     wr::CapturingLogSink log;
     EveryTypeForm form;
-    EXPECT_TRUE(form.label.Load({{"label", ""}}));
+    EXPECT_TRUE(form.label.Load(Table({{"label", ""}}).dicTableData.at(0)));
     EXPECT_EQ(form.label.Value(), "");
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -118,21 +130,43 @@ TEST(DataForm, EmptyStringCellIsAcceptedSilently) {
 TEST(DataForm, SecondLoadFromARowWithoutTheColumnKeepsTheFirstValue) {
     wr::CapturingLogSink log;
     EveryTypeForm form;
-    ASSERT_TRUE(form.count.Load({{"count", "7"}}));
-    EXPECT_FALSE(form.count.Load({{"other", "9"}}));
+    ASSERT_TRUE(form.count.Load(Table({{"count", "7"}}).dicTableData.at(0)));
+    EXPECT_FALSE(form.count.Load(Table({{"other", "9"}}).dicTableData.at(0)));
     EXPECT_EQ(form.count.Value(), 7);
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:countis not found in column"), 1);
+}
+
+// The managers read a whole table with one form: each row must read as a fresh form would, so a
+// missing or rejected cell gives the initial value, not the row before's.
+TEST(DataForm, ReadRowGivesWhatAFreshFormGives) {
+    wr::CapturingLogSink log;
+    EveryTypeForm reused;
+    reused.ReadRow(Table(GoodRow()).dicTableData.at(0));
+    Cells bad = GoodRow();
+    bad.erase("label");
+    bad["count"] = "many";
+    bad["speed"] = "2.5";
+    reused.ReadRow(Table(bad).dicTableData.at(0));
+    EveryTypeForm fresh;
+    fresh.SetDataValues(Table(bad).dicTableData.at(0));
+    EXPECT_EQ(reused.count.Value(), fresh.count.Value());
+    EXPECT_EQ(reused.count.Value(), 0);
+    EXPECT_EQ(reused.label.Value(), "");
+    EXPECT_EQ(reused.speed.Value(), 2.5f);
+    EXPECT_EQ(reused.when.Value(), fresh.when.Value());
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:countis not integer value"), 2);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:labelis not found in column"), 2);
 }
 
 TEST(DataForm, CommaCultureReadsCommaDecimalsAndRejectsThePoint) {
     const wr::Culture german = wr::Culture::FromLocaleName("de_DE.UTF-8");
     wr::CapturingLogSink log;
     EveryTypeForm form(german);
-    TableData::Row row = GoodRow();
+    Cells row = GoodRow();
     row["speed"] = "1,5";
     row["ratio"] = "1.5";
     row["when"] = "01.05.2024 12:30";
-    form.SetDataValues(row);
+    form.SetDataValues(Table(row).dicTableData.at(0));
     EXPECT_EQ(form.speed.Value(), 1.5f);
     EXPECT_EQ(form.ratio.Value(), 0.0);
     EXPECT_EQ(form.when.Value(), (wr::DateTime{2024, 5, 1, 12, 30, 0}));
@@ -142,7 +176,7 @@ TEST(DataForm, CommaCultureReadsCommaDecimalsAndRejectsThePoint) {
     // The same cells under the invariant culture: the game's own tables always read this way.
     wr::CapturingLogSink invariantLog;
     EveryTypeForm invariant;
-    invariant.SetDataValues(row);
+    invariant.SetDataValues(Table(row).dicTableData.at(0));
     EXPECT_EQ(invariant.speed.Value(), 0.0f);
     EXPECT_EQ(invariant.ratio.Value(), 1.5);
     EXPECT_EQ(invariantLog.Count(wr::LogLevel::Error, "ERROR:speedis not float value"), 1);

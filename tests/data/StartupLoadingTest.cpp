@@ -14,10 +14,10 @@
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/net/curl/CurlWebClient.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryResourceStore.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScratchFolder.h"
 
@@ -113,6 +113,20 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return true;
+    }
+
+    // An online start-up, stepped until the loading screen ends.
+    std::unique_ptr<wr::HeadlessEngine> StartOnlineUntilLoaded() {
+        auto h = MakeEngine(true);
+        GameManager* game = GameManager::Instance();
+        EXPECT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+        return h;
+    }
+
+    static long Attempts(const LoopbackHttpServer& server, const std::string& gid) {
+        const auto targets = server.Targets();
+        return std::count_if(targets.begin(), targets.end(),
+                             [&](const std::string& t) { return GidOf(t) == gid; });
     }
 
     static std::string StageName(int32_t stage) {
@@ -352,18 +366,127 @@ TEST_F(StartupLoading, AuthoringSaveWritesTheFileTheBuiltInPathReads) {
     stage.RequestToLoadGoogleDocs(
         Id::STAGE, [&](const TableData&) { called = true; }, true);
     config.RequestToLoadGoogleDocs(Id::CONFIG, nullptr, true);
-    ASSERT_TRUE(StepUntil(*h, [&] { return log.Lines().size() >= 2; }));
+    ASSERT_TRUE(StepUntil(*h, [&] { return !stage.Busy() && !config.Busy(); }));
 
     const auto stagePath = folder.Path() / "Resources" / "Table" / "2013985227.csv";
     EXPECT_EQ(wr::ScratchFolder::ReadFile(stagePath), StageTable("Online", 2));
     EXPECT_EQ(log.Count(wr::LogLevel::Info, "Table Save:" + stagePath.string()), 1);
+    EXPECT_EQ(stage.Result(), TableDataLoader::Outcome::Saved);
     EXPECT_FALSE(called);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Resources" / "Table" / "0.csv"));
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "0 not written"), 1);
+    EXPECT_EQ(config.Result(), TableDataLoader::Outcome::Failed);
 
     // The saved file is what the built-in path reads next time.
     wr::FolderResourceStore saved(folder.Path() / "Resources");
     EXPECT_EQ(saved.LoadText("Table/2013985227").value_or(""), StageTable("Online", 2));
+}
+
+// An answer of 200 that holds no table the game can use counts as a failed download: it is
+// retried, then the built-in copy is read with a warning that names the table.
+TEST_F(StartupLoading, AnAnswerWithoutAUsableTableIsAFailedDownload) {
+    struct Case {
+        const char* name;
+        Id table;
+        std::string body;
+        const char* why;
+    };
+    const std::string stageHeaderOnly = StageTable("Online", 0);
+    const Case cases[] = {
+        {"sign-in page", Id::STAGE, "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n",
+         "no column stageIndex"},
+        {"empty body", Id::STAGE, "", "the answer is empty"},
+        {"random bytes", Id::LOCALIZATION, std::string("\x9f\x03,\xff\n\x01\x02\n,,\x80"),
+         "no column index"},
+        {"stage table without a readable stage", Id::STAGE,
+         stageHeaderOnly + "\nfirst,Online,1.5,2,3,20,10,5,5,8", "no readable stage record"},
+        {"stage table of header lines only", Id::STAGE, stageHeaderOnly,
+         "no readable stage record"},
+        {"localization without its columns", Id::LOCALIZATION, "index,english\nx\n10027,Online",
+         "no column korea"},
+        {"config without its columns", Id::CONFIG, "Key,Value\nx\nsource,online", "no column Type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string gid = TableData::IdText(c.table);
+        LoopbackHttpServer server([&](const std::string& target) {
+            LoopbackHttpServer::Response response = OnlineTable(target);
+            if (GidOf(target) == gid) {
+                response.body = c.body;
+            }
+            return response;
+        });
+        UseServer(server.BaseUrl());
+        wr::CapturingLogSink log;
+        auto h = StartOnlineUntilLoaded();
+        EXPECT_EQ(Attempts(server, gid), 3) << "one attempt and two retries";
+        EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table " + gid + " falls back"), 1);
+        EXPECT_EQ(log.Count(wr::LogLevel::Error, std::string("not a usable table: ") + c.why), 1);
+        // The built-in copy of that table, the online copies of the others.
+        if (c.table == Id::STAGE) {
+            EXPECT_EQ(StageName(1), "BuiltIn");
+            EXPECT_EQ(StageDataManager::Instance()->FinalStageIndex(), 1);
+        } else {
+            EXPECT_EQ(StageName(2), "Online");
+        }
+        EXPECT_EQ(LocalizationDataManager::Instance()->GetLocalizationData(10027),
+                  c.table == Id::LOCALIZATION ? "Built-in end" : "Online end");
+        EXPECT_EQ(ConfigSource(), c.table == Id::CONFIG ? "builtin" : "online");
+    }
+}
+
+TEST_F(StartupLoading, AServerThatDripsItsAnswerEndsAtTheDeadline) {
+    LoopbackHttpServer server([](const std::string& target) {
+        LoopbackHttpServer::Response response = OnlineTable(target);
+        if (GidOf(target) == "2013985227") {
+            response.mode = LoopbackHttpServer::Mode::Drip;  // 20 bytes a second
+        }
+        return response;
+    });
+    UseServer(server.BaseUrl());
+    // Neither the client's time-out nor its low-speed limit would end this in the test's time.
+    options.totalTimeoutMs = 120000;
+    options.lowSpeedBytesPerSecond = 1;
+    options.lowSpeedSeconds = 120;
+    TableDataLoader::GetSettings().deadlineSeconds = 1.0f;
+    wr::CapturingLogSink log;
+    auto h = MakeEngine(true);
+    GameManager* game = GameManager::Instance();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(StageName(1), "BuiltIn");
+    EXPECT_EQ(ConfigSource(), "online");
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "no answer within the 1.00 s deadline"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table 2013985227 falls back"), 1);
+    EXPECT_FALSE(log.Contains("retry")) << "no time is left for another attempt";
+}
+
+TEST_F(StartupLoading, RetriesStopAtTheDeadlineAndASlowTransferFailsAtTheLowSpeedLimit) {
+    LoopbackHttpServer server([](const std::string& target) {
+        LoopbackHttpServer::Response response = OnlineTable(target);
+        if (GidOf(target) == "2013985227") {
+            response.mode = LoopbackHttpServer::Mode::Drip;
+        }
+        return response;
+    });
+    UseServer(server.BaseUrl());
+    options.totalTimeoutMs = 120000;
+    options.lowSpeedBytesPerSecond = 1000;
+    options.lowSpeedSeconds = 1;
+    TableDataLoader::GetSettings().retries = 5;
+    TableDataLoader::GetSettings().firstRetryDelaySeconds = 0.1f;
+    TableDataLoader::GetSettings().deadlineSeconds = 3.0f;
+    wr::CapturingLogSink log;
+    auto h = StartOnlineUntilLoaded();
+    EXPECT_EQ(StageName(1), "BuiltIn");
+    // Each attempt ends after about a second of too little speed; the deadline leaves room for
+    // two or three of the six.
+    const long attempts = Attempts(server, "2013985227");
+    EXPECT_GE(attempts, 2);
+    EXPECT_LE(attempts, 3);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table 2013985227 falls back"), 1);
 }
 
 }  // namespace

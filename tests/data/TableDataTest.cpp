@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/TableData.h"
@@ -8,7 +15,7 @@
 
 namespace {
 
-using Rows = std::vector<TableData::Row>;
+using Rows = std::vector<std::map<std::string, std::string>>;
 
 struct Case {
     const char* name;
@@ -84,7 +91,7 @@ TEST_P(TableTextFormat, RowsAndErrorLines) {
     int32_t key = 0;
     for (const auto& [rowKey, row] : table.dicTableData) {
         EXPECT_EQ(rowKey, key);
-        EXPECT_EQ(row, c.rows[static_cast<size_t>(key)]) << "row " << key;
+        EXPECT_EQ(row.Cells(), c.rows[static_cast<size_t>(key)]) << "row " << key;
         ++key;
     }
     std::vector<std::string> lines;
@@ -93,6 +100,22 @@ TEST_P(TableTextFormat, RowsAndErrorLines) {
         lines.push_back(line.text);
     }
     EXPECT_EQ(lines, c.errors);
+}
+
+// The loader hands its text over to the table instead of copying it: the same rows and lines.
+TEST_P(TableTextFormat, AHandedOverTextGivesTheSameRowsAndLines) {
+    const Case& c = GetParam();
+    wr::CapturingLogSink viewLog;
+    TableData viewed;
+    viewed.LoadRawText(std::string_view(c.text));
+    wr::CapturingLogSink movedLog;
+    TableData moved;
+    moved.LoadRawText(std::string(c.text));
+    ASSERT_EQ(moved.dicTableData.size(), viewed.dicTableData.size());
+    for (const auto& [key, row] : viewed.dicTableData) {
+        EXPECT_EQ(moved.dicTableData.at(key).Cells(), row.Cells()) << "row " << key;
+    }
+    EXPECT_EQ(movedLog.Lines().size(), viewLog.Lines().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableTextFormat, testing::ValuesIn(Cases()),
@@ -109,11 +132,61 @@ TEST(TableData, ParsingAppendsUnderTheNextKeys) {
     EXPECT_EQ(table.dicTableData.at(2).at("b"), "4");
 }
 
+// Texts appended one after another keep their own columns, and what one text rejects at its end
+// or start never runs into the cells of another.
+TEST(TableData, AppendedTextsKeepTheirCellsApart) {
+    wr::CapturingLogSink log;
+    TableData table;
+    table.LoadRawText("a,b\nx\n1,\nbad\n\"\"");
+    table.LoadRawText("c\nx\n\n\"q\"\r\nlast\\n");
+    table.LoadRawText("a,b\nx\nskipped");
+    table.LoadRawText(std::string("d,e\nx\n,\n5,6\r\n"));
+    ASSERT_EQ(table.dicTableData.size(), 5u);
+    using Cells = std::map<std::string, std::string>;
+    EXPECT_EQ(table.dicTableData.at(0).Cells(), (Cells{{"a", "1"}, {"b", ""}}));
+    EXPECT_EQ(table.dicTableData.at(1).Cells(), (Cells{{"c", "q"}}));
+    EXPECT_EQ(table.dicTableData.at(2).Cells(), (Cells{{"c", "last\n"}}));
+    EXPECT_EQ(table.dicTableData.at(3).Cells(), (Cells{{"d", ""}, {"e", ""}}));
+    EXPECT_EQ(table.dicTableData.at(4).Cells(), (Cells{{"d", "5"}, {"e", "6"}}));
+    EXPECT_EQ(table.dicTableData.at(4).at("e"), "6");
+    EXPECT_FALSE(table.dicTableData.at(4).contains("a"));
+    EXPECT_THROW(table.dicTableData.at(5), std::out_of_range);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Table Name length"), 4);
+}
+
 TEST(TableData, IdentifiersAndTheirDecimalNames) {
     EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::STAGE), "2013985227");
     EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::CONFIG), "0");
     EXPECT_EQ(TableData::IdText(TableData::GoogleDocsID::LOCALIZATION), "1391482172");
     EXPECT_EQ(TableData::kAllGoogleDocsIDs.size(), 3u);
+}
+
+// A cell of 16 MB (the most `tables check` reads) made of line breaks: expanding them must be
+// one pass. Replacing pair by pair moved the rest of the cell each time (a 2 MB cell took 20 s,
+// this one would take hours), so the check is that it ends at all: the bound is a hang
+// detector hundreds of times above a linear run, not a speed goal.
+TEST(TableData, ExpandingLineBreaksInAHugeCellEnds) {
+    std::string cell;
+    cell.reserve(16u << 20);
+    while (cell.size() < (16u << 20)) {
+        cell += "ab\\n";
+    }
+    auto text = std::make_shared<const std::string>("a,b\nx\n" + cell + ",z");
+    auto table = std::make_shared<TableData>();
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    // Detached, so that a hang fails this test instead of holding the whole binary.
+    std::thread([text, table, done] {
+        table->LoadRawText(*text);
+        done->set_value();
+    }).detach();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(table->dicTableData.size(), 1u);
+    const std::string_view expanded = table->dicTableData.at(0).at("a");
+    ASSERT_EQ(expanded.size(), cell.size() / 4 * 3);
+    EXPECT_EQ(expanded.substr(0, 6), "ab\nab\n");
+    EXPECT_EQ(std::count(expanded.begin(), expanded.end(), '\n'),
+              static_cast<std::ptrdiff_t>(cell.size() / 4));
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "data/TableDataLoader.h"
 #include "game/GameManager.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/net/curl/CurlWebClient.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "platform/storage/MemoryResourceStore.h"
 #include "platform/text/TextLabel.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "support/LoopbackHttpServer.h"
 
 // The three table managers and the localized label, fed through the real start-up with
@@ -110,6 +110,45 @@ TEST_F(TableManagers, EmptyStageTableStillReportsAndBadRowsAreFiledUnderZero) {
     auto fresh = Start();
     EXPECT_EQ(StageDataManager::Instance()->FinalStageIndex(), 0);
     EXPECT_TRUE(GameManager::Instance()->LoadComplete());
+}
+
+TEST_F(TableManagers, UnplayableStageRowsAreLoggedAndPlayedAsCloseAsTheGameAllows) {
+    resources.Set("Table/2013985227", std::string(kStageHeader) +
+                                          "\n1,Fine,1.5,2,3,20,10,5,5,8"
+                                          "\n2,Zero,0,2,3,20,10,5,5,8"
+                                          "\n3,Upside,0.01,4,2.5,20,10,5,5,0"
+                                          "\n4,Negative,-1,2,2,20,10,5,5,1");
+    wr::CapturingLogSink log;
+    auto h = Start();
+    StageDataManager* stages = StageDataManager::Instance();
+    ASSERT_EQ(stages->FinalStageIndex(), 4);
+    struct Expected {
+        int32_t stage;
+        float spawnSpeed;
+        float min;
+        float max;
+        int32_t notes;
+    };
+    const Expected expected[] = {
+        {1, 1.5f, 2, 3, 8}, {2, 0.02f, 2, 3, 8}, {3, 0.02f, 2.5f, 4, 1}, {4, 0.02f, 2, 2, 1}};
+    for (const Expected& e : expected) {
+        const StageData* data = stages->GetStageData(e.stage);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->spawnSpeed, e.spawnSpeed) << "stage " << e.stage;
+        EXPECT_EQ(data->enemySpeedMin, e.min) << "stage " << e.stage;
+        EXPECT_EQ(data->enemySpeedMax, e.max) << "stage " << e.stage;
+        EXPECT_EQ(data->noteMaxCount, e.notes) << "stage " << e.stage;
+    }
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 2: spawnSpeed 0 is not above 0"), 1);
+    EXPECT_EQ(
+        log.Count(wr::LogLevel::Warning, "Stage 3: spawnSpeed 0.01 is shorter than one fixed step"),
+        1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 3: enemySpeedMin 4 is above enemySpeedMax"),
+              1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 3: noteMax 0 is below 1"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: spawnSpeed -1 is not above 0"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 1:"), 0);
+    EXPECT_EQ(log.Lines().size(), 5u);
 }
 
 TEST_F(TableManagers, ConfigEntriesByType) {

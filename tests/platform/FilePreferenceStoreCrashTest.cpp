@@ -80,11 +80,26 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     int confirmed = 0;  // the last value known to be on disk
     int kills = 0;
     int leftovers = 0;  // temporary files that killed writers left and start-up removed
-    // At least 20 kills whatever the clock says: a slow machine (two cores under the
-    // sanitizers) still tries enough moments; past those the time limit keeps the run short.
+    // At least 20 kills and 20 values on disk whatever the clock says: a slow or loaded machine
+    // (two cores under the sanitizers, the whole suite running beside) still tries enough
+    // moments. Past those the time limit keeps the run short; 60 s is the hard stop.
     constexpr int kMinimumKills = 20;
-    while (kills < killsWanted && (!timeLimited || kills < kMinimumKills ||
-                                   std::chrono::steady_clock::now() < deadline)) {
+    constexpr int kMinimumConfirmed = 20;
+    const auto hardStop = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto more = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (kills < kMinimumKills) {
+            return true;
+        }
+        if (!timeLimited) {
+            return kills < killsWanted;
+        }
+        if (confirmed < kMinimumConfirmed) {
+            return now < hardStop;
+        }
+        return kills < killsWanted && now < deadline;
+    };
+    while (more()) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
@@ -131,7 +146,7 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
                 confirmed, leftovers);
     EXPECT_GE(kills, std::min(killsWanted, kMinimumKills));
     // Slow disks write fewer values per kill; a handful is enough to have killed mid-write.
-    EXPECT_GE(confirmed, 20) << "the writers hardly got to write";
+    EXPECT_GE(confirmed, kMinimumConfirmed) << "the writers hardly got to write";
 }
 
 }  // namespace

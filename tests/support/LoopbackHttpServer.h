@@ -34,6 +34,7 @@ public:
         Stall,     // read the request, then never answer
         Close,     // read the request, then close without answering
         Truncate,  // announce the whole body, send half of it, close
+        Drip,      // announce the whole body, then send one byte every 50 ms
     };
     struct Response {
         int status = 200;
@@ -148,15 +149,16 @@ private:
         return true;
     }
 
-    static void SendAll(int client, const std::string& data) {
+    static bool SendAll(int client, const std::string& data) {
         size_t sent = 0;
         while (sent < data.size()) {
             ssize_t n = ::send(client, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) {
-                return;
+                return false;
             }
             sent += static_cast<size_t>(n);
         }
+        return true;
     }
 
     void Serve(int client) {
@@ -204,6 +206,16 @@ private:
             return;
         }
         status += "Content-Length: " + std::to_string(response.body.size()) + "\r\n\r\n";
+        if (response.mode == Mode::Drip) {
+            SendAll(client, status);
+            for (char c : response.body) {
+                if (Stopping() || !SendAll(client, std::string(1, c))) {
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return;
+        }
         if (response.mode == Mode::Truncate) {
             SendAll(client, status + response.body.substr(0, response.body.size() / 2));
             return;

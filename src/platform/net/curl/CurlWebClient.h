@@ -17,6 +17,11 @@ public:
     struct Options {
         long connectTimeoutMs = 10000;
         long totalTimeoutMs = 30000;
+        // A transfer slower than this many bytes a second for this many seconds is ended: a
+        // server that drips its answer fails in seconds instead of holding on to the end of
+        // the total time-out.
+        long lowSpeedBytesPerSecond = 256;
+        long lowSpeedSeconds = 5;
         // A table is a few kilobytes; anything far larger is not a table.
         size_t maxBodyBytes = 4u * 1024u * 1024u;
         bool allowLoopbackHttp = false;

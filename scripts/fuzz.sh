@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under the address and undefined-behaviour sanitizers
+# and runs each one for SECONDS (default 30) from a seed corpus of the shipped files.
+#   scripts/fuzz.sh [SECONDS]
+# A longer run is the same command with a larger number: scripts/fuzz.sh 3600
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
+flags+=" -fno-sanitize-recover=undefined"
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWR_BUILD_TESTS=OFF -DWR_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+targets=(table_text config_xml preference_file record_text)
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+corpus=build-fuzz/corpus
+mkdir -p "$corpus"/{table_text,config_xml,preference_file,record_text} build-fuzz/crashes
+cp assets/Resources/Table/*.csv "$corpus/table_text/"
+cp assets/Resources/Config.xml "$corpus/config_xml/"
+cp fuzz/seeds/prefs/* "$corpus/preference_file/"
+cp fuzz/seeds/records/* "$corpus/record_text/"
+
+for target in "${targets[@]}"; do
+    echo "== fuzz_$target for ${seconds} s"
+    # Inputs found to break something are kept in build-fuzz/crashes; one becomes a test.
+    log="build-fuzz/$target.log"
+    status=0
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "build-fuzz/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" \
+        -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/crashes/"$target"- >"$log" 2>&1 || status=$?
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|ERROR|invariant|SUMMARY" "$log" || true
+    if [ "$status" -ne 0 ]; then
+        echo "fuzz_$target failed; the input is in build-fuzz/crashes, the log in $log"
+        exit 1
+    fi
+done
