@@ -1,10 +1,10 @@
 #include "app/HeadlessRun.h"
 
-#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"

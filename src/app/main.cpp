@@ -15,6 +15,7 @@
 #include "app/HeadlessRun.h"
 #include "app/PrefsCommand.h"
 #include "app/TablesCommand.h"
+#include "app/WindowRun.h"
 #include "game/Version.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
@@ -30,13 +31,25 @@ void PrintUsage(std::FILE* to) {
                  "whisker-rain %s\n"
                  "usage: whisker-rain [options] [command]\n"
                  "\n"
+                 "With no command the game opens in a window.\n"
+                 "\n"
                  "options:\n"
-                 "  --prefs FILE            preference file (default: %s)\n"
+                 "  --fullscreen            play on the whole screen\n"
+                 "  --input keyboard|controller|touch\n"
+                 "                          keep to one input source instead of following the\n"
+                 "                          device last used\n"
+                 "  --screenshot DIR        write DIR/<screen>-<lang>.png for every screen in en\n"
+                 "                          and ko, off screen (no display needed), and exit\n"
+                 "  --startup-time          print how long the first window frame took\n"
+                 "  --prefs FILE            preference file (default: prefs.txt in the user's\n"
+                 "                          data folder for the game, now\n"
+                 "                          %s)\n"
                  "  --assets DIR            the game's assets folder (default: assets/ beside\n"
                  "                          the binary, else %s)\n"
                  "  --headless              run the game without a window and print where it\n"
                  "                          ended (mode, stage, score, jelly)\n"
-                 "  --frames N              frames to run headless (default 600)\n"
+                 "  --frames N              frames to run headless (default 600); in a window,\n"
+                 "                          close it after them\n"
                  "  --seed N                random seed of a headless run (default 1)\n"
                  "  --dump-render           print what the last headless frame drew instead,\n"
                  "                          one tab-separated line per item: kind, object,\n"
@@ -117,6 +130,7 @@ int main(int argc, char** argv) {
     HeadlessRunOptions headless;
     std::filesystem::path givenAssets;
     bool runHeadless = false;
+    WindowRunOptions window;
     bool autoplay = false;
     AutoplayOptions bot;
     int i = 1;
@@ -144,6 +158,32 @@ int main(int argc, char** argv) {
         }
         if (arg == "--headless") {
             runHeadless = true;
+            continue;
+        }
+        if (arg == "--fullscreen") {
+            window.fullscreen = true;
+            continue;
+        }
+        if (arg == "--startup-time") {
+            window.printStartupTime = true;
+            continue;
+        }
+        if (arg == "--input" || arg == "--screenshot") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                return 2;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--screenshot") {
+                window.screenshotDir = value;
+                continue;
+            }
+            window.input = ParseInputName(value);
+            if (!window.input) {
+                std::fprintf(stderr, "--input needs keyboard, controller or touch, not %s\n",
+                             value.c_str());
+                return 2;
+            }
             continue;
         }
         if (arg == "--autoplay") {
@@ -202,6 +242,7 @@ int main(int argc, char** argv) {
             }
             if (arg == "--frames") {
                 headless.frames = static_cast<int>(number);
+                window.maxFrames = headless.frames;  // a window closes after them too
             } else if (arg == "--memory-every") {
                 bot.memoryEvery = static_cast<std::int64_t>(number);
             } else {
@@ -216,6 +257,7 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    const std::filesystem::path givenPrefs = prefsPath;
     if (prefsPath.empty()) {
         prefsPath = DefaultPreferencePath();
     }
@@ -244,6 +286,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--record and --memory-every go with --headless --autoplay\n");
         return 2;
     }
+    if (!runHeadless && rest.empty()) {
+        // The window keeps its preferences in SDL's per-user folder unless told otherwise.
+        window.prefsPath = givenPrefs;
+        window.seed = headless.seed;
+        window.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
+        if (window.assetsDir.empty()) {
+            return 1;
+        }
+        window.generatedAssetsDir =
+            AssetsFolder::BinaryFolder(argc > 0 ? argv[0] : nullptr) / "assets";
+        return RunWindow(window);
+    }
     if (runHeadless && rest.empty()) {
         headless.prefsPath = prefsPath;
         headless.assetsDir = ChooseAssetsFolder(givenAssets, argc > 0 ? argv[0] : nullptr);
@@ -251,11 +305,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         return RunHeadless(headless);
-    }
-    if (rest.empty()) {
-        PrintUsage(stdout);
-        std::puts("\nThe game is not playable yet: the desktop window comes in a later build.");
-        return 0;
     }
     const std::string command = rest[0];
     const int subArgc = static_cast<int>(rest.size()) - 1;

@@ -58,6 +58,13 @@ void SceneBuilder::BuildCamera() {
 }
 
 void SceneBuilder::BuildGround() {
+    // The sky fills the camera's whole 16:9 view behind everything, so the field reads as one.
+    wr::SceneObject& sky = engine_.GetScene().CreateObject("Sky");
+    auto& backdrop = sky.AddComponent<wr::SpriteRenderer>();
+    backdrop.sprite = "bg_sky";
+    backdrop.size = {SceneLayout::kHalfWidth * 2.0f, SceneLayout::kCameraHalfHeight * 2.0f};
+    backdrop.sortingOrder = -100;
+
     wr::SceneObject& o = engine_.GetScene().CreateObject("Ground");
     o.SetTag("ground");
     o.SetPosition({0.0f, SceneLayout::kGroundTop - SceneLayout::kGroundThickness * 0.5f});

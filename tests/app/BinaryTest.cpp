@@ -94,8 +94,8 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
     const auto lines = TabLines(run.out);
-    // The world's two sprites first, then the menu's widgets on the canvas.
-    ASSERT_GT(lines.size(), 2u) << run.out;
+    // The world's three sprites first, then the menu's widgets on the canvas.
+    ASSERT_GT(lines.size(), 3u) << run.out;
     for (const auto& fields : lines) {
         ASSERT_EQ(fields.size(), 9u);
         EXPECT_TRUE(fields[0] == "sprite" || fields[0] == "text") << fields[0];
@@ -114,6 +114,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     };
     const float groundWidth = SceneLayout::kHalfWidth * 4.0f * kUnit;
     const Expected expected[] = {
+        {"Sky", "0", "-100", 0.0f, 75.0f, 800.0f, 450.0f},  // the whole letterboxed view
         {"Ground", "0", "-10", 400.0f - groundWidth / 2.0f,
          300.0f - SceneLayout::kGroundTop * kUnit, groundWidth,
          SceneLayout::kGroundThickness * kUnit},
@@ -121,7 +122,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
          300.0f - (SceneLayout::kPlayerY + SceneLayout::kPlayerHeight / 2.0f) * kUnit,
          SceneLayout::kPlayerWidth * kUnit, SceneLayout::kPlayerHeight * kUnit},
     };
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].name);
         const auto& f = lines[i];
         EXPECT_EQ(f[1], expected[i].name);
@@ -136,7 +137,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     const auto standard =
         TabLines(RunGameBinary(prefs + "--headless --frames 5 --dump-render").out);
     ASSERT_FALSE(standard.empty());
-    EXPECT_EQ(standard[0][6], "2560.0") << "1280x720 unless told";
+    EXPECT_EQ(standard[1][6], "2560.0") << "1280x720 unless told";
     for (const char* bad : {"0x600", "800", "x600", "800x", "-8x6", "8x-6", "20000x600", "8X6"}) {
         EXPECT_EQ(RunGameBinary(prefs + "--headless --screen " + bad).status, 2) << bad;
     }

@@ -69,17 +69,24 @@ TEST(OnScreen, TheMenuDrawsTheGroundAcrossTheBottomAndTheCatStandingOnIt) {
     f.Step();
     ASSERT_EQ(f.game().inGameMode, GameManager::InGameMode::MENU);
     const auto items = WorldItems(f);
-    ASSERT_EQ(items.size(), 2u) << "the pools' idle instances draw nothing";
-    EXPECT_EQ(items[0].objectName, "Ground");
-    EXPECT_EQ(items[1].objectName, "Player") << "the cat over the ground";
+    ASSERT_EQ(items.size(), 3u) << "the pools' idle instances draw nothing";
+    EXPECT_EQ(items[0].objectName, "Sky") << "the sky behind everything";
+    EXPECT_EQ(items[1].objectName, "Ground");
+    EXPECT_EQ(items[2].objectName, "Player") << "the cat over the ground";
 
-    const RenderItem& ground = items[0];
+    const RenderItem& sky = items[0];
+    EXPECT_NEAR(sky.box.x, 0.0f, 1.0f);
+    EXPECT_NEAR(sky.box.y, 0.0f, 1.0f);
+    EXPECT_NEAR(sky.box.XMax(), 1280.0f, 1.0f) << "the whole 16:9 view";
+    EXPECT_NEAR(sky.box.YMax(), 720.0f, 1.0f);
+
+    const RenderItem& ground = items[1];
     EXPECT_LE(ground.box.x, 0.0f);
     EXPECT_GE(ground.box.XMax(), 1280.0f);
     EXPECT_NEAR(ground.box.YMax(), 720.0f, 1.0f) << "down to the bottom edge";
     EXPECT_EQ(ground.sprite, "ground");
 
-    const RenderItem& cat = items[1];
+    const RenderItem& cat = items[2];
     EXPECT_NEAR(cat.box.Center().x, 640.0f, 1.0f);
     EXPECT_NEAR(cat.box.YMax(), ground.box.y, 8.0f) << "feet on the ground's top";
     EXPECT_LT(cat.box.y, ground.box.y);
@@ -100,8 +107,9 @@ TEST(OnScreen, InAStageEnemiesFallFromAboveTheCatAndLandOnTheGroundUnderTheCanva
     f.Step(300);
 
     const auto items = WorldItems(f);
-    ASSERT_GE(items.size(), 3u);
-    EXPECT_EQ(items.front().objectName, "Ground");
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items.front().objectName, "Sky");
+    EXPECT_EQ(items[1].objectName, "Ground");
     EXPECT_EQ(items.back().objectName, "Player") << "the cat over every enemy";
     const auto& all = f.engine().GetRenderList().Items();
     std::size_t lastWorld = 0;

@@ -103,6 +103,14 @@ void BuiltInAdService::OnUpdate() {
     UpdateCountdownText();
 }
 
+void BuiltInAdService::OnEnable() {
+    GetEngine().AddDrawable(*this);
+}
+
+void BuiltInAdService::OnDisable() {
+    GetEngine().RemoveDrawable(*this);
+}
+
 void BuiltInAdService::UpdateCountdownText() {
     const int whole = static_cast<int>(std::ceil(secondsLeft));
     const auto result =

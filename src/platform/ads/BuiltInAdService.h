@@ -46,6 +46,9 @@ public:
 
 protected:
     void OnUpdate() override;
+    // The video screen is drawn only while the service is on the engine's list of drawables.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     enum class Outcome { None, Failed, Skipped, Finished };

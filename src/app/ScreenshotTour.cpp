@@ -1,0 +1,195 @@
+#include "app/ScreenshotTour.h"
+
+#include "app/WindowDriver.h"
+#include "app/WindowRun.h"
+
+#include <SDL.h>
+
+#include <system_error>
+
+#include "data/LocalizationDataManager.h"
+#include "game/GameManager.h"
+#include "notes/NoteChecker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/storage/FolderResourceStore.h"
+#include "platform/storage/MemoryPreferenceStore.h"
+#include "scene/SceneBuilder.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using Mode = GameManager::InGameMode;
+
+// One scene of the game on the window's backend, played by script.
+class Visit {
+public:
+    Visit(wr::SdlBackend& backend, const std::filesystem::path& assets, bool tutorialDone,
+          int language)
+        : backend_(backend), resources_(assets / "Resources") {
+        if (tutorialDone) {
+            prefs_.SetInt("IsTutoralClear", 1);
+            // A player with a few runs behind them, so the records have something to list.
+            prefs_.SetString(GameManager::kKeyScores, "4820,7,3150,5,2200,4,960,2,340,1");
+        }
+        prefs_.SetInt(LocalizationDataManager::kLanguageKey, language);
+        engine_ = std::make_unique<wr::Engine>(
+            backend, wr::Engine::Services{&prefs_, &resources_, nullptr, 7});
+        backend.SyncScreen(*engine_);
+        PauseOnBackground(backend);
+        SceneBuilder::Build(*engine_, {});
+        drive_ = std::make_unique<WindowDriver>(*engine_, backend);
+    }
+    ~Visit() {
+        engine_->Quit();
+        backend_.SetBackgroundListener({});
+    }
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+    WindowDriver& Drive() { return *drive_; }
+    GameManager& Game() { return *GameManager::Instance(); }
+    UIManager& Ui() { return *UIManager::Instance(); }
+    bool ReachMenu() {
+        return drive_->StepUntil([&] { return Game().inGameMode == Mode::MENU; }) &&
+               drive_->StepUntil([&] { return drive_->Showing("MainMenu/StartButton"); });
+    }
+    // From the menu through its start button into stage play.
+    bool ReachStage() {
+        return ReachMenu() && drive_->ClickOn("MainMenu/StartButton") &&
+               drive_->StepUntil([&] { return Game().inGameMode == Mode::NORMAL_GAME; }, 30);
+    }
+    // Runs right and left with the keyboard for a while, so enemies fill the field.
+    void PlayABit() {
+        WindowDriver::PushKey(SDLK_d, true);
+        drive_->Step(40);
+        WindowDriver::PushKey(SDLK_d, false);
+        WindowDriver::PushKey(SDLK_a, true);
+        drive_->Step(30);
+        WindowDriver::PushKey(SDLK_a, false);
+        drive_->Step(20);
+    }
+    bool Shoot(const std::filesystem::path& file) {
+        const int before = backend_.ScreenshotsWritten();
+        backend_.RequestScreenshot(file);
+        drive_->Step();
+        return backend_.ScreenshotsWritten() == before + 1;
+    }
+
+private:
+    wr::SdlBackend& backend_;
+    wr::MemoryPreferenceStore prefs_;
+    wr::FolderResourceStore resources_;
+    std::unique_ptr<wr::Engine> engine_;
+    std::unique_ptr<WindowDriver> drive_;
+};
+
+}  // namespace
+
+ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path assetsDir,
+                               std::filesystem::path outputDir)
+    : backend_(backend), assetsDir_(std::move(assetsDir)), outputDir_(std::move(outputDir)) {}
+
+const std::vector<std::string>& ScreenshotTour::ScreenNames() {
+    static const std::vector<std::string> names = {
+        "loading",  "menu",     "tutorial", "play",    "stage-ready", "note", "pause",
+        "gameover", "settings", "records",  "credits", "popup",       "ad"};
+    return names;
+}
+
+bool ScreenshotTour::Run() {
+    std::error_code error;
+    std::filesystem::create_directories(outputDir_, error);
+    if (error) {
+        wr::Log::Error("The screenshot folder " + outputDir_.string() +
+                       " could not be made: " + error.message());
+        return false;
+    }
+    bool all = true;
+    for (const char* language : {"en", "ko"}) {
+        for (const std::string& screen : ScreenNames()) {
+            all = Take(screen, language) && all;
+        }
+    }
+    return all;
+}
+
+bool ScreenshotTour::Take(const std::string& screen, const std::string& language) {
+    Shot shot{screen, language, outputDir_ / (screen + "-" + language + ".png"), false};
+    const int code =
+        language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
+    const bool tutorialDone = screen != "tutorial" && screen != "popup";
+    Visit visit(backend_, assetsDir_, tutorialDone, code);
+    WindowDriver& drive = visit.Drive();
+    bool reached = true;
+    if (screen == "loading") {
+        reached = visit.Ui().LoadingPanelOn();  // the first frame, while the tables load
+    } else if (screen == "menu") {
+        reached = visit.ReachMenu();
+        drive.Step(30);
+    } else if (screen == "settings" || screen == "records" || screen == "credits") {
+        const char* button = screen == "settings"  ? "MainMenu/SettingsButton"
+                             : screen == "records" ? "MainMenu/RecordsButton"
+                                                   : "MainMenu/CreditsButton";
+        const char* panel = screen == "settings"  ? "SettingsPanel"
+                            : screen == "records" ? "RecordPanel"
+                                                  : "CreditPanel";
+        reached = visit.ReachMenu() && drive.ClickOn(button);
+        drive.Step(20);
+        reached = reached && drive.Showing(panel);
+    } else if (screen == "tutorial") {
+        // A fresh player: the start button opens the tutorial and its movement guide.
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        drive.Step(90);
+        reached = reached && visit.Game().inGameMode == Mode::TUTORIAL;
+    } else if (screen == "popup") {
+        // The tutorial's first picture popup, opened by the operation the tutorial calls when
+        // its lesson is done (reaching it by play takes a minute of dodging).
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        drive.Step(30);
+        visit.Ui().OpenPopup("Tutorial_Clear",
+                             LocalizationDataManager::Instance()->GetLocalizationData(20002),
+                             [] {});
+        drive.Step(10);
+        reached = reached && visit.Ui().PopupOn();
+    } else {
+        reached = visit.ReachStage();
+        visit.PlayABit();
+        if (screen == "pause") {
+            // The pause button, clicked.
+            reached = drive.ClickOn("PauseButton") && reached;
+            drive.Step(5);
+            reached = reached && drive.Showing("PausePanel");
+        } else if (screen == "note" || screen == "stage-ready") {
+            // Note mode comes with the note item; the game's operation stands in for the catch.
+            visit.Game().SetNoteMode();
+            drive.Step(100);
+            reached = reached && visit.Game().inGameMode == Mode::NOTE_GAME;
+            if (screen == "stage-ready") {
+                // What note mode's finish does once the last note has fallen through.
+                if (NoteChecker* notes = visit.Game().noteChecker.Get()) {
+                    notes->AllClearNoteObject();
+                }
+                visit.Game().GotoNextStage();
+                drive.Step(10);
+                reached = reached && visit.Ui().ReadyPanelOn();
+            }
+        } else if (screen == "gameover" || screen == "ad") {
+            // Nobody dodges: the next enemy that reaches the cat ends the run.
+            reached = reached && drive.StepUntil([&] { return visit.Game().isGameOver; }, 3600);
+            drive.Step(60);
+            if (screen == "ad") {
+                reached = drive.ClickOn("GameOverPanel/Box/AdsRetryButton") && reached;
+                drive.Step(60);
+            }
+        }
+    }
+    if (!reached) {
+        wr::Log::Warning("Screenshot " + screen + "-" + language +
+                         ": the game did not reach the screen; taken as it stands");
+    }
+    shot.written = visit.Shoot(shot.file);
+    shots_.push_back(shot);
+    return shot.written;
+}

@@ -1,0 +1,225 @@
+#include "app/WindowRun.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "app/DefaultPaths.h"
+#include "app/ScreenshotTour.h"
+#include "input/InputManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/net/curl/CurlWebClient.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/FolderResourceStore.h"
+#include "scene/SceneBuilder.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using Input = WindowRunOptions::Input;
+
+InputManager::InputType ToInputType(Input input) {
+    switch (input) {
+        case Input::Controller:
+            return InputManager::InputType::Controller;
+        case Input::Touch:
+            return InputManager::InputType::MobileTouch;
+        case Input::Keyboard:
+        default:
+            return InputManager::InputType::MouseAndKeyboard;
+    }
+}
+
+std::filesystem::path FindFont(const std::filesystem::path& assets) {
+    const std::filesystem::path candidates[] = {
+        assets / "fonts" / "NanumGothic.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+    };
+    std::error_code error;
+    for (const auto& path : candidates) {
+        if (std::filesystem::is_regular_file(path, error)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::filesystem::path PreferencePath(const WindowRunOptions& options) {
+    if (!options.prefsPath.empty()) {
+        return options.prefsPath;
+    }
+    // On Linux SDL's per-user folder is $XDG_DATA_HOME/whisker-rain/ (else under
+    // ~/.local/share), the folder the headless runs and the prefs command use too.
+    char* folder = SDL_GetPrefPath("", "whisker-rain");
+    if (folder == nullptr) {
+        return DefaultPreferencePath();
+    }
+    std::filesystem::path path = std::filesystem::path(folder) / "prefs.txt";
+    SDL_free(folder);
+    return path;
+}
+
+// Seconds since the kernel started this process (its start time has the kernel's tick, 10 ms
+// here); negative when the system does not say.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return -1.0;
+    }
+    // The command name may hold spaces: fields are counted from after its closing parenthesis.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1.0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 22) {
+            startTicks = std::stoull(field);
+            break;
+        }
+    }
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1.0;
+    }
+    const double started = static_cast<double>(startTicks) / static_cast<double>(ticksPerSecond);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+wr::SdlBackend::Options BackendOptions(const WindowRunOptions& options) {
+    wr::SdlBackend::Options window;
+    window.fullscreen = options.fullscreen;
+    window.spriteFolder = options.assetsDir / "sprites";
+    window.fontFile = FindFont(options.assetsDir);
+    window.soundFolders = {options.assetsDir / "sounds"};
+    if (!options.generatedAssetsDir.empty()) {
+        window.soundFolders.push_back(options.generatedAssetsDir / "sounds");
+    }
+    return window;
+}
+
+int RunScreenshots(const WindowRunOptions& options) {
+    wr::SdlBackend::Options window = BackendOptions(options);
+    window.offscreen = true;
+    window.audio = false;
+    window.fullscreen = false;
+    wr::SdlBackend backend(window);
+    if (!backend.Ok()) {
+        std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
+        return 1;
+    }
+    ScreenshotTour tour(backend, options.assetsDir, options.screenshotDir);
+    const bool all = tour.Run();
+    for (const ScreenshotTour::Shot& shot : tour.Shots()) {
+        std::printf("%s %s\n", shot.written ? "wrote" : "FAILED", shot.file.string().c_str());
+    }
+    return all ? 0 : 1;
+}
+
+}  // namespace
+
+void FollowInputDevice(const wr::SdlDevices& devices) {
+    InputManager* manager = InputManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    switch (devices.LastUsed()) {
+        case wr::SdlDevices::Kind::Touch:
+            manager->inputType = InputManager::InputType::MobileTouch;
+            break;
+        case wr::SdlDevices::Kind::Controller:
+            manager->inputType = InputManager::InputType::Controller;
+            break;
+        case wr::SdlDevices::Kind::Keyboard:
+            manager->inputType = InputManager::InputType::MouseAndKeyboard;
+            break;
+    }
+}
+
+void PauseOnBackground(wr::SdlBackend& backend) {
+    backend.SetBackgroundListener([](bool background) {
+        UIManager* ui = UIManager::Instance();
+        wr::Engine* engine = wr::Engine::Current();
+        if (!background || ui == nullptr || engine == nullptr || ui->PauseIconObject == nullptr ||
+            !ui->PauseIconObject->ActiveInHierarchy() || engine->GetTime().timeScale == 0.0f) {
+            return;
+        }
+        ui->PauseGame();
+    });
+}
+
+std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
+    if (name == "keyboard") {
+        return Input::Keyboard;
+    }
+    if (name == "controller") {
+        return Input::Controller;
+    }
+    if (name == "touch") {
+        return Input::Touch;
+    }
+    return std::nullopt;
+}
+
+int RunWindow(const WindowRunOptions& options) {
+    if (!options.screenshotDir.empty()) {
+        return RunScreenshots(options);
+    }
+    wr::SdlBackend backend(BackendOptions(options));
+    if (!backend.Ok()) {
+        std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
+        return 1;
+    }
+    const std::filesystem::path prefsPath = PreferencePath(options);
+    wr::Log::Info("preference file: " + prefsPath.string());
+    wr::FilePreferenceStore prefs(prefsPath);
+    wr::FolderResourceStore resources(options.assetsDir / "Resources");
+    wr::CurlWebClient web;
+    wr::Engine engine(backend, {&prefs, &resources, &web, options.seed});
+
+    Input input = Input::Keyboard;
+    if (options.input) {
+        input = *options.input;
+    } else if (SDL_GetNumTouchDevices() > 0) {
+        input = Input::Touch;
+    } else if (SDL_NumJoysticks() > 0) {
+        input = Input::Controller;
+    }
+    backend.Devices().SetLastUsed(input == Input::Touch        ? wr::SdlDevices::Kind::Touch
+                                  : input == Input::Controller ? wr::SdlDevices::Kind::Controller
+                                                               : wr::SdlDevices::Kind::Keyboard);
+    backend.SyncScreen(engine);
+    PauseOnBackground(backend);
+    SceneBuilder::Options scene;
+    scene.inputType = ToInputType(input);
+    SceneBuilder::Build(engine, scene);
+
+    wr::SdlHost::Run(engine, backend, [&](int frame) {
+        if (frame == 1) {
+            const double seconds = SecondsSinceProcessStart();
+            wr::Log::Info("first frame " + std::to_string(static_cast<int>(seconds * 1000.0)) +
+                          " ms after start");
+            if (options.printStartupTime) {
+                std::printf("first frame %.0f ms after process start\n", seconds * 1000.0);
+                std::fflush(stdout);
+            }
+        }
+        if (!options.input) {
+            FollowInputDevice(backend.Devices());
+        }
+        return options.maxFrames < 0 || frame < options.maxFrames;
+    });
+    engine.Quit();
+    return 0;
+}

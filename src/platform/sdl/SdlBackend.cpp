@@ -1,0 +1,239 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace wr {
+
+SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
+    // Off screen means off screen whatever the environment says; a window takes the default
+    // driver again after an off-screen backend of the same process.
+    // No window off screen ever has the focus, so controllers are heard without it there.
+    if (options_.offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    }
+    // The mouse stands in for a finger only through our own pointer events, never twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL could not start its video: ") + SDL_GetError();
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("The font library could not start: ") + TTF_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (options_.offscreen) {
+        flags = 0;
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    if (window_ == nullptr) {
+        error_ = std::string("The window could not be made: ") + SDL_GetError();
+        return;
+    }
+    Uint32 rendererFlags = options_.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options_.vsync && !options_.offscreen) {
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (renderer_ == nullptr && !options_.offscreen) {
+        // No accelerated renderer (a virtual display, say): the software one still plays.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        error_ = std::string("No renderer for the window: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("Renderer: ") + info.name + (vsyncActive_ ? ", vsync" : ""));
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    draw_ = std::make_unique<SdlRenderer>(renderer_, options_.spriteFolder, options_.fontFile);
+    if (options_.audio) {
+        audio_ = std::make_unique<SdlAudio>(options_.soundFolders);
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    draw_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    TTF_Quit();
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::SyncScreen(Engine& engine) {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    devices_.SetWindowSize(pointsWide, pointsHigh, pixelsWide, pixelsHigh);
+    Screen& screen = engine.GetScreen();
+    if (pixelsWide != knownWidth_ || pixelsHigh != knownHeight_) {
+        knownWidth_ = pixelsWide;
+        knownHeight_ = pixelsHigh;
+        if (draw_) {
+            draw_->OnResize();
+        }
+    }
+    screen.width = pixelsWide;
+    screen.height = pixelsHigh;
+    // A desktop window has no notch: the whole window is safe.
+    screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+    if (options_.safeInsets && pointsWide > 0 && pointsHigh > 0) {
+        const Insets insets = options_.safeInsets();
+        const float sx = static_cast<float>(pixelsWide) / static_cast<float>(pointsWide);
+        const float sy = static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh);
+        const float left = std::clamp(insets.left * sx, 0.0f, screen.safeArea.width);
+        const float right = std::clamp(insets.right * sx, 0.0f, screen.safeArea.width - left);
+        const float bottom = std::clamp(insets.bottom * sy, 0.0f, screen.safeArea.height);
+        const float top = std::clamp(insets.top * sy, 0.0f, screen.safeArea.height - bottom);
+        screen.safeArea = {left, bottom, screen.safeArea.width - left - right,
+                           screen.safeArea.height - bottom - top};
+    }
+}
+
+void SdlBackend::SetBackground(Engine& engine, bool background) {
+    if (background_ == background) {
+        return;
+    }
+    background_ = background;
+    if (audio_) {
+        audio_->SetPaused(background);
+    }
+    if (background) {
+        engine.Input().ReleaseAll();
+    }
+    engine.ApplicationPause(background);
+    if (backgroundListener_) {
+        backgroundListener_(background);
+    }
+}
+
+void SdlBackend::Poll(Engine& engine) {
+    if (!controllersOpened_) {
+        controllersOpened_ = true;
+        devices_.OpenConnectedControllers(engine.Input());
+    }
+    SyncScreen(engine);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (devices_.Handle(event, engine.Input())) {
+            continue;
+        }
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetBackground(engine, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetBackground(engine, false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        unfocused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                        SetBackground(engine, unfocused_ || hidden_);
+                        break;
+                    // A window can be shown or restored without the focus, and an off-screen
+                    // one is hidden and shown once as it is made: each state is kept apart.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
+                        SetBackground(engine, true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        hidden_ = false;
+                        SetBackground(engine, unfocused_);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        SyncScreen(engine);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlBackend::PlayAudio(Engine& /*engine*/, const AudioCommandQueue& commands) {
+    if (audio_) {
+        audio_->Play(commands);
+    }
+}
+
+void SdlBackend::Render(Engine& /*engine*/, const RenderList& list) {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    draw_->Draw(list);
+    if (!screenshot_.empty()) {
+        if (SaveScreenshot(screenshot_)) {
+            ++screenshotsWritten_;
+        }
+        screenshot_.clear();
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+    if (renderer_ == nullptr) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!ok) {
+        Log::Error("Screenshot " + file.string() + " could not be written: " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace wr

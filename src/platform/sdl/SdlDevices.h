@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Vec2.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace wr {
+
+class InputState;
+
+// Keyboard, game controllers (SDL's standard layout, opened and closed as they are plugged in
+// and out), touch and the mouse, fed into the engine's input state. Positions become screen
+// pixels with the origin at the bottom left; on a high-DPI display the window's points are
+// scaled to the drawable's pixels.
+class SdlDevices {
+public:
+    // The finger id the left mouse button presses with (touch screens number theirs from 0).
+    static constexpr int kMouseFingerId = -2;
+
+    // The kind of device the player touched last, so the game can follow them.
+    enum class Kind { Keyboard, Controller, Touch };
+
+    SdlDevices();
+    ~SdlDevices();
+    SdlDevices(const SdlDevices&) = delete;
+    SdlDevices& operator=(const SdlDevices&) = delete;
+
+    // Sizes of the window in points and of its drawable in pixels.
+    void SetWindowSize(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh);
+    // True when the event was a device event (and was fed into `input`).
+    bool Handle(const SDL_Event& event, InputState& input);
+    void OpenConnectedControllers(InputState& input);
+
+    Kind LastUsed() const { return lastUsed_; }
+    // The host's starting choice, before the player has touched anything.
+    void SetLastUsed(Kind kind) { lastUsed_ = kind; }
+    bool ControllerConnected() const { return !controllers_.empty(); }
+    // A finger has touched the screen since start (the device has a touch screen).
+    bool TouchSeen() const { return touchSeen_; }
+
+private:
+    Vec2 FromWindowPoint(float x, float y) const;
+    Vec2 FromNormalised(float x, float y) const;
+    void Open(int deviceIndex, InputState& input);
+    void Close(int instanceId, InputState& input);
+
+    std::vector<SDL_GameController*> controllers_;
+    Kind lastUsed_ = Kind::Keyboard;
+    bool touchSeen_ = false;
+    float pointsWide_ = 1.0f;
+    float pointsHigh_ = 1.0f;
+    float pixelsWide_ = 1.0f;
+    float pixelsHigh_ = 1.0f;
+};
+
+}  // namespace wr

@@ -1,0 +1,100 @@
+#include "platform/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace wr {
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
+    : renderer_(renderer), folder_(std::move(spriteFolder)) {}
+
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
+
+void SdlTextureCache::Clear() {
+    for (auto& [key, texture] : textures_) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    textures_.clear();
+}
+
+const SdlTextureCache::Source& SdlTextureCache::Find(std::string_view sprite) {
+    auto it = sources_.find(std::string(sprite));
+    if (it != sources_.end()) {
+        return it->second;
+    }
+    Source source;
+    const std::filesystem::path svg = folder_ / (std::string(sprite) + ".svg");
+    const std::filesystem::path png = folder_ / (std::string(sprite) + ".png");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(svg, error)) {
+        std::ifstream in(svg, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        source.text = text.str();
+        source.missing = source.text.empty();
+    } else if (std::filesystem::is_regular_file(png, error)) {
+        source.bitmap = png;
+    } else {
+        source.missing = true;
+    }
+    if (source.missing) {
+        Log::Warning("Sprite " + std::string(sprite) + " has no art in " + folder_.string() +
+                     "; drawing its box instead");
+    }
+    return sources_.emplace(std::string(sprite), std::move(source)).first->second;
+}
+
+SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height) {
+    if (sprite.empty() || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    const Source& source = Find(sprite);
+    if (source.missing) {
+        return nullptr;
+    }
+    // Bitmaps have one size; SVGs one texture per drawn size.
+    key_.assign(sprite);
+    if (!source.text.empty()) {
+        key_ += '@';
+        key_ += std::to_string(width);
+        key_ += 'x';
+        key_ += std::to_string(height);
+    }
+    auto it = textures_.find(key_);
+    if (it != textures_.end()) {
+        return it->second;
+    }
+    SDL_Surface* surface = nullptr;
+    if (!source.text.empty()) {
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(source.text.data(), static_cast<int>(source.text.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(source.bitmap.string().c_str());
+    }
+    ++rasterisations_;
+    SDL_Texture* texture = nullptr;
+    if (surface == nullptr) {
+        Log::Error("Sprite " + std::string(sprite) + " could not be read: " + IMG_GetError());
+    } else {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    textures_.emplace(key_, texture);
+    return texture;
+}
+
+}  // namespace wr

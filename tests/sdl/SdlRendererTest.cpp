@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include "platform/core/CapturingLogSink.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/text/TextLabel.h"
+#include "sdl/SdlGameFixture.h"
+#include "support/ScratchFolder.h"
+
+using wr::SdlGameFixture;
+
+// Glyphs are rendered once per label text and art once per drawn size: a screen that stands
+// still costs no rendering of either, a changed label costs one, a resize redraws the art.
+TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesTheArtAgain) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    prefs.SetInt("Language", 23);  // Korean: Hangul through the same font
+    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    const wr::SdlRenderer& draw = *f.backend().Renderer();
+    ASSERT_TRUE(draw.Texts().HasFont());
+    ASSERT_TRUE(f.StartStage());
+    f.Step(120);  // every animation frame on screen has been drawn once
+    const auto texts = draw.Texts().Renders();
+    const auto art = draw.Textures().Rasterisations();
+    EXPECT_GT(texts, 0u) << "the HUD's labels";
+    EXPECT_GE(art, 4u) << "sky, ground, the cat, the HUD's art";
+
+    f.game().isGameOver = true;  // no enemy ends the run while the screen is watched
+    f.Step(120);
+    EXPECT_EQ(draw.Texts().Renders(), texts) << "a steady screen renders no glyphs";
+
+    f.ui().SetScore(12345);
+    f.Step(2);
+    EXPECT_EQ(draw.Texts().Renders(), texts + 1) << "only the changed label";
+
+    const auto before = draw.Textures().Rasterisations();
+    SDL_SetWindowSize(f.backend().Window(), 960, 540);
+    f.Step(2);
+    EXPECT_EQ(f.engine().GetScreen().width, 960);
+    EXPECT_GT(draw.Textures().Rasterisations(), before) << "art drawn again at the new size";
+}
+
+// A sprite without art still shows where it is, as a box in its colour, and is reported once.
+TEST(SdlRenderer, ASpriteWithoutArtIsLoggedOnceAndDrawnAsItsBox) {
+    wr::CapturingLogSink log;
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    ASSERT_TRUE(f.StartStage()) << "the play field, not the menu over it";
+    auto& o = f.engine().GetScene().CreateObject("Lost");
+    auto& sprite = o.AddComponent<wr::SpriteRenderer>();
+    sprite.sprite = "no_such_art";
+    sprite.size = {2.0f, 2.0f};
+    sprite.sortingOrder = 50;
+    sprite.color = {1.0f, 0.0f, 1.0f, 1.0f};
+    f.Step(5);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "no_such_art"), 1);
+    // The screenshot of the next frame shows the box's magenta at the world's origin, the
+    // middle of the screen.
+    wr::ScratchFolder dir;
+    f.backend().RequestScreenshot(dir / "lost.png");
+    f.Step();
+    ASSERT_EQ(f.backend().ScreenshotsWritten(), 1);
+    SDL_Surface* shot = IMG_Load((dir / "lost.png").string().c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->w, 1280);
+    EXPECT_EQ(argb->h, 720);
+    const auto* row = static_cast<const Uint8*>(argb->pixels) + 360 * argb->pitch;
+    const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[640];
+    SDL_FreeSurface(argb);
+    EXPECT_EQ(pixel & 0xFFFFFFu, 0xFF00FFu);
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/storage/FilePreferenceStore.h"
+#include "sdl/SdlGameFixture.h"
+#include "sdl/XvfbDisplay.h"
+#include "support/ScratchFolder.h"
+
+using wr::SdlGameFixture;
+using Mode = GameManager::InGameMode;
+
+namespace {
+
+float CatX(SdlGameFixture& f) {
+    return f.engine().GetScene().FindByName("Player")->Position().x;
+}
+
+// A real X window on a virtual display of the test's own.
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display_.Ok()) << display_.Error();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+    static wr::SdlBackend::Options Window() {
+        wr::SdlBackend::Options options = SdlGameFixture::Offscreen();
+        options.offscreen = false;
+        options.vsync = false;
+        return options;
+    }
+
+private:
+    wr::XvfbDisplay display_;
+};
+
+}  // namespace
+
+TEST_F(SdlWindow, ScriptedClicksAndKeysReachTheMenuAndSteerTheCatInAStage) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    SdlGameFixture f(Window(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::MENU; }));
+    EXPECT_EQ(f.engine().GetScreen().width, 1280);
+    EXPECT_EQ(f.engine().GetScreen().height, 720);
+
+    // The mouse stands in for a finger: its press reaches the game at the same pixel, with
+    // the origin at the bottom left.
+    f.drive().PushMouse(100, 50, true);
+    f.Step();
+    ASSERT_EQ(f.engine().Input().TouchCount(), 1);
+    EXPECT_FLOAT_EQ(f.engine().Input().GetTouch(0).position.x, 100.0f);
+    EXPECT_FLOAT_EQ(f.engine().Input().GetTouch(0).position.y, 670.0f);
+    f.drive().PushMouse(100, 50, false);
+    f.Step();
+    EXPECT_EQ(f.engine().Input().TouchCount(), 0);
+
+    ASSERT_TRUE(f.drive().ClickOn("MainMenu/StartButton"));
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }, 10));
+    const float start = CatX(f);
+    SdlGameFixture::PushKey(SDLK_d, true);
+    f.Step(30);
+    const float right = CatX(f);
+    EXPECT_GT(right, start + 0.5f) << "D runs right";
+    SdlGameFixture::PushKey(SDLK_d, false);
+    SdlGameFixture::PushKey(SDLK_a, true);
+    f.Step(30);
+    EXPECT_LT(CatX(f), right - 0.5f) << "A runs left";
+    SdlGameFixture::PushKey(SDLK_a, false);
+    f.Step(40);
+    const float stopped = CatX(f);
+    f.Step(10);
+    EXPECT_NEAR(CatX(f), stopped, 0.01f) << "let go, the cat comes to a stop";
+
+    // The next stage waits behind its panel for a tap on the field, which the mouse gives.
+    f.game().SetNoteMode();
+    f.Step();
+    f.game().GotoNextStage();
+    ASSERT_TRUE(f.StepUntil([&] { return f.ui().ReadyPanelOn(); }, 10));
+    f.Step(30);
+    EXPECT_EQ(f.Mode(), Mode::PAUSE) << "a key or no input does not start it";
+    f.drive().ClickAt(640, 500);
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }, 10));
+    EXPECT_FALSE(f.ui().ReadyPanelOn());
+    EXPECT_EQ(f.game().currentStage, 2);
+}
+
+TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile) {
+    wr::ScratchFolder dir;
+    const auto file = dir / "prefs.txt";
+    wr::FilePreferenceStore prefs(file);
+    prefs.SetInt("IsTutoralClear", 1);
+    SdlGameFixture f(Window(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    ASSERT_TRUE(f.StartStage());
+    SdlGameFixture::PushKey(SDLK_d, true);
+    f.Step(5);
+    ASSERT_TRUE(f.engine().Input().GetKey(wr::KeyCode::D));
+
+    f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    f.Step();
+    EXPECT_TRUE(f.backend().InBackground());
+    EXPECT_TRUE(f.drive().Showing("PausePanel")) << "paused as the pause button does";
+    EXPECT_EQ(f.engine().GetTime().timeScale, 0.0f);
+    EXPECT_FALSE(f.engine().Input().GetKey(wr::KeyCode::D)) << "no key stays held";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("IsTutoralClear"), std::string::npos)
+        << "flushed to the disk at once: " << text.str();
+
+    f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    f.Step(30);
+    EXPECT_FALSE(f.backend().InBackground());
+    EXPECT_TRUE(f.drive().Showing("PausePanel")) << "the panel waits for the player";
+    EXPECT_EQ(f.engine().GetTime().timeScale, 0.0f);
+    ASSERT_TRUE(f.drive().ClickOn("PausePanel/Box/ResumeButton"));
+    EXPECT_FALSE(f.drive().Showing("PausePanel"));
+    EXPECT_EQ(f.engine().GetTime().timeScale, 1.0f);
+}
