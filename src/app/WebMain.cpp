@@ -32,14 +32,10 @@ constexpr const char* kAssets = "/assets";
 // The page's safe-area insets in CSS pixels (window points), from its env(safe-area-inset-*).
 wr::SdlBackend::Insets PageSafeInsets() {
     wr::SdlBackend::Insets insets;
-    insets.left = static_cast<float>(
-        EM_ASM_DOUBLE({ return window.wrSafeArea ? window.wrSafeArea()[0] : 0; }));
-    insets.top = static_cast<float>(
-        EM_ASM_DOUBLE({ return window.wrSafeArea ? window.wrSafeArea()[1] : 0; }));
-    insets.right = static_cast<float>(
-        EM_ASM_DOUBLE({ return window.wrSafeArea ? window.wrSafeArea()[2] : 0; }));
-    insets.bottom = static_cast<float>(
-        EM_ASM_DOUBLE({ return window.wrSafeArea ? window.wrSafeArea()[3] : 0; }));
+    insets.left = static_cast<float>(EM_ASM_DOUBLE({ return window.wrSafeArea()[0]; }));
+    insets.top = static_cast<float>(EM_ASM_DOUBLE({ return window.wrSafeArea()[1]; }));
+    insets.right = static_cast<float>(EM_ASM_DOUBLE({ return window.wrSafeArea()[2]; }));
+    insets.bottom = static_cast<float>(EM_ASM_DOUBLE({ return window.wrSafeArea()[3]; }));
     return insets;
 }
 

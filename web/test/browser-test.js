@@ -277,6 +277,20 @@ async function run(browser, base) {
   s = await waitFor("the popup to close", s => s.popupOn === 0, 3000);
   check(true, "popup tapped through");
 
+  // --- a notch: the page's safe-area insets reach the game's screen.
+  await page.evaluate(() => {
+    document.getElementById("safe").style.padding = "0px 0px 0px 44px";
+    window.dispatchEvent(new Event("resize"));
+  });
+  s = await waitFor("the safe area to follow the page", s => s.safeArea[0] === 88, 3000);
+  check(s.safeArea[0] === 88 && s.safeArea[2] === 1688 - 88 && s.safeArea[3] === 780,
+    `a 44 px inset on the left is a safe area of [${s.safeArea}] device pixels`);
+  await page.evaluate(() => {
+    document.getElementById("safe").style.padding = "";
+    window.dispatchEvent(new Event("resize"));
+  });
+  s = await waitFor("the whole screen to be safe again", s => s.safeArea[0] === 0, 3000);
+
   // --- hiding the page pauses the game and writes the settings out.
   const setHidden = hidden => page.evaluate(hidden => {
     for (const [name, value] of [["hidden", hidden], ["visibilityState", hidden ? "hidden" : "visible"]]) {
