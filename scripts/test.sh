@@ -28,3 +28,6 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure 
 
 echo "== fuzz targets (clang, address and undefined-behaviour sanitizers), 30 s each"
 bash scripts/fuzz.sh 30
+
+echo "== Browser build in headless Chromium"
+WR_NATIVE_BUILD=build-release bash scripts/web-test.sh

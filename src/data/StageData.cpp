@@ -1,18 +1,18 @@
 #include "data/StageData.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
 #include "data/TStageData.h"
 #include "platform/core/Log.h"
+#include "platform/text/FormatDecimal.h"
 
 namespace {
 
 std::string Number(float value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    char* end = wr::FormatDecimal(text, text + sizeof text, value);
+    return end == nullptr ? std::string("?") : std::string(text, end);
 }
 
 }  // namespace

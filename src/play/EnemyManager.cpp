@@ -1,6 +1,5 @@
 #include "play/EnemyManager.h"
 
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/FormatDecimal.h"
 #include "play/Enemy.h"
 #include "play/PoolManager.h"
 
@@ -102,9 +102,12 @@ void EnemyManager::LogSpawnSpeed() const {
     constexpr std::string_view prefix = "currentStageData.spawnSpeed";
     char line[64];
     std::memcpy(line, prefix.data(), prefix.size());
-    const auto result =
-        std::to_chars(line + prefix.size(), line + sizeof line, currentStageData->spawnSpeed);
-    wr::Log::Info(std::string_view(line, static_cast<std::size_t>(result.ptr - line)));
+    char* end =
+        wr::FormatDecimal(line + prefix.size(), line + sizeof line, currentStageData->spawnSpeed);
+    if (end == nullptr) {
+        end = line + prefix.size();
+    }
+    wr::Log::Info(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 bool EnemyManager::SpawnPoint(wr::Vec2& point) {

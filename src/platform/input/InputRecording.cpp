@@ -6,9 +6,12 @@
 #include <ostream>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/input/ControllerInput.h"
 #include "platform/input/KeyCode.h"
+#include "platform/text/FormatDecimal.h"
+#include "platform/text/ParseDecimal.h"
 
 namespace wr {
 
@@ -59,11 +62,18 @@ std::optional<std::string> Decode(std::string_view text) {
     return out;
 }
 
+// Fractions go through the decimal reader and writer, which work where the library has no
+// floating-point from_chars and to_chars (the browser build).
 template <class T>
 std::string Number(T value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = FormatDecimal(buffer, buffer + sizeof buffer, value);
+        return end == nullptr ? std::string("0") : std::string(buffer, end);
+    } else {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
 }
 
 template <class T>
@@ -71,8 +81,12 @@ bool ParseNumber(std::string_view text, T& value) {
     if (text.empty()) {
         return false;
     }
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseDecimal(text, value) == DecimalParse::Ok;
+    } else {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    }
 }
 
 template <class T>

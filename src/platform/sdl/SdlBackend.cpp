@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlAudio.h"
@@ -108,6 +110,17 @@ void SdlBackend::SyncScreen(Engine& engine) {
     screen.height = pixelsHigh;
     // A desktop window has no notch: the whole window is safe.
     screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+    if (options_.safeInsets && pointsWide > 0 && pointsHigh > 0) {
+        const Insets insets = options_.safeInsets();
+        const float sx = static_cast<float>(pixelsWide) / static_cast<float>(pointsWide);
+        const float sy = static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh);
+        const float left = std::clamp(insets.left * sx, 0.0f, screen.safeArea.width);
+        const float right = std::clamp(insets.right * sx, 0.0f, screen.safeArea.width - left);
+        const float bottom = std::clamp(insets.bottom * sy, 0.0f, screen.safeArea.height);
+        const float top = std::clamp(insets.top * sy, 0.0f, screen.safeArea.height - bottom);
+        screen.safeArea = {left, bottom, screen.safeArea.width - left - right,
+                           screen.safeArea.height - bottom - top};
+    }
 }
 
 void SdlBackend::SetBackground(Engine& engine, bool background) {

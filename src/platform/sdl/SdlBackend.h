@@ -23,6 +23,12 @@ class SdlRenderer;
 // pause button does and flushes its settings) and holds every sound within the frame.
 class SdlBackend : public Backend {
 public:
+    struct Insets {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
     struct Options {
         std::string title = "Whisker Rain";
         int width = 1280;
@@ -36,6 +42,9 @@ public:
         std::filesystem::path spriteFolder;
         std::filesystem::path fontFile;
         std::vector<std::filesystem::path> soundFolders;
+        // Where a notch or rounded corner covers the window, in window points (the browser
+        // reads the page's env(safe-area-inset-*)); none: the whole window is safe.
+        std::function<Insets()> safeInsets;
     };
 
     explicit SdlBackend(Options options);
@@ -70,12 +79,13 @@ public:
     }
     SdlDevices& Devices() { return devices_; }
     bool InBackground() const { return background_; }
+    // For a host that hears of it before SDL does (the page being hidden or closed).
+    void SetBackground(Engine& engine, bool background);
     SDL_Window* Window() const { return window_; }
     const SdlRenderer* Renderer() const { return draw_.get(); }
 
 private:
     bool SaveScreenshot(const std::filesystem::path& file);
-    void SetBackground(Engine& engine, bool background);
 
     Options options_;
     SDL_Window* window_ = nullptr;

@@ -49,7 +49,9 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path path, Options opt
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
-    if (writer_.joinable()) {
+    if (options_.synchronous) {
+        Save();
+    } else if (writer_.joinable()) {
         Save();
         {
             std::lock_guard lock(mutex_);
@@ -185,10 +187,25 @@ void FilePreferenceStore::MarkChanged(std::string_view key) {
     }
     ++changeCount_;
     paused_ = false;
-    if (problem_.empty()) {
+    if (problem_.empty() && !options_.synchronous) {
         StartWriter();
         wake_.notify_one();
     }
+}
+
+void FilePreferenceStore::WriteIfSynchronous() {
+    if (!options_.synchronous || !problem_.empty()) {
+        return;
+    }
+    bool pending = false;
+    {
+        std::lock_guard lock(mutex_);
+        pending = !changed_.empty();
+    }
+    if (pending) {
+        WriteOnce();
+    }
+    Deliver();
 }
 
 void FilePreferenceStore::StartWriter() {
@@ -328,6 +345,7 @@ void FilePreferenceStore::WriteOnce() {
             }
         } else {
             savedCount_ = covered;
+            wroteSinceDelivery_ = true;
             if (failing_) {
                 failing_ = false;
                 messages_.push_back(
@@ -347,12 +365,17 @@ void FilePreferenceStore::WriteOnce() {
 
 void FilePreferenceStore::Deliver() {
     std::vector<Message> messages;
+    bool wrote = false;
     {
         std::lock_guard lock(mutex_);
         messages.swap(messages_);
+        wrote = std::exchange(wroteSinceDelivery_, false);
     }
     for (const Message& message : messages) {
         Log::Write(message.level, message.text);
+    }
+    if (wrote && options_.afterWrite) {
+        options_.afterWrite();
     }
 }
 
@@ -369,36 +392,42 @@ std::string FilePreferenceStore::GetString(std::string_view key,
 
 void FilePreferenceStore::SetInt(std::string_view key, int value) {
     Deliver();
-    std::lock_guard lock(mutex_);
-    if (!values_.WouldChange(key, value)) {
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!values_.WouldChange(key, value)) {
+            return;
+        }
+        const std::size_t line = PreferenceFileFormat::IntLineSize(key, value);
+        std::size_t oldLine = 0;
+        if (!Fits(key, line, oldLine)) {
+            Refuse(key, oldLine, line);
+            return;
+        }
+        values_.SetInt(key, value);
+        Account(oldLine, line);
+        MarkChanged(key);
     }
-    const std::size_t line = PreferenceFileFormat::IntLineSize(key, value);
-    std::size_t oldLine = 0;
-    if (!Fits(key, line, oldLine)) {
-        Refuse(key, oldLine, line);
-        return;
-    }
-    values_.SetInt(key, value);
-    Account(oldLine, line);
-    MarkChanged(key);
+    WriteIfSynchronous();
 }
 
 void FilePreferenceStore::SetString(std::string_view key, std::string_view value) {
     Deliver();
-    std::lock_guard lock(mutex_);
-    if (!values_.WouldChange(key, value)) {
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!values_.WouldChange(key, value)) {
+            return;
+        }
+        const std::size_t line = PreferenceFileFormat::TextLineSize(key, value);
+        std::size_t oldLine = 0;
+        if (!Fits(key, line, oldLine)) {
+            Refuse(key, oldLine, line);
+            return;
+        }
+        values_.SetString(key, value);
+        Account(oldLine, line);
+        MarkChanged(key);
     }
-    const std::size_t line = PreferenceFileFormat::TextLineSize(key, value);
-    std::size_t oldLine = 0;
-    if (!Fits(key, line, oldLine)) {
-        Refuse(key, oldLine, line);
-        return;
-    }
-    values_.SetString(key, value);
-    Account(oldLine, line);
-    MarkChanged(key);
+    WriteIfSynchronous();
 }
 
 bool FilePreferenceStore::HasKey(std::string_view key) const {
@@ -408,19 +437,36 @@ bool FilePreferenceStore::HasKey(std::string_view key) const {
 
 void FilePreferenceStore::DeleteKey(std::string_view key) {
     Deliver();
-    std::lock_guard lock(mutex_);
-    if (!values_.HasKey(key)) {
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!values_.HasKey(key)) {
+            return;
+        }
+        Account(LineBytesOf(key), 0);
+        values_.DeleteKey(key);
+        MarkChanged(key);
     }
-    Account(LineBytesOf(key), 0);
-    values_.DeleteKey(key);
-    MarkChanged(key);
+    WriteIfSynchronous();
 }
 
 bool FilePreferenceStore::Save() {
     Deliver();
     if (!problem_.empty()) {
         return false;
+    }
+    if (options_.synchronous) {
+        bool refused = false;
+        std::uint64_t target = 0;
+        {
+            std::lock_guard lock(mutex_);
+            refused = std::exchange(refused_, false);
+            target = changeCount_;
+        }
+        if (SavedCount() < target) {
+            WriteOnce();  // a failed write keeps its keys for the next change or Save()
+        }
+        Deliver();
+        return SavedCount() >= target && !refused;
     }
     bool saved = true;
     {
@@ -440,6 +486,11 @@ bool FilePreferenceStore::Save() {
     }
     Deliver();
     return saved;
+}
+
+std::uint64_t FilePreferenceStore::SavedCount() const {
+    std::lock_guard lock(mutex_);
+    return savedCount_;
 }
 
 std::vector<PreferenceStore::Entry> FilePreferenceStore::Entries() const {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -37,6 +38,9 @@ namespace wr {
 // - When a write fails the values stay in memory, one error is logged for the whole run of
 //   failures, and the next change or Save() tries again.
 //
+// A build without threads (the browser's) writes on the caller's thread instead, inside each
+// change and Save(); Options::afterWrite follows every write that reached the file.
+//
 // The writer thread never logs itself (the log is single-threaded): its lines come out on the
 // owner's thread at the next change or Save().
 class FilePreferenceStore : public PreferenceStore {
@@ -45,7 +49,19 @@ public:
         FileCalls calls;
         // How long a write waits for another process to let go of the file's lock.
         std::chrono::milliseconds lockPatience{5000};
+        // Writes inside each change and Save() on the caller's thread instead of on a writer
+        // thread: for a build without threads (WR_PREFS_SYNCHRONOUS, the browser's).
+        bool synchronous = kSynchronousByDefault;
+        // Called on the owner's thread after a write reached the file (the browser copies its
+        // in-memory file system to lasting storage there).
+        std::function<void()> afterWrite;
     };
+
+#if defined(WR_PREFS_SYNCHRONOUS) && WR_PREFS_SYNCHRONOUS
+    static constexpr bool kSynchronousByDefault = true;
+#else
+    static constexpr bool kSynchronousByDefault = false;
+#endif
 
     // Creates the file's folder when missing and reads the file, if there is one.
     explicit FilePreferenceStore(std::filesystem::path path);
@@ -67,7 +83,9 @@ public:
     std::vector<Entry> Entries() const override;
     std::string Problem() const override;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const {
+        return path_;
+    }
 
     static constexpr std::size_t kMaxFileBytes = PreferenceFileFormat::kMaxFileBytes;
 
@@ -96,6 +114,9 @@ private:
     void StartWriter();
     void WriterLoop();
     void WriteOnce();
+    // In synchronous mode: the write that a change outside the lock asks for.
+    void WriteIfSynchronous();
+    std::uint64_t SavedCount() const;
     void Deliver();
 
     const std::filesystem::path path_;
@@ -117,6 +138,7 @@ private:
     bool failing_ = false;
     bool notDurable_ = false;
     bool refused_ = false;
+    bool wroteSinceDelivery_ = false;
     std::vector<Message> messages_;
     std::condition_variable wake_;
     std::condition_variable done_;

@@ -1,11 +1,10 @@
 #include "platform/text/Culture.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <initializer_list>
-#include <system_error>
 
+#include "platform/text/ParseDecimal.h"
 #include "platform/text/ParseInteger.h"
 #include "platform/text/TextSplitter.h"
 
@@ -270,13 +269,7 @@ bool Culture::TryParseDouble(std::string_view text, double& value) const {
     if (!NormalizeDecimal(text, canonical)) {
         return false;
     }
-    double parsed = 0;
-    auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != canonical.data() + canonical.size()) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    return ParseDecimal(canonical, value) == DecimalParse::Ok;
 }
 
 bool Culture::TryParseFloat(std::string_view text, float& value) const {
@@ -284,13 +277,7 @@ bool Culture::TryParseFloat(std::string_view text, float& value) const {
     if (!NormalizeDecimal(text, canonical)) {
         return false;
     }
-    float parsed = 0;
-    auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != canonical.data() + canonical.size()) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    return ParseDecimal(canonical, value) == DecimalParse::Ok;
 }
 
 bool Culture::TryParseBool(std::string_view text, bool& value) const {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include "platform/time/Coroutine.h"
 
+#include "platform/net/WebRequest.h"
 #include "platform/time/FramePool.h"
 #include "platform/time/RoutineWait.h"
-#include "platform/net/WebRequest.h"
 
 namespace wr {
 
@@ -23,10 +23,10 @@ public:
     struct promise_type {
         RoutineWait wait;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
 
@@ -35,7 +35,7 @@ public:
             FramePool::Release(block, size);
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/web (page, script, WebAssembly, data), installing
+# what is missing first: the browser's libraries (scripts/web-deps.sh) and the native
+# synthesiser, whose sounds the browser build carries.
+#
+#   bash scripts/web-build.sh      # prints the output folder on its last line
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+prefix="$(bash scripts/web-deps.sh | tail -n 1)"
+
+# The sounds come from a native build's synthesiser; only that target is built here.
+native="${WR_NATIVE_BUILD:-build}"
+if [ ! -f "$native/build.ninja" ]; then
+    bash scripts/deps.sh >&2
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+fi
+cmake --build "$native" -j"$jobs" --target wr_sounds >&2
+
+# -O2 needs node's acorn, which Debian keeps in /usr/share/nodejs.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+if [ ! -f build-web/build.ninja ]; then
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$PWD/$native/assets/sounds" >&2
+fi
+cmake --build build-web -j"$jobs" >&2
+echo "$PWD/build-web/web"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the browser version and plays it in headless Chromium at a phone's size with touch
+# (web/test/browser-test.js). Screenshots go to build-web/shots.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/web-test-deps.sh
+out="$(bash scripts/web-build.sh | tail -n 1)"
+if ! command -v chromium >/dev/null; then
+    echo "FAIL the browser test needs chromium on PATH and it is not there" >&2
+    exit 1
+fi
+mkdir -p build-web/shots
+node web/test/browser-test.js "$out" assets/sprites --shots build-web/shots

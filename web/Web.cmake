@@ -1,0 +1,51 @@
+# The browser build: the same engine, scene and game as the desktop, the SDL backend over the
+# browser's libraries, the page's main-loop callback as the host, and the assets packed into
+# one data file next to the page.
+set(WR_WEB_OUT ${CMAKE_BINARY_DIR}/web)
+set(WR_WEB_STAGE ${CMAKE_BINARY_DIR}/web-assets)
+find_program(WR_OGGENC oggenc REQUIRED)
+if(NOT EXISTS "${WR_WEB_SOUNDS}")
+    message(FATAL_ERROR "WR_WEB_SOUNDS (${WR_WEB_SOUNDS}) is no folder: point it at a native "
+        "build's assets/sounds")
+endif()
+
+file(GLOB_RECURSE WR_WEB_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.svg
+    ${CMAKE_SOURCE_DIR}/assets/Resources/* ${WR_WEB_SOUNDS}/*.wav)
+add_custom_command(OUTPUT ${WR_WEB_STAGE}.stamp
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web/stage-assets.sh ${CMAKE_SOURCE_DIR}/assets
+        ${WR_WEB_SOUNDS} ${WR_WEB_FONT} ${WR_WEB_STAGE}
+    COMMAND ${CMAKE_COMMAND} -E touch ${WR_WEB_STAGE}.stamp
+    DEPENDS ${WR_WEB_INPUTS} ${WR_WEB_FONT} ${CMAKE_SOURCE_DIR}/tools/web/stage-assets.sh
+        ${CMAKE_SOURCE_DIR}/tools/web/subset-font.py
+    COMMENT "Gathering the browser build's art, tables, sounds and font subset"
+    VERBATIM)
+add_custom_target(wr_web_assets DEPENDS ${WR_WEB_STAGE}.stamp)
+
+add_custom_command(OUTPUT ${WR_WEB_OUT}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${WR_WEB_OUT}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+    VERBATIM)
+add_custom_target(wr_web_page DEPENDS ${WR_WEB_OUT}/index.html)
+
+# SDL's audio and timers call these JavaScript helpers; read from a file because a '$' does not
+# survive the build tool and the shell in between.
+set(WR_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${WR_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+
+add_executable(whisker-rain ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+target_link_libraries(whisker-rain PRIVATE wr_game wr_sdl wr_net_fetch)
+wr_warnings(whisker-rain)
+set_target_properties(whisker-rain PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${WR_WEB_OUT})
+add_dependencies(whisker-rain wr_web_assets wr_web_page)
+set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS ${WR_WEB_STAGE}.stamp)
+target_link_options(whisker-rain PRIVATE
+    -O2
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sENVIRONMENT=web
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WR_WEB_LIBRARY_FUNCS}"
+    "-sEXPORTED_FUNCTIONS=_main,_wr_set_hidden,_wr_state_json"
+    "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
+    -lidbfs.js
+    "SHELL:--preload-file ${WR_WEB_STAGE}@/assets")

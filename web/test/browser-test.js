@@ -1,0 +1,352 @@
+#!/usr/bin/env node
+// The browser build in headless Chromium at a phone's size with touch: reaches the menu, turns
+// the music off in the settings, starts the game (the tutorial, on a fresh profile), plays its
+// first lesson with drags on the touch stick, taps through the popup that follows, checks what
+// the canvas shows against what the game says it drew, and after a reload that the setting came
+// back from IndexedDB. Prints the build's sizes and the time from page load to the menu.
+//
+//   node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const zlib = require("zlib");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+
+const args = process.argv.slice(2);
+if (args.length < 2) {
+  console.error("usage: node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]");
+  process.exit(2);
+}
+const webDir = path.resolve(args[0]);
+const spritesDir = path.resolve(args[1]);
+const shotsAt = args.indexOf("--shots");
+const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+
+let failures = 0;
+const startedAt = Date.now();
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
+  if (!ok) failures++;
+  return ok;
+}
+function fail(what) {
+  console.error(`FAIL ${what}`);
+  process.exitCode = 1;
+  throw new Error(what);
+}
+
+// --- a static server for the build's folder, on a free loopback port.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream" };
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// --- colours an SVG declares (fills and gradient stops), as [r, g, b] 0..255.
+function svgColours(sprite) {
+  const file = path.join(spritesDir, sprite + ".svg");
+  const text = fs.readFileSync(file, "utf8");
+  const colours = [];
+  for (const m of text.matchAll(/(?:fill|stop-color)="#([0-9a-fA-F]{6}|[0-9a-fA-F]{3})"/g)) {
+    let hex = m[1];
+    if (hex.length === 3) hex = hex.split("").map(c => c + c).join("");
+    colours.push([0, 2, 4].map(i => parseInt(hex.substr(i, 2), 16)));
+  }
+  return colours;
+}
+function distance(a, b) {
+  return Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]));
+}
+
+// A screenshot's pixels: 8-bit RGB or RGBA, not interlaced, as the browser writes them.
+function decodePng(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("ascii", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
+        throw new Error("screenshot PNG is not 8-bit RGB(A) without interlace");
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 0xff;
+    }
+  }
+  return { width, height, at(x, y) {
+    const i = Math.round(y) * stride + Math.round(x) * channels;
+    return [out[i], out[i + 1], out[i + 2]];
+  } };
+}
+
+function which(program) {
+  try {
+    return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
+  } catch (e) {
+    return "";
+  }
+}
+
+function gz(file) {
+  const raw = fs.readFileSync(file);
+  return { raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length };
+}
+
+async function main() {
+  const executablePath = which("chromium");
+  if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
+  const server = await serve(webDir);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath, headless: true, args: [
+      "--headless", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--no-first-run", "--disable-quic",
+      "--autoplay-policy=user-gesture-required"] });
+  } catch (e) {
+    fail(`chromium (${executablePath}) could not start: ${e.message.split("\n")[0]}`);
+  }
+  try {
+    await run(browser, base);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+async function run(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", m => log.push(m.text()));
+  page.on("pageerror", e => log.push("page error: " + e.message));
+  page.on("crash", () => console.error("the page crashed; its last lines:\n" + log.slice(-20).join("\n")));
+  const cdp = await context.newCDPSession(page);
+
+  const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wr_state_json())));
+  async function waitFor(what, test, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    let s;
+    while (Date.now() < until) {
+      s = await state().catch(() => null);
+      if (s && test(s)) return s;
+      await page.waitForTimeout(50);
+    }
+    console.error(log.slice(-20).join("\n"));
+    fail(`${what} within ${timeoutMs} ms (last state: ${JSON.stringify(s && { ...s, drawn: undefined })})`);
+  }
+  const drawn = (s, name) => s.drawn.filter(d => d.name === name);
+  function item(s, name) {
+    const found = drawn(s, name).find(d => d.kind === "sprite") || drawn(s, name)[0];
+    if (!found) fail(`the screen shows no "${name}" (drawn: ${[...new Set(s.drawn.map(d => d.name))].join(", ")})`);
+    return found;
+  }
+  // Render boxes are in device pixels from the top left; touches are in CSS pixels.
+  const scale = 2;
+  const centre = d => ({ x: (d.box[0] + d.box[2] / 2) / scale, y: (d.box[1] + d.box[3] / 2) / scale });
+  async function tap(d) {
+    const c = centre(d);
+    await page.touchscreen.tap(c.x, c.y);
+    await page.waitForTimeout(150);
+  }
+  async function touch(type, x, y) {
+    await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+  }
+  async function pixels(label) {
+    const png = await page.screenshot({ type: "png" });
+    if (shotsDir) fs.writeFileSync(path.join(shotsDir, label + ".png"), png);
+    return decodePng(png);
+  }
+  // The pixel at a point of an item's box is one of the colours its art declares, times its tint.
+  async function checkArt(shot, d, fx, fy, what) {
+    const x = d.box[0] + d.box[2] * fx;
+    const y = d.box[1] + d.box[3] * fy;
+    const got = shot.at(x, y);
+    const wanted = svgColours(d.sprite).map(c => c.map((v, i) => v * d.color[i]));
+    const best = wanted.reduce((b, c) => Math.min(b, distance(c, got)), 1e9);
+    check(best <= 24, `${what}: pixel (${Math.round(x)}, ${Math.round(y)}) is rgb(${got}) and ` +
+      `${d.sprite}.svg's nearest colour is ${best} away`);
+  }
+
+  // --- load, menu.
+  const loadStart = Date.now();
+  await page.goto(base);
+  await page.waitForFunction(() => window.wrMenuAt !== undefined, null, { timeout: 30000 })
+    .catch(() => fail(`the menu within 30 s (page log: ${log.slice(-10).join(" | ")})`));
+  const menuMs = await page.evaluate(() => window.wrMenuAt - window.wrStartedAt);
+  const wallMs = Date.now() - loadStart;
+  let s = await waitFor("the main menu", s => s.mode === "MENU" && s.menuOn === 1, 10000);
+  check(s.screenWidth === 1688 && s.screenHeight === 780, `the screen is 1688x780 device pixels (${s.screenWidth}x${s.screenHeight})`);
+  await page.waitForTimeout(300);
+  s = await state();
+  let shot = await pixels("landscape-menu");
+  const sky = s.drawn.find(d => d.kind === "sprite" && d.sprite === "bg_sky");
+  if (check(!!sky, "the sky is drawn")) {
+    // Its top edge holds the gradient's first stop; well inside the box, away from clouds.
+    await checkArt(shot, sky, 0.5, 0.01, "sky at the top");
+    const top = shot.at(shot.width / 2, 2);
+    check(distance(top, svgColours("bg_sky")[0]) <= 24, `the screen's top centre is sky blue (rgb(${top}))`);
+  }
+  const start = item(s, "StartButton");
+  await checkArt(shot, start, 0.5, 0.1, "start button face");
+
+  // --- settings: music off. Browsers hold sound until a gesture: the first tap starts it.
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ?
+    Module.SDL2.audioContext.state : "none");
+  const audioBefore = await audio();
+  const musicBefore = s.bgmOn;
+  await tap(item(s, "SettingsButton"));
+  const audioAfter = await audio();
+  // Headless Chromium may let sound run before any gesture, so only "after" is held to a value.
+  check(audioAfter === "running", `sound runs after the first tap (audio ${audioBefore} before, ${audioAfter} after)`);
+  s = await waitFor("the settings panel", s => drawn(s, "MusicToggle").length > 0, 5000);
+  await tap(item(s, "MusicToggle"));
+  s = await waitFor("the music setting to change", s => s.bgmOn !== musicBefore, 3000);
+  check(s.bgmOn === 1 - musicBefore, `music is ${s.bgmOn ? "on" : "off"} after its toggle`);
+  await tap(item(s, "CloseButton"));
+  s = await waitFor("the menu again", s => drawn(s, "SettingsPanel").length === 0 && drawn(s, "StartButton").length > 0, 3000);
+
+  // --- start: a fresh profile gets the tutorial, its first lesson the stick.
+  await tap(item(s, "StartButton"));
+  s = await waitFor("the tutorial's movement lesson", s => s.mode === "TUTORIAL" && s.tutorialState === 2, 5000);
+  const w = 844, h = 390;
+  const from = { x: w * 0.3, y: h * 0.7 };
+  await touch("touchStart", from.x, from.y);
+  for (let i = 1; i <= 6; i++) await touch("touchMove", from.x + i * 20, from.y);
+  s = await waitFor("a full push right to count", s => s.tutorialRight === 1, 3000);
+  await page.waitForTimeout(600);
+  for (let i = 1; i <= 12; i++) await touch("touchMove", from.x + 120 - i * 20, from.y);
+  s = await waitFor("a full push left to count", s => s.tutorialLeft === 1, 3000);
+  await page.waitForTimeout(400);
+  await touch("touchEnd");
+  s = await waitFor("the lesson to pass (both pushes and 3 s)", s => s.tutorialState === 3, 6000);
+  check(true, "first lesson passed with touch drags on the stick");
+
+  // --- the lesson's game: hit (a popup) or a clear (a popup) comes within seconds.
+  s = await waitFor("a popup", s => s.popupOn === 1, 45000);
+  await page.waitForTimeout(400);
+  s = await state();
+  shot = await pixels("landscape-popup");
+  const popupButton = item(s, "PopupButton");
+  await checkArt(shot, popupButton, 0.5, 0.1, "popup button face");
+  check(item(s, "PopupText") !== undefined && s.popupText.length > 0, `the popup says "${s.popupText.replace(/\n/g, " ")}"`);
+  await tap(popupButton);
+  s = await waitFor("the popup to close", s => s.popupOn === 0, 3000);
+  check(true, "popup tapped through");
+
+  // --- a notch: the page's safe-area insets reach the game's screen.
+  await page.evaluate(() => {
+    document.getElementById("safe").style.padding = "0px 0px 0px 44px";
+    window.dispatchEvent(new Event("resize"));
+  });
+  s = await waitFor("the safe area to follow the page", s => s.safeArea[0] === 88, 3000);
+  check(s.safeArea[0] === 88 && s.safeArea[2] === 1688 - 88 && s.safeArea[3] === 780,
+    `a 44 px inset on the left is a safe area of [${s.safeArea}] device pixels`);
+  await page.evaluate(() => {
+    document.getElementById("safe").style.padding = "";
+    window.dispatchEvent(new Event("resize"));
+  });
+  s = await waitFor("the whole screen to be safe again", s => s.safeArea[0] === 0, 3000);
+
+  // --- hiding the page pauses the game and writes the settings out.
+  const setHidden = hidden => page.evaluate(hidden => {
+    for (const [name, value] of [["hidden", hidden], ["visibilityState", hidden ? "hidden" : "visible"]]) {
+      Object.defineProperty(document, name, { value, configurable: true });
+    }
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  s = await state();
+  check(s.background === 1, "hiding the page puts the game in the background");
+  const frameHidden = s.frame;
+  const stored = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/prefs/whisker-rain.prefs")));
+  check(/\bIsBGMOn\t0\b/.test(stored), "the music setting is in the preference file when the page is hidden");
+  await setHidden(false);
+  s = await waitFor("the game to come back", s => s.background === 0 && s.frame > frameHidden, 3000);
+
+  // --- portrait: the 16:9 world letterboxed into a tall phone.
+  await page.setViewportSize({ width: 390, height: 844 });
+  s = await waitFor("the screen to turn", s => s.screenWidth === 780 && s.screenHeight === 1688, 5000);
+  await page.waitForTimeout(300);
+  shot = await pixels("portrait");
+  check(shot.width === 780 && shot.height === 1688, `portrait shot is ${shot.width}x${shot.height}`);
+  await page.setViewportSize({ width: 844, height: 390 });
+
+  // --- reload: the setting comes back from IndexedDB.
+  await page.reload();
+  await page.waitForFunction(() => window.wrMenuAt !== undefined, null, { timeout: 30000 })
+    .catch(() => fail("the menu after a reload within 30 s"));
+  s = await waitFor("the menu after the reload", s => s.mode === "MENU", 10000);
+  check(s.bgmOn === 1 - musicBefore, `after a reload the music is still ${s.bgmOn ? "on" : "off"}`);
+  await page.setViewportSize({ width: 390, height: 844 });
+  s = await waitFor("the menu upright", s => s.screenWidth === 780 && drawn(s, "StartButton").length > 0, 5000);
+  await page.waitForTimeout(300);
+  s = await state();
+  shot = await pixels("portrait-menu");
+  await checkArt(shot, item(s, "StartButton"), 0.5, 0.1, "start button face, upright");
+
+  // --- figures.
+  const sizes = { wasm: gz(path.join(webDir, "whisker-rain.wasm")), js: gz(path.join(webDir, "whisker-rain.js")),
+    data: gz(path.join(webDir, "whisker-rain.data")) };
+  const font = path.join(webDir, "..", "web-assets", "fonts", "NanumGothic.ttf");
+  if (fs.existsSync(font)) sizes.font = gz(font);
+  const kb = n => (n / 1024).toFixed(0) + " KB";
+  for (const [name, size] of Object.entries(sizes)) {
+    console.log(`size ${name.padEnd(5)} ${kb(size.raw).padStart(8)} raw ${kb(size.gzip).padStart(8)} gzip`);
+  }
+  const total = sizes.wasm.gzip + sizes.js.gzip + sizes.data.gzip;
+  console.log(`size wasm+js+data ${kb(total)} gzip (font inside data)`);
+  console.log(`menu after ${menuMs.toFixed(0)} ms from page start (${wallMs} ms from navigation)`);
+  if (failures > 0) fail(`${failures} check(s) failed`);
+  console.log("browser test passed");
+}
+
+main().catch(e => {
+  if (!process.exitCode) {
+    console.error("FAIL " + (e && e.stack || e));
+    process.exitCode = 1;
+  }
+});
