@@ -77,3 +77,37 @@ TEST(SdlRenderer, ASpriteWithoutArtIsLoggedOnceAndDrawnAsItsBox) {
     SDL_FreeSurface(argb);
     EXPECT_EQ(pixel & 0xFFFFFFu, 0xFF00FFu);
 }
+
+// A window wider than 16:9 letterboxes the world: the ground, which is wider than the camera's
+// view, stops at the picture's edge and the bands beside it stay black; the HUD still reaches
+// into them.
+TEST(SdlRenderer, TheWorldStaysInsideTheLetterboxedPicture) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    SDL_SetWindowSize(f.backend().Window(), 1600, 720);
+    ASSERT_TRUE(f.StartStage());
+    f.game().isGameOver = true;  // nothing ends the run while the screen is read
+    f.Step(5);
+    ASSERT_EQ(f.engine().GetScreen().width, 1600);
+    wr::ScratchFolder dir;
+    f.backend().RequestScreenshot(dir / "wide.png");
+    f.Step();
+    ASSERT_EQ(f.backend().ScreenshotsWritten(), 1);
+    SDL_Surface* shot = IMG_Load((dir / "wide.png").string().c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot);
+    ASSERT_NE(argb, nullptr);
+    const auto pixel = [&](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(argb->pixels) + y * argb->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFFu;
+    };
+    // The picture is 1280 wide in the middle: bands of 160 pixels on each side.
+    EXPECT_EQ(pixel(40, 700), 0u) << "no ground in the left band";
+    EXPECT_EQ(pixel(1560, 700), 0u) << "no ground in the right band";
+    EXPECT_EQ(pixel(40, 360), 0u) << "no sky in the band";
+    EXPECT_NE(pixel(800, 700), 0u) << "the ground inside the picture";
+    SDL_FreeSurface(argb);
+}

@@ -150,6 +150,12 @@ void Engine::BuildRenderList() {
     context.screen = &screen_;
     if (context.mainCamera != nullptr) {
         context.mainCamera->TopLeftPixelMapping(context.worldScale, context.worldOffset);
+        const Rect& v = context.mainCamera->ViewportRect();
+        const float w = static_cast<float>(screen_.width);
+        const float h = static_cast<float>(screen_.height);
+        renderList_.SetWorldView({v.x * w, (1.0f - v.y - v.height) * h, v.width * w, v.height * h});
+    } else {
+        renderList_.SetWorldView({});
     }
     for (const Drawable* drawable : drawables_) {
         drawable->AppendRenderItems(renderList_, context);

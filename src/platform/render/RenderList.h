@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Rect.h"
 #include "platform/render/RenderItem.h"
 
 namespace wr {
@@ -22,6 +23,11 @@ public:
     void Sort();
 
     const std::vector<RenderItem>& Items() const { return items_; }
+
+    // The part of the screen the main camera draws to, in screen pixels from the top left: world
+    // items are clipped to it, so the letterbox bands stay clear. Empty means the whole screen.
+    const Rect& WorldView() const { return worldView_; }
+    void SetWorldView(const Rect& view) { worldView_ = view; }
     std::size_t Size() const { return items_.size(); }
 
 private:
@@ -34,6 +40,7 @@ private:
     };
 
     std::vector<RenderItem> items_;
+    Rect worldView_;
     std::vector<RenderItem> sorted_;
     std::vector<Key> keys_;
 };

@@ -41,8 +41,22 @@ void SdlRenderer::OnResize() {
 
 void SdlRenderer::Draw(const RenderList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    // World items stay inside the camera's picture (the letterbox bands stay black); the
+    // interface draws over the whole screen.
+    const Rect& view = list.WorldView();
+    const SDL_Rect worldClip{static_cast<int>(std::lround(view.x)),
+                             static_cast<int>(std::lround(view.y)),
+                             static_cast<int>(std::lround(view.width)),
+                             static_cast<int>(std::lround(view.height))};
+    bool clipped = false;
     for (const RenderItem& item : list.Items()) {
+        const bool world = item.space == RenderItem::Space::World && worldClip.w > 0;
+        if (world != clipped) {
+            SDL_RenderSetClipRect(renderer_, world ? &worldClip : nullptr);
+            clipped = world;
+        }
         if (item.color.a <= 0.0f || item.box.width <= 0.0f || item.box.height <= 0.0f) {
             continue;
         }
@@ -98,6 +112,7 @@ void SdlRenderer::Draw(const RenderList& list) {
         const SDL_FRect at{std::round(x), std::round(y), w, h};
         SDL_RenderCopyF(renderer_, text.texture, nullptr, &at);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace wr
