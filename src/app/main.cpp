@@ -1,6 +1,6 @@
+#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,5 @@
 #include "game/Version.h"
 
-const char* GameVersion() { return WR_VERSION; }
+const char* GameVersion() {
+    return WR_VERSION;
+}

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/input/InputState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/InputState.h"
 
 namespace {
 using Buttons = InputManager::XboxControllerButtons;

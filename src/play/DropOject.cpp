@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
 
 void DropOject::OnCreate() {
     templateSpeed = speed;

@@ -5,10 +5,10 @@
 
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
-#include "platform/render/Animator.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
 
 namespace {
 

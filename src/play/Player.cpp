@@ -7,12 +7,12 @@
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
-#include "platform/render/Animator.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {

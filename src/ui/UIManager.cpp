@@ -465,6 +465,10 @@ const std::string& UIManager::PopupSprite() const {
     return uiPopup->image->sprite;
 }
 
-bool UIManager::TutorialMovementOn() const { return Showing(tutorialMovementObject); }
+bool UIManager::TutorialMovementOn() const {
+    return Showing(tutorialMovementObject);
+}
 
-bool UIManager::TutorialPausePanelOn() const { return Showing(TutorialPausePanelObject); }
+bool UIManager::TutorialPausePanelOn() const {
+    return Showing(TutorialPausePanelObject);
+}

@@ -260,9 +260,8 @@ TEST_F(DesignerTools, BinaryOptionsThatCannotWorkAreClearErrors) {
     // An assets folder whose Resources hold no tables: start-up cannot leave table loading.
     wr::ScratchFolder assets;
     std::filesystem::create_directories(assets / "Resources");
-    const std::string noTables =
-        "--headless --frames 3 --prefs '" + (assets / "p.txt").string() + "' --assets '" +
-        assets.Path().string() + "'";
+    const std::string noTables = "--headless --frames 3 --prefs '" + (assets / "p.txt").string() +
+                                 "' --assets '" + assets.Path().string() + "'";
     const Case cases[] = {
         {"--headless --frames +5", 2, "--frames needs a whole number, not +5"},
         {"--headless --frames ' 5'", 2, "--frames needs a whole number"},

@@ -9,9 +9,9 @@
 #include "data/TStageData.h"
 #include "data/TableData.h"
 #include "platform/core/CapturingLogSink.h"
-#include "platform/text/Culture.h"
-#include "platform/storage/PreferenceFileFormat.h"
 #include "platform/core/Random.h"
+#include "platform/storage/PreferenceFileFormat.h"
+#include "platform/text/Culture.h"
 #include "support/GameFixture.h"
 
 // Mutation runs over every parser that reads outside input: the shipped files are the seeds,

@@ -8,7 +8,6 @@
 
 using wr::HeadlessEngine;
 
-
 #if WR_ASSERTS_ON
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
 
 // A component that writes every hook it receives into a shared journal, as "name:hook".
 class Recorder : public wr::Component {

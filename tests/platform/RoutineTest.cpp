@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/core/CapturingLogSink.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/time/FramePool.h"
 #include "platform/time/Routine.h"
-#include "platform/headless/HeadlessEngine.h"
 
 using wr::HeadlessEngine;
 using wr::Routine;

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "game/GameManager.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "scene/SceneBuilder.h"
 #include "ui/UIManager.h"
 

@@ -9,8 +9,8 @@
 #include "play/Enemy.h"
 #include "play/PoolManager.h"
 #include "support/GameFixture.h"
-#include "ui/UiDriver.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/UiDriver.h"
 
 using wr::GameFixture;
 using Mode = GameManager::InGameMode;
