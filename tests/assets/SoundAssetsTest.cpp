@@ -47,18 +47,18 @@ struct Wav {
 // Read through SDL, the library the game plays them with.
 Wav Load(const std::filesystem::path& file) {
     Wav wav;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &spec, &data, &bytes) ==
+    if (SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &format, &data, &bytes) ==
         nullptr) {
         wav.error = SDL_GetError();
         return wav;
     }
     wav.loaded = true;
-    wav.rate = spec.freq;
-    wav.format = spec.format;
-    wav.channels = spec.channels;
+    wav.rate = format.freq;
+    wav.format = format.format;
+    wav.channels = format.channels;
     wav.samples.resize(bytes / 2);
     std::memcpy(wav.samples.data(), data, wav.samples.size() * 2);
     SDL_FreeWAV(data);
