@@ -238,8 +238,14 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     while (true) {
         if (static_cast<std::size_t>(startsEnd - starts) < columns) {
             const auto used = static_cast<std::size_t>(starts - allStarts);
-            // Exactly, not doubled as a vector grows on its own.
-            rows.starts_.reserve(rows.starts_.size() + rows.starts_.size() / 8 + columns);
+            // At the pace of the lines read so far for the rest of the text, never past one cell
+            // per byte left; exactly that, not doubled as a vector grows on its own.
+            const auto done = static_cast<std::size_t>(line - (text + base));
+            const std::size_t left = size - done;
+            const std::uint64_t pace =
+                std::uint64_t{used - cellBase} * left / std::max<std::uint64_t>(done, 1) / 32 * 33;
+            rows.starts_.reserve(
+                used + static_cast<std::size_t>(std::min<std::uint64_t>(pace, left + 1)) + columns);
             rows.starts_.resize(rows.starts_.capacity());
             allStarts = rows.starts_.data();
             starts = allStarts + used;
