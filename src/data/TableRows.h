@@ -127,14 +127,14 @@ private:
 #endif
             return static_cast<T*>(::operator new(bytes));
         }
-        void deallocate(T* p, std::size_t n) {
+        void deallocate(T* p, [[maybe_unused]] std::size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
             if (n * sizeof(T) >= (std::size_t{4} << 20)) {
                 std::free(p);
                 return;
             }
 #endif
-            ::operator delete(p, n * sizeof(T));
+            ::operator delete(p);
         }
         template <class U>
         void construct(U* p) {
