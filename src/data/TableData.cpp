@@ -216,12 +216,19 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     const std::size_t columns = names.size();
     TableRows& rows = dicTableData;
     char* const text = rows.text_.data();
-    // Never more cells than separators: the starts are sized once and cut at the end.
+    // A line keeps at most one start per column. The starts are sized once from the separators
+    // of the text's first part, which sets the pace of a generated or exported table, and grow
+    // only when a line would not fit; they are cut at the end. Counting the whole text first
+    // would be one more pass over it.
     const std::size_t cellBase = rows.starts_.size();
-    const std::size_t maxCells = Separators(text + base, size) + 1;
-    rows.starts_.resize(cellBase + maxCells);
-    uint32_t* const allStarts = rows.starts_.data();
+    constexpr std::size_t kSample = std::size_t{1} << 20;
+    const std::size_t sample = std::min(size, kSample);
+    const std::size_t sampled = Separators(text + base, sample) + 1;
+    const std::size_t estimate = size <= sample ? sampled : sampled * size / sample / 32 * 33;
+    rows.starts_.resize(cellBase + std::min(estimate, size + 1) + columns);
+    uint32_t* allStarts = rows.starts_.data();
     uint32_t* starts = allStarts + cellBase;
+    uint32_t* startsEnd = allStarts + rows.starts_.size();
 
     std::vector<std::string> repeated;
     bool segmentStarted = false;
@@ -229,6 +236,21 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     char* const bodyEnd = line + size;
     bool anyRepeated = false;
     while (true) {
+        if (static_cast<std::size_t>(startsEnd - starts) < columns) {
+            const auto used = static_cast<std::size_t>(starts - allStarts);
+            // At the pace of the lines read so far for the rest of the text, never past one cell
+            // per byte left; exactly that, not doubled as a vector grows on its own.
+            const auto done = static_cast<std::size_t>(line - (text + base));
+            const std::size_t left = size - done;
+            const std::uint64_t pace =
+                std::uint64_t{used - cellBase} * left / std::max<std::uint64_t>(done, 1) / 32 * 33;
+            rows.starts_.reserve(
+                used + static_cast<std::size_t>(std::min<std::uint64_t>(pace, left + 1)) + columns);
+            rows.starts_.resize(rows.starts_.capacity());
+            allStarts = rows.starts_.data();
+            starts = allStarts + used;
+            startsEnd = allStarts + rows.starts_.size();
+        }
         // One pass over the line: its end, its fields, and whether it has a backslash at all.
         uint32_t* const rowStarts = starts;
         std::size_t fields = 1;

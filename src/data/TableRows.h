@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -9,6 +10,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "data/TableRow.h"
 
@@ -105,6 +110,32 @@ private:
         UninitialisedAllocator() = default;
         template <class U>
         UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+        T* allocate(std::size_t n) {
+            const std::size_t bytes = n * sizeof(T);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            // The starts of a large table are tens of megabytes, read once in order: huge
+            // pages spare a page fault and a TLB miss every 4 KiB.
+            constexpr std::size_t kHuge = std::size_t{2} << 20;
+            if (bytes >= 2 * kHuge) {
+                const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+                if (void* p = std::aligned_alloc(kHuge, rounded)) {
+                    madvise(p, rounded, MADV_HUGEPAGE);
+                    return static_cast<T*>(p);
+                }
+                throw std::bad_alloc();
+            }
+#endif
+            return static_cast<T*>(::operator new(bytes));
+        }
+        void deallocate(T* p, [[maybe_unused]] std::size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            if (n * sizeof(T) >= (std::size_t{4} << 20)) {
+                std::free(p);
+                return;
+            }
+#endif
+            ::operator delete(p);
+        }
         template <class U>
         void construct(U* p) {
             ::new (static_cast<void*>(p)) U;
