@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
+#   bash scripts/deps.sh              the build's and the tests' packages
+#   bash scripts/deps.sh PACKAGE...   just these (the browser scripts name theirs)
 set -euo pipefail
 pkgs=(
     # build and test tools; clang-rt for the sanitizer pass under clang
@@ -14,6 +16,9 @@ pkgs=(
     # the desktop backend, its fonts, and a display for its tests
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum xvfb
 )
+if [ $# -gt 0 ]; then
+    pkgs=("$@")
+fi
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,17 +12,8 @@ cd "$(dirname "$0")/.."
 
 cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
 prefix="$cache/prefix"
-need=()
-for p in emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools; do  # node-acorn: the -O2 optimiser; vorbis-tools: the OGG music
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    echo "installing: ${need[*]}" >&2
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >&2
-fi
+# node-acorn: the -O2 optimiser; vorbis-tools: the OGG music
+bash scripts/deps.sh emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools >&2
 
 stamp="$prefix/.complete-v3"
 if [ -f "$stamp" ]; then

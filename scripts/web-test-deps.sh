@@ -4,20 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(chromium)
-missing=()
-for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-for tool in node npm; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}" >&2
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >&2
-fi
+# node and npm come with the machine here; elsewhere Debian's packages serve.
+command -v node >/dev/null || pkgs+=(nodejs)
+command -v npm >/dev/null || pkgs+=(npm)
+bash scripts/deps.sh "${pkgs[@]}" >&2
 pinned="$(node -p "require('./web/test/package-lock.json').packages['node_modules/playwright-core'].version")"
 have="$(cd web/test && node -p "require('playwright-core/package.json').version" 2>/dev/null || true)"
 if [ "$pinned" != "$have" ]; then
