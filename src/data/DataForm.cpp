@@ -11,12 +11,35 @@ DataForm::DataForm(const wr::Culture& culture) : culture_(&culture) {
     }
     // Room for every column of the game's forms, so that registering them allocates once.
     valueList.reserve(16);
+    columns_.reserve(16);
+}
+
+void DataForm::LocateColumns(const TableData::Row& row) {
+    segment_ = row.SegmentId();
+    columns_.resize(valueList.size());
+    for (std::size_t i = 0; i < valueList.size(); ++i) {
+        columns_[i] = row.ColumnOf(valueList[i]->Name(), i);
+    }
 }
 
 void DataForm::ReadRow(const TableData::Row& row) {
-    for (std::size_t i = 0; i < valueList.size(); ++i) {
-        if (!valueList[i]->Load(row, i)) {
-            valueList[i]->Reset();
+    if (row.SegmentId() != segment_ || columns_.size() != valueList.size()) {
+        LocateColumns(row);
+    }
+    // This runs for every row of every table: the row's cells are found once, and each column
+    // goes straight to its conversion with no lookup of its own.
+    const TableRow::CellView cells = row.View();
+    const std::size_t count = valueList.size();
+    IValue* const* values = valueList.data();
+    const std::size_t* columns = columns_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        IValue& value = *values[i];
+        const std::size_t column = columns[i];
+        const bool read = column == TableRow::kAnywhere
+                              ? value.LogMissing()
+                              : value.Read(cells[column]) || value.LogRejected();
+        if (!read) {
+            value.Reset();
         }
     }
 }

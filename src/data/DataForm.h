@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,12 @@ public:
     std::vector<IValue*> valueList;
 
 private:
+    // Where each column was found in the rows of the segment last read by ReadRow, by column
+    // of valueList: found once per parsed text rather than checked once per cell.
+    void LocateColumns(const TableData::Row& row);
+    std::vector<std::size_t> columns_;
+    std::uint64_t segment_ = 0;
+
     // The invariant culture is shared; any other is copied, so a form never outlives its
     // culture.
     std::unique_ptr<wr::Culture> ownCulture_;

@@ -35,6 +35,9 @@ protected:
     virtual const char* RejectedPhrase() const = 0;
 
 private:
+    // The form reads whole rows through its own column lookup, straight to Read.
+    friend class DataForm;
+
     void Locate(const TableData::Row& row, std::size_t position);
     // Each logs its line and returns false.
     bool LogMissing() const;

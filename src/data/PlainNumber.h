@@ -37,41 +37,57 @@ struct PlainDigits {
     int fractionDigits = 0;  // after the point
 };
 
-// -?d+ or, when `decimal`, -?d+(.d+)? with at most 18 digits in all.
+// -?d+ or, when `decimal`, -?d+(.d+)? with at most 18 digits in all. The digits are counted
+// once at the end rather than at each one: past 19 the mantissa wraps, but such a text is
+// refused anyway.
 inline bool Scan(std::string_view text, PlainNumber::Symbols symbols, bool decimal,
                  PlainDigits& out) {
-    std::size_t i = 0;
-    if (!text.empty() && text[0] == '-') {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '-') {
         if (!symbols.minus) {
             return false;
         }
         out.negative = true;
-        i = 1;
+        ++p;
     }
-    const std::size_t integerStart = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        out.mantissa = out.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (++out.digits > 18) {
-            return false;
-        }
+    const auto digit = [](char c) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    };
+    std::uint64_t mantissa = 0;
+    const char* const integerStart = p;
+    for (; p != end && digit(*p) <= 9; ++p) {
+        mantissa = mantissa * 10 + digit(*p);
     }
-    if (i == integerStart) {
+    std::size_t digits = static_cast<std::size_t>(p - integerStart);
+    if (digits == 0) {
         return false;
     }
-    if (i < text.size() && decimal && text[i] == '.' && symbols.point) {
-        const std::size_t fractionStart = ++i;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            out.mantissa = out.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
-            ++out.fractionDigits;
-            if (++out.digits > 18) {
-                return false;
-            }
-        }
-        if (i == fractionStart) {
+    std::size_t fractionDigits = 0;
+    if (p != end) {
+        if (!decimal || !symbols.point || *p != '.') {
             return false;
         }
+        const char* const fractionStart = ++p;
+        for (; p != end; ++p) {
+            if (digit(*p) > 9) {
+                return false;
+            }
+            mantissa = mantissa * 10 + digit(*p);
+        }
+        fractionDigits = static_cast<std::size_t>(end - fractionStart);
+        if (fractionDigits == 0) {
+            return false;
+        }
+        digits += fractionDigits;
     }
-    return i == text.size();
+    if (digits > 18) {
+        return false;
+    }
+    out.mantissa = mantissa;
+    out.digits = static_cast<int>(digits);
+    out.fractionDigits = static_cast<int>(fractionDigits);
+    return true;
 }
 
 template <class T>

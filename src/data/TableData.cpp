@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,7 +64,7 @@ std::vector<std::string> TableData::BeginSegment(std::vector<std::string> names)
     }
     segment.names = std::move(names);
     segment.firstRow = dicTableData.rowCount_;
-    segment.firstCell = dicTableData.starts_.size();
+    segment.firstCell = dicTableData.CellCount();
     dicTableData.segments_.push_back(std::move(segment));
     return repeated;
 }
@@ -99,11 +104,14 @@ void TableData::AppendCell(std::string_view cell) {
     if (cell.size() + 1 >= std::numeric_limits<uint32_t>::max() - text.size()) {
         throw std::length_error("table text larger than 4 GiB");
     }
-    if (!dicTableData.starts_.empty()) {
+    auto& starts = dicTableData.starts_;
+    if (!starts.empty()) {
         text.push_back('\r');  // ends the cell before
+        starts.pop_back();     // the end mark, written again after this cell
     }
-    dicTableData.starts_.push_back(static_cast<uint32_t>(text.size()));
+    starts.push_back(static_cast<uint32_t>(text.size()));
     text.append(cell);
+    starts.push_back(static_cast<uint32_t>(text.size() + 1));
 }
 
 namespace {
@@ -132,7 +140,8 @@ bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::
 }
 
 // What a byte means to the row scan.
-constexpr std::uint8_t kPlain = 0;
+[[maybe_unused]] constexpr std::uint8_t kPlain =
+    0;  // tested only where no vector compare finds the marks
 constexpr std::uint8_t kComma = 1;
 constexpr std::uint8_t kLineFeed = 2;
 constexpr std::uint8_t kBackslash = 3;
@@ -167,6 +176,71 @@ std::size_t Separators(const char* text, std::size_t size) {
     }
     return count;
 }
+
+// Hands out, in order, the places of the bytes the row scan stops at (commas, line feeds,
+// backslashes), found sixty-four bytes at a time as a bit mask. Stopping only there spares the
+// byte-by-byte loop its guess at every cell end, which short cells of varying length lose.
+// Bytes already handed out may be changed; the ones after the last place may not.
+class MarkScanner {
+public:
+    MarkScanner(char* begin, char* end) : block_(begin), end_(end) { mask_ = Marks(block_); }
+
+    // The next marked byte, or the end.
+    char* Next() {
+        while (mask_ == 0) {
+            block_ += kBlock;
+            if (block_ >= end_) {
+                return end_;
+            }
+            mask_ = Marks(block_);
+        }
+        const int bit = std::countr_zero(mask_);
+        mask_ &= mask_ - 1;
+        return block_ + bit;
+    }
+
+private:
+    static constexpr std::ptrdiff_t kBlock = 64;
+
+    std::uint64_t Marks(const char* block) const {
+        if (end_ - block >= kBlock) {
+            return FullBlockMarks(block);
+        }
+        // The last, short block is copied out: nothing past the text is read.
+        alignas(16) char tail[kBlock] = {};
+        std::memcpy(tail, block, static_cast<std::size_t>(end_ - block));
+        return FullBlockMarks(tail);
+    }
+
+    static std::uint64_t FullBlockMarks(const char* block) {
+#if defined(__SSE2__)
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i feed = _mm_set1_epi8('\n');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        std::uint64_t mask = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+            const __m128i marked = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, feed)),
+                _mm_cmpeq_epi8(bytes, backslash));
+            mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(marked))}
+                    << (16 * part);
+        }
+        return mask;
+#else
+        std::uint64_t mask = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            mask |= std::uint64_t{kByteKind[static_cast<unsigned char>(block[i])] != kPlain} << i;
+        }
+        return mask;
+#endif
+    }
+
+    char* block_;
+    char* end_;
+    std::uint64_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -220,12 +294,15 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     // of the text's first part, which sets the pace of a generated or exported table, and grow
     // only when a line would not fit; they are cut at the end. Counting the whole text first
     // would be one more pass over it.
-    const std::size_t cellBase = rows.starts_.size();
+    // The end mark of the cells before, if any, is where this text's first start goes.
+    const std::size_t cellBase = rows.CellCount();
     constexpr std::size_t kSample = std::size_t{1} << 20;
     const std::size_t sample = std::min(size, kSample);
     const std::size_t sampled = Separators(text + base, sample) + 1;
     const std::size_t estimate = size <= sample ? sampled : sampled * size / sample / 32 * 33;
-    rows.starts_.resize(cellBase + std::min(estimate, size + 1) + columns);
+    // Room for one more line and the end mark at every check.
+    const std::size_t lineRoom = columns + 1;
+    rows.starts_.resize(cellBase + std::min(estimate, size + 1) + lineRoom);
     uint32_t* allStarts = rows.starts_.data();
     uint32_t* starts = allStarts + cellBase;
     uint32_t* startsEnd = allStarts + rows.starts_.size();
@@ -235,8 +312,9 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     char* line = text + base;
     char* const bodyEnd = line + size;
     bool anyRepeated = false;
+    MarkScanner marks(line, bodyEnd);
     while (true) {
-        if (static_cast<std::size_t>(startsEnd - starts) < columns) {
+        if (static_cast<std::size_t>(startsEnd - starts) < lineRoom) {
             const auto used = static_cast<std::size_t>(starts - allStarts);
             // At the pace of the lines read so far for the rest of the text, never past one cell
             // per byte left; exactly that, not doubled as a vector grows on its own.
@@ -244,8 +322,9 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
             const std::size_t left = size - done;
             const std::uint64_t pace =
                 std::uint64_t{used - cellBase} * left / std::max<std::uint64_t>(done, 1) / 32 * 33;
-            rows.starts_.reserve(
-                used + static_cast<std::size_t>(std::min<std::uint64_t>(pace, left + 1)) + columns);
+            rows.starts_.reserve(used +
+                                 static_cast<std::size_t>(std::min<std::uint64_t>(pace, left + 1)) +
+                                 lineRoom);
             rows.starts_.resize(rows.starts_.capacity());
             allStarts = rows.starts_.data();
             starts = allStarts + used;
@@ -256,18 +335,16 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
         std::size_t fields = 1;
         bool backslash = false;
         *starts++ = static_cast<uint32_t>(line - text);
-        char* lineEnd = line;
-        for (; lineEnd < bodyEnd; ++lineEnd) {
-            const std::uint8_t kind = kByteKind[static_cast<unsigned char>(*lineEnd)];
-            if (kind == kPlain) {
-                continue;
-            }
+        char* lineEnd = bodyEnd;
+        for (char* at; (at = marks.Next()) != bodyEnd;) {
+            const std::uint8_t kind = kByteKind[static_cast<unsigned char>(*at)];
             if (kind == kLineFeed) {
+                lineEnd = at;
                 break;
             }
             if (kind == kComma) {
                 if (++fields <= columns) {
-                    *starts++ = static_cast<uint32_t>(lineEnd + 1 - text);
+                    *starts++ = static_cast<uint32_t>(at + 1 - text);
                 }
             } else {
                 backslash = true;
@@ -306,6 +383,9 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
         }
         *lineEnd = '\r';
         line = lineEnd + 1;
+    }
+    if (starts != allStarts) {
+        *starts++ = static_cast<uint32_t>(rows.text_.size() + 1);
     }
     rows.starts_.resize(static_cast<std::size_t>(starts - allStarts));
 }

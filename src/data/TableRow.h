@@ -37,10 +37,45 @@ public:
     std::size_t Columns() const;
     const std::string& ColumnName(std::size_t column) const;
 
+    // Every cell of the row by column, found once: a reader of a whole row then needs neither
+    // the table nor a bounds check per cell. Valid as long as the row is.
+    class CellView {
+    public:
+        // The cell, trimmed as CellAt trims it; `column` below the row's Columns().
+        std::string_view operator[](std::size_t column) const {
+            return Trimmed(text_ + starts_[column], text_ + starts_[column + 1] - 1);
+        }
+
+    private:
+        friend class TableRow;
+        CellView(const char* text, const uint32_t* starts) : text_(text), starts_(starts) {}
+        const char* text_;
+        const uint32_t* starts_;
+    };
+    CellView View() const;
+
     // Every cell by column name, copied: for printing and comparing, not for the game's reads.
     std::map<std::string, std::string> Cells() const;
 
     static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+
+    // The text without the carriage returns and double quotes at its ends, which never count
+    // in a cell. Both are below every digit and letter, so one comparison passes nearly every
+    // cell at each end.
+    static std::string_view Trimmed(const char* begin, const char* end) {
+        const auto trimmed = [](char c) { return c == '\r' || c == '"'; };
+        if (begin < end && static_cast<unsigned char>(*begin) <= '"') {
+            while (begin < end && trimmed(*begin)) {
+                ++begin;
+            }
+        }
+        if (begin < end && static_cast<unsigned char>(end[-1]) <= '"') {
+            while (end > begin && trimmed(end[-1])) {
+                --end;
+            }
+        }
+        return std::string_view(begin, static_cast<std::size_t>(end - begin));
+    }
 
 private:
     const TableRows* rows_;

@@ -81,22 +81,14 @@ private:
 
     // Assumes a valid key.
     TableRow Row(int32_t key) const;
-    // A cell's text runs from its start to the separator before the next start (the last one
-    // to the end of the buffer). Separators,
-    // rejected lines and what a line break's expansion freed are carriage returns in the
-    // buffer, and carriage returns and double quotes at the ends never count, so trimming on
-    // reading gives the cell exactly.
+    // A cell's text runs from its start to the separator before the next start; after the last
+    // cell comes an end mark, one past the end of the buffer, so every cell has a next start.
+    // Separators, rejected lines and what a line break's expansion freed are carriage returns
+    // in the buffer, and carriage returns and double quotes at the ends never count, so
+    // trimming on reading gives the cell exactly.
     std::string_view Cell(std::size_t cell) const {
-        const std::size_t last = cell + 1 < starts_.size() ? starts_[cell + 1] - 1 : text_.size();
-        const char* begin = text_.data() + starts_[cell];
-        const char* end = text_.data() + last;
-        while (begin < end && (*begin == '\r' || *begin == '"')) {
-            ++begin;
-        }
-        while (end > begin && (end[-1] == '\r' || end[-1] == '"')) {
-            --end;
-        }
-        return std::string_view(begin, static_cast<std::size_t>(end - begin));
+        return TableRow::Trimmed(text_.data() + starts_[cell],
+                                 text_.data() + starts_[cell + 1] - 1);
     }
 
     // Leaves new elements uninitialised: the parser sizes the starts to a bound once and writes
@@ -146,6 +138,11 @@ private:
         }
     };
 
+    // Cells held: the starts less the end mark.
+    std::size_t CellCount() const {
+        return starts_.empty() ? 0 : starts_.size() - 1;
+    }
+
     std::string text_;
     std::vector<uint32_t, UninitialisedAllocator<uint32_t>> starts_;
     std::vector<Segment> segments_;
@@ -154,6 +151,10 @@ private:
 
 inline std::string_view TableRow::CellAt(std::size_t column) const {
     return rows_->Cell(firstCell_ + column);
+}
+
+inline TableRow::CellView TableRow::View() const {
+    return CellView(rows_->text_.data(), rows_->starts_.data() + firstCell_);
 }
 
 inline std::size_t TableRow::Columns() const {

@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -152,6 +153,113 @@ TEST(TableData, AppendedTextsKeepTheirCellsApart) {
     EXPECT_FALSE(table.dicTableData.at(4).contains("a"));
     EXPECT_THROW(table.dicTableData.at(5), std::out_of_range);
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "Table Name length"), 4);
+}
+
+// The reading of a text the slow way: line by line, cell by cell, each line break expanded
+// before the ends are trimmed.
+Rows ReadLineByLine(const std::string& text, int& rejected) {
+    const auto split = [](const std::string& line, char by) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t at; (at = line.find(by, start)) != std::string::npos; start = at + 1) {
+            parts.push_back(line.substr(start, at - start));
+        }
+        parts.push_back(line.substr(start));
+        return parts;
+    };
+    const auto trimmed = [](std::string cell) {
+        const auto edge = [](char c) { return c == '\r' || c == '"'; };
+        while (!cell.empty() && edge(cell.back())) {
+            cell.pop_back();
+        }
+        std::size_t first = 0;
+        while (first < cell.size() && edge(cell[first])) {
+            ++first;
+        }
+        return cell.substr(first);
+    };
+    const std::vector<std::string> lines = split(text, '\n');
+    std::vector<std::string> names = split(lines[0], ',');
+    for (std::string& name : names) {
+        name = trimmed(name);
+    }
+    Rows rows;
+    rejected = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        std::vector<std::string> cells = split(lines[i], ',');
+        if (cells.size() != names.size()) {
+            ++rejected;
+            continue;
+        }
+        if (names.size() == 1 && trimmed(cells[0]).empty()) {
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+            std::string expanded;
+            for (std::size_t k = 0; k < cells[j].size(); ++k) {
+                if (cells[j][k] == '\\' && k + 1 < cells[j].size() && cells[j][k + 1] == 'n') {
+                    expanded += '\n';
+                    ++k;
+                } else {
+                    expanded += cells[j][k];
+                }
+            }
+            row.emplace(names[j], trimmed(expanded));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Texts of many kilobytes, so that commas, line feeds, backslashes, rejected lines and the end
+// of the text fall on every byte of the row scan's blocks, read both ways and compared with
+// the slow reading.
+TEST(TableData, LongTextsReadAsLineByLine) {
+    std::mt19937 random(11);
+    const std::vector<std::string> pieces = {"7",   "42", "-0.25", "Drizzle", "\"",          "\r",
+                                             "\\n", "\\", "n",     " ",       "\xEA\xB3\xA0"};
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::size_t columns = 1 + random() % 5;
+        std::string text;
+        for (std::size_t j = 0; j < columns; ++j) {
+            text += (j == 0 ? "" : ",") + std::string("c") + std::to_string(j);
+        }
+        text += "\nnotes, anything\n";
+        const std::size_t size = 1000 + random() % 9000;
+        while (text.size() < size) {
+            // Mostly whole lines; one in eight has a cell too many or too few.
+            std::size_t fields = columns;
+            if (random() % 8 == 0) {
+                fields = random() % 2 == 0 ? columns + 1 : columns - 1;
+            }
+            for (std::size_t j = 0; j < fields; ++j) {
+                text += j == 0 ? "" : ",";
+                for (std::size_t k = random() % 4; k > 0; --k) {
+                    text += pieces[random() % pieces.size()];
+                }
+            }
+            text += '\n';
+        }
+        if (random() % 2 == 0) {
+            text.pop_back();  // with and without a last line feed
+        }
+        int rejected = 0;
+        const Rows expected = ReadLineByLine(text, rejected);
+        wr::CapturingLogSink log;
+        TableData viewed;
+        viewed.LoadRawText(std::string_view(text));
+        TableData moved;
+        moved.LoadRawText(std::string(text));
+        ASSERT_EQ(viewed.dicTableData.size(), expected.size());
+        ASSERT_EQ(moved.dicTableData.size(), expected.size());
+        for (const auto& [key, row] : viewed.dicTableData) {
+            ASSERT_EQ(row.Cells(), expected[static_cast<std::size_t>(key)]) << "row " << key;
+            ASSERT_EQ(moved.dicTableData.at(key).Cells(), row.Cells()) << "row " << key;
+        }
+        EXPECT_EQ(log.Count(wr::LogLevel::Error, kLength), 2 * rejected);
+    }
 }
 
 TEST(TableData, IdentifiersAndTheirDecimalNames) {
