@@ -8,12 +8,14 @@
 #endif
 #include <libfccp/csv.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/StageData.h"
 #include "data/TStageData.h"
@@ -93,11 +95,19 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 void BM_TablesRowFormsBesideFastCppCsvParser(benchmark::State& state) {
     const std::string& text = StageLikeText();
     wr::CapturingLogSink quiet;
-    double formsSeconds = 0;
-    double fccpSeconds = 0;
+    // Each reader's time per iteration; the figures are medians, so that a moment when another
+    // process takes the core moves neither reader's rate much.
+    std::vector<double> formsSeconds;
+    std::vector<double> fccpSeconds;
     std::size_t tableBytes = 0;
     for (auto _ : state) {
         // Both start from the text in memory; the loader hands its text over to the table, so
@@ -108,8 +118,8 @@ void BM_TablesRowFormsBesideFastCppCsvParser(benchmark::State& state) {
         auto middle = std::chrono::steady_clock::now();
         const Checksum fccp = ReadWithFastCppCsvParser(text);
         auto end = std::chrono::steady_clock::now();
-        formsSeconds += Seconds(middle - start);
-        fccpSeconds += Seconds(end - middle);
+        formsSeconds.push_back(Seconds(middle - start));
+        fccpSeconds.push_back(Seconds(end - middle));
         // The parser's own decimal reading may differ from a correctly rounded one by a unit
         // in the last place, so the sums agree to a relative 1e-9, the counts exactly.
         if (forms.rows != fccp.rows ||
@@ -122,16 +132,17 @@ void BM_TablesRowFormsBesideFastCppCsvParser(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(forms.sum);
     }
-    const double megabytes =
-        static_cast<double>(text.size()) / (1 << 20) * static_cast<double>(state.iterations());
-    state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
-    state.counters["forms_MB/s"] = megabytes / formsSeconds;
-    state.counters["fccp_MB/s"] = megabytes / fccpSeconds;
-    state.counters["forms/fccp"] = fccpSeconds / formsSeconds;
+    const double megabytes = static_cast<double>(text.size()) / (1 << 20);
+    const double formsMedian = Median(formsSeconds);
+    const double fccpMedian = Median(fccpSeconds);
+    state.counters["text_MB"] = megabytes;
+    state.counters["forms_MB/s"] = megabytes / formsMedian;
+    state.counters["fccp_MB/s"] = megabytes / fccpMedian;
+    state.counters["forms/fccp"] = fccpMedian / formsMedian;
     state.counters["table_memory/text"] =
         static_cast<double>(tableBytes) / static_cast<double>(text.size());
     quiet.Clear();
 }
-BENCHMARK(BM_TablesRowFormsBesideFastCppCsvParser)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TablesRowFormsBesideFastCppCsvParser)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
