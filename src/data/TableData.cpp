@@ -1,7 +1,6 @@
 #include "data/TableData.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -139,20 +138,6 @@ bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::
     return true;
 }
 
-// What a byte means to the row scan.
-[[maybe_unused]] constexpr std::uint8_t kPlain =
-    0;  // tested only where no vector compare finds the marks
-constexpr std::uint8_t kComma = 1;
-constexpr std::uint8_t kLineFeed = 2;
-constexpr std::uint8_t kBackslash = 3;
-constexpr auto kByteKind = [] {
-    std::array<std::uint8_t, 256> kinds{};
-    kinds[static_cast<unsigned char>(',')] = kComma;
-    kinds[static_cast<unsigned char>('\n')] = kLineFeed;
-    kinds[static_cast<unsigned char>('\\')] = kBackslash;
-    return kinds;
-}();
-
 // Bytes of the text that are commas or line feeds, eight at a time.
 std::size_t Separators(const char* text, std::size_t size) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -231,7 +216,8 @@ private:
 #else
         std::uint64_t mask = 0;
         for (int i = 0; i < kBlock; ++i) {
-            mask |= std::uint64_t{kByteKind[static_cast<unsigned char>(block[i])] != kPlain} << i;
+            const char c = block[i];
+            mask |= std::uint64_t{c == ',' || c == '\n' || c == '\\'} << i;
         }
         return mask;
 #endif
@@ -337,12 +323,11 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
         *starts++ = static_cast<uint32_t>(line - text);
         char* lineEnd = bodyEnd;
         for (char* at; (at = marks.Next()) != bodyEnd;) {
-            const std::uint8_t kind = kByteKind[static_cast<unsigned char>(*at)];
-            if (kind == kLineFeed) {
+            if (*at == '\n') {
                 lineEnd = at;
                 break;
             }
-            if (kind == kComma) {
+            if (*at == ',') {
                 if (++fields <= columns) {
                     *starts++ = static_cast<uint32_t>(at + 1 - text);
                 }
