@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <stdexcept>
 
+#include "data/MarkScanner.h"
 #include "platform/core/Log.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -161,72 +157,6 @@ std::size_t Separators(const char* text, std::size_t size) {
     }
     return count;
 }
-
-// Hands out, in order, the places of the bytes the row scan stops at (commas, line feeds,
-// backslashes), found sixty-four bytes at a time as a bit mask. Stopping only there spares the
-// byte-by-byte loop its guess at every cell end, which short cells of varying length lose.
-// Bytes already handed out may be changed; the ones after the last place may not.
-class MarkScanner {
-public:
-    MarkScanner(char* begin, char* end) : block_(begin), end_(end) { mask_ = Marks(block_); }
-
-    // The next marked byte, or the end.
-    char* Next() {
-        while (mask_ == 0) {
-            block_ += kBlock;
-            if (block_ >= end_) {
-                return end_;
-            }
-            mask_ = Marks(block_);
-        }
-        const int bit = std::countr_zero(mask_);
-        mask_ &= mask_ - 1;
-        return block_ + bit;
-    }
-
-private:
-    static constexpr std::ptrdiff_t kBlock = 64;
-
-    std::uint64_t Marks(const char* block) const {
-        if (end_ - block >= kBlock) {
-            return FullBlockMarks(block);
-        }
-        // The last, short block is copied out: nothing past the text is read.
-        alignas(16) char tail[kBlock] = {};
-        std::memcpy(tail, block, static_cast<std::size_t>(end_ - block));
-        return FullBlockMarks(tail);
-    }
-
-    static std::uint64_t FullBlockMarks(const char* block) {
-#if defined(__SSE2__)
-        const __m128i comma = _mm_set1_epi8(',');
-        const __m128i feed = _mm_set1_epi8('\n');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        std::uint64_t mask = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-            const __m128i marked = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, feed)),
-                _mm_cmpeq_epi8(bytes, backslash));
-            mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(marked))}
-                    << (16 * part);
-        }
-        return mask;
-#else
-        std::uint64_t mask = 0;
-        for (int i = 0; i < kBlock; ++i) {
-            const char c = block[i];
-            mask |= std::uint64_t{c == ',' || c == '\n' || c == '\\'} << i;
-        }
-        return mask;
-#endif
-    }
-
-    char* block_;
-    char* end_;
-    std::uint64_t mask_ = 0;
-};
 
 }  // namespace
 
