@@ -23,6 +23,14 @@ void DataForm::LocateColumns(const TableData::Row& row) {
 }
 
 void DataForm::ReadRow(const TableData::Row& row) {
+    ReadColumns(row, true);
+}
+
+bool DataForm::SetDataValues(const TableData::Row& row) {
+    return ReadColumns(row, false);
+}
+
+bool DataForm::ReadColumns(const TableData::Row& row, bool resetFailed) {
     if (row.SegmentId() != segment_ || columns_.size() != valueList.size()) {
         LocateColumns(row);
     }
@@ -32,21 +40,17 @@ void DataForm::ReadRow(const TableData::Row& row) {
     const std::size_t count = valueList.size();
     IValue* const* values = valueList.data();
     const std::size_t* columns = columns_.data();
+    bool all = true;
     for (std::size_t i = 0; i < count; ++i) {
         IValue& value = *values[i];
         const std::size_t column = columns[i];
         const bool read = column == TableRow::kAnywhere
                               ? value.LogMissing()
                               : value.Read(cells[column]) || value.LogRejected();
-        if (!read) {
+        if (!read && resetFailed) {
             value.Reset();
         }
+        all = all && read;
     }
-}
-
-void DataForm::SetDataValues(const TableData::Row& row) {
-    // Sheets keep the form's column order, so each column is looked for at its own place first.
-    for (std::size_t i = 0; i < valueList.size(); ++i) {
-        valueList[i]->Load(row, i);
-    }
+    return all;
 }

@@ -23,7 +23,8 @@ public:
 
     void AddValue(IValue* value) { valueList.push_back(value); }
     // Reads every column from the row; a column that fails keeps its value and logs one line.
-    void SetDataValues(const TableData::Row& row);
+    // True when every column was read.
+    bool SetDataValues(const TableData::Row& row);
     // Reads the row as a fresh form would: each column gets its cell, or its initial value
     // after the line of a missing or rejected cell. One form then reads a whole table as a new
     // form per row would, without making one.
@@ -37,7 +38,11 @@ public:
 private:
     // Where each column was found in the rows of the segment last read by ReadRow, by column
     // of valueList: found once per parsed text rather than checked once per cell.
+    // Sheets keep the form's column order, so each column is looked for at its own place first.
     void LocateColumns(const TableData::Row& row);
+    // Both reads: a column that fails logs its line and, with `resetFailed`, gets its initial
+    // value. True when every column was read.
+    bool ReadColumns(const TableData::Row& row, bool resetFailed);
     std::vector<std::size_t> columns_;
     std::uint64_t segment_ = 0;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,14 +13,13 @@ public:
     std::string_view Name() const { return name_; }
     // True when the cell was present and converted; otherwise logs one line and keeps the value.
     // `position` is the column where the cell is expected (the form's own order).
+    // A form reads whole rows with its own column lookup; this is for one column of one row.
     bool Load(const TableData::Row& row, std::size_t position = TableRow::kAnywhere) {
-        if (row.SegmentId() != segment_) {
-            Locate(row, position);
-        }
-        if (column_ == TableRow::kAnywhere) {
+        const std::size_t column = row.ColumnOf(name_, position);
+        if (column == TableRow::kAnywhere) {
             return LogMissing();
         }
-        return Read(row.CellAt(column_)) || LogRejected();
+        return Read(row.CellAt(column)) || LogRejected();
     }
     // Back to the value of a fresh form, so that one form can read row after row.
     virtual void Reset() = 0;
@@ -38,14 +36,9 @@ private:
     // The form reads whole rows through its own column lookup, straight to Read.
     friend class DataForm;
 
-    void Locate(const TableData::Row& row, std::size_t position);
     // Each logs its line and returns false.
     bool LogMissing() const;
     bool LogRejected() const;
 
     std::string_view name_;
-    // Where this column was found in the rows of the segment last read: a form reads a
-    // whole table, and its columns stay where they are from row to row.
-    std::uint64_t segment_ = 0;
-    std::size_t column_ = TableRow::kAnywhere;
 };

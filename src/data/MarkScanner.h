@@ -18,13 +18,22 @@ public:
     // Over the bytes from `begin` to `end`, which the scanner reads and never changes.
     MarkScanner(char* begin, char* end) : block_(begin), end_(end) { mask_ = Marks(block_); }
 
+    // How many marked bytes the text has.
+    static std::size_t Count(const char* begin, const char* end) {
+        std::size_t count = 0;
+        for (; end - begin > kBlock; begin += kBlock) {
+            count += static_cast<std::size_t>(std::popcount(FullBlockMarks(begin)));
+        }
+        return count + static_cast<std::size_t>(std::popcount(Marks(begin, end)));
+    }
+
     // The next marked byte, or the end.
     char* Next() {
         while (mask_ == 0) {
-            block_ += kBlock;
-            if (block_ >= end_) {
+            if (end_ - block_ <= kBlock) {
                 return end_;
             }
+            block_ += kBlock;
             mask_ = Marks(block_);
         }
         const int bit = std::countr_zero(mask_);
@@ -35,13 +44,15 @@ public:
 private:
     static constexpr std::ptrdiff_t kBlock = 64;
 
-    std::uint64_t Marks(const char* block) const {
-        if (end_ - block >= kBlock) {
+    std::uint64_t Marks(const char* block) const { return Marks(block, end_); }
+
+    static std::uint64_t Marks(const char* block, const char* end) {
+        if (end - block >= kBlock) {
             return FullBlockMarks(block);
         }
         // The last, short block is copied out: nothing past the text is read.
         alignas(16) char tail[kBlock] = {};
-        std::memcpy(tail, block, static_cast<std::size_t>(end_ - block));
+        std::memcpy(tail, block, static_cast<std::size_t>(end - block));
         return FullBlockMarks(tail);
     }
 

@@ -16,16 +16,6 @@ bool IsTrimmed(char c) {
     return c == '\r' || c == '"';
 }
 
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsTrimmed(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsTrimmed(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The next line feed from `from`, or the end of the text.
 std::size_t LineEnd(std::string_view text, std::size_t from) {
     const void* at = std::memchr(text.data() + from, '\n', text.size() - from);
@@ -36,7 +26,7 @@ std::size_t LineEnd(std::string_view text, std::size_t from) {
 }  // namespace
 
 std::string TableData::Trim(std::string_view text) {
-    return std::string(TrimView(text));
+    return std::string(TableRow::Trimmed(text.data(), text.data() + text.size()));
 }
 
 std::vector<std::string> TableData::BeginSegment(std::vector<std::string> names) {
@@ -134,30 +124,6 @@ bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::
     return true;
 }
 
-// Bytes of the text that are commas or line feeds, eight at a time.
-std::size_t Separators(const char* text, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        // A byte of either that is zero marks a separator; exact per byte, no carries.
-        const auto zero = [](std::uint64_t x) {
-            constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-            return ~(((x & low7) + low7) | x | low7);
-        };
-        const std::uint64_t zeroComma = zero(word ^ (ones * ','));
-        const std::uint64_t zeroFeed = zero(word ^ (ones * '\n'));
-        // One bit per marked byte, moved to the byte's bottom and summed by one multiply.
-        count += static_cast<std::size_t>((((zeroComma | zeroFeed) >> 7) * ones) >> 56);
-    }
-    for (; i < size; ++i) {
-        count += text[i] == ',' || text[i] == '\n';
-    }
-    return count;
-}
-
 }  // namespace
 
 void TableData::LoadRawText(std::string_view rawData) {
@@ -206,15 +172,15 @@ void TableData::ParseBody(std::size_t base, std::size_t size, std::vector<std::s
     const std::size_t columns = names.size();
     TableRows& rows = dicTableData;
     char* const text = rows.text_.data();
-    // A line keeps at most one start per column. The starts are sized once from the separators
-    // of the text's first part, which sets the pace of a generated or exported table, and grow
-    // only when a line would not fit; they are cut at the end. Counting the whole text first
-    // would be one more pass over it.
-    // The end mark of the cells before, if any, is where this text's first start goes.
+    // A line keeps at most one start per column. The starts are sized once from the marks (the
+    // separators, and the rare backslash) of the text's first part, which sets the pace of a
+    // generated or exported table, and grow only when a line would not fit; they are cut at the
+    // end. Counting the whole text first would be one more pass over it. The end mark of the cells
+    // before, if any, is where this text's first start goes.
     const std::size_t cellBase = rows.CellCount();
     constexpr std::size_t kSample = std::size_t{1} << 20;
     const std::size_t sample = std::min(size, kSample);
-    const std::size_t sampled = Separators(text + base, sample) + 1;
+    const std::size_t sampled = MarkScanner::Count(text + base, text + base + sample) + 1;
     const std::size_t estimate = size <= sample ? sampled : sampled * size / sample / 32 * 33;
     // Room for one more line and the end mark at every check.
     const std::size_t lineRoom = columns + 1;

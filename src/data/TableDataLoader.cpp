@@ -169,11 +169,7 @@ bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_
     table.LoadRawText(text);
     TStageData record;
     for (const auto& [key, row] : table.dicTableData) {
-        bool readable = true;
-        for (IValue* value : record.valueList) {
-            readable = value->Load(row) && readable;
-        }
-        if (readable) {
+        if (record.SetDataValues(row)) {
             return true;
         }
     }
