@@ -111,13 +111,13 @@ TEST(PlainNumber, AgreesWithTheCultureAndTakesEveryPlainNumber) {
             } else {
                 EXPECT_EQ(d, 0.5);
             }
-            // Up to eight digits, every plain decimal is within the exact bounds of a double
-            // and, below 2^24 with at most ten decimals, of a float.
             // Anything else goes to the culture's reader, even where that reader would take it.
             if (decimalDigits < 0) {
                 EXPECT_FALSE(floatTaken);
                 EXPECT_FALSE(doubleTaken);
             }
+            // Up to eight digits, every plain decimal is within the exact bounds of a double
+            // and, up to seven, of a float (below 2^24 with at most ten decimals).
             if (decimalDigits >= 1 && decimalDigits <= 8) {
                 EXPECT_TRUE(doubleTaken);
             }

@@ -79,6 +79,11 @@ public:
     void BroadcastApplicationQuit();
 
 private:
+    // Whether a search by type sees the component: alive, and active unless asked otherwise.
+    static bool Searchable(const Component* c, bool includeInactive) {
+        return c != nullptr && !c->IsDestroyed() &&
+               (includeInactive || c->Owner().ActiveInHierarchy());
+    }
     friend class SceneObject;
     friend class Component;
 
@@ -133,10 +138,7 @@ T* Scene::FindComponentById(Handle id) const {
 template <class T>
 T* Scene::FindComponent(bool includeInactive) const {
     for (Component* c : components_) {
-        if (c == nullptr || c->IsDestroyed()) {
-            continue;
-        }
-        if (!includeInactive && !c->Owner().ActiveInHierarchy()) {
+        if (!Searchable(c, includeInactive)) {
             continue;
         }
         if (auto* t = dynamic_cast<T*>(c)) {
@@ -150,10 +152,7 @@ template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
     std::vector<T*> found;
     for (Component* c : components_) {
-        if (c == nullptr || c->IsDestroyed()) {
-            continue;
-        }
-        if (!includeInactive && !c->Owner().ActiveInHierarchy()) {
+        if (!Searchable(c, includeInactive)) {
             continue;
         }
         if (auto* t = dynamic_cast<T*>(c)) {
