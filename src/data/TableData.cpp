@@ -9,6 +9,7 @@
 
 #include "data/MarkScanner.h"
 #include "platform/core/Log.h"
+#include "platform/text/TextSplitter.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ std::size_t LineEnd(std::string_view text, std::size_t from) {
 }
 
 }  // namespace
+
+std::vector<std::string> TableData::ColumnNames(std::string_view header) {
+    std::vector<std::string> names;
+    wr::TextSplitter fields(header, ",");
+    for (std::string_view field; fields.Next(field);) {
+        names.push_back(Trim(field));
+    }
+    return names;
+}
 
 std::string TableData::Trim(std::string_view text) {
     return std::string(TableRow::Trimmed(text.data(), text.data() + text.size()));
@@ -111,15 +121,7 @@ bool ReadHeader(std::string_view rawData, std::vector<std::string>& names, std::
     if (notesEnd == rawData.size()) {
         return false;
     }
-    const std::string_view header = rawData.substr(0, headerEnd);
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = header.find(',', start);
-        names.push_back(TableData::Trim(header.substr(start, comma - start)));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
+    names = TableData::ColumnNames(rawData.substr(0, headerEnd));
     bodyStart = notesEnd + 1;
     return true;
 }

@@ -47,6 +47,9 @@ public:
         return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
     }
 
+    // The column names of a header line, trimmed, repeated names included.
+    static std::vector<std::string> ColumnNames(std::string_view header);
+
     // Removes carriage returns and double quotes, in any number and mix, from both ends.
     static std::string Trim(std::string_view text);
 

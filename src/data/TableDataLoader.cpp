@@ -139,17 +139,7 @@ bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_
                            : docsId == TableData::GoogleDocsID::CONFIG
                                ? static_cast<const DataForm&>(configForm)
                                : localizationForm;
-    const std::string_view header = text.substr(0, text.find('\n'));
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = header.find(',', start);
-        names.push_back(TableData::Trim(header.substr(start, comma - start)));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
+    const std::vector<std::string> names = TableData::ColumnNames(text.substr(0, text.find('\n')));
     std::string missing;
     for (const IValue* value : form.valueList) {
         if (std::find(names.begin(), names.end(), value->Name()) == names.end()) {
