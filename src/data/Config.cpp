@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/text/Culture.h"
 
 namespace {
@@ -126,20 +127,10 @@ std::string Config::WriteXmlText() {
 }
 
 bool Config::WriteXml(const std::filesystem::path& path) {
-    pugi::xml_document document;
-    FillDocument(document);
-
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    if (!document.save_file(temporary.c_str(), "    ", pugi::format_default, pugi::encoding_utf8)) {
-        wr::Log::Error("Config: could not write " + temporary.string());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        wr::Log::Error("Config: could not replace " + path.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    // Whole or not at all, under a temporary name of its own, as every file the game writes.
+    std::string error;
+    if (!wr::AtomicFile::Replace(path, WriteXmlText(), error)) {
+        wr::Log::Error("Config: " + error);
         return false;
     }
     return true;
