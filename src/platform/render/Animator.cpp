@@ -211,14 +211,13 @@ void Animator::EvaluateTransitions() {
                 fire = p->value < t.source.threshold;
                 break;
         }
-        const int target = fire ? t.to : -1;
-        if (target < 0) {
+        if (!fire) {
             continue;
         }
         if (isTrigger) {
             p->value = 0.0f;  // a trigger is consumed by the transition it fires
         }
-        Enter(target);
+        Enter(t.to);
         return;
     }
 }
