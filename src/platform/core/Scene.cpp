@@ -24,10 +24,8 @@ Scene::~Scene() {
     // Tear-down runs no game hooks: managers looked up from a dying scene would only be made
     // again. Weak references expire first, so nothing reads a half-destroyed component.
     for (Component* c : components_) {
-        if (c != nullptr) {
-            c->destroyed_ = true;
-            *c->lifetime_ = nullptr;
-        }
+        c->destroyed_ = true;
+        *c->lifetime_ = nullptr;
     }
     for (auto& object : objects_) {
         object->destroyed_ = true;
@@ -225,7 +223,7 @@ void Scene::DestroyNow(SceneObject& object) {
     }
     const bool wasActive = object.activeInHierarchy_;
     for (auto& c : object.components_) {
-        if (c->lifetime_ && *c->lifetime_ == nullptr) {
+        if (*c->lifetime_ == nullptr) {
             continue;  // already torn down
         }
         if (wasActive) {
@@ -259,7 +257,7 @@ void Scene::FlushDestroyed() {
     }
     destroyQueue_.clear();
     components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c == nullptr || c->destroyed_; }),
+                                     [](Component* c) { return c->destroyed_; }),
                       components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->destroyed_; }),
@@ -382,7 +380,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->IsActiveAndEnabled()) {
+        if (c->IsActiveAndEnabled()) {
             c->OnApplicationPause(paused);
         }
     }
@@ -392,7 +390,7 @@ void Scene::BroadcastApplicationQuit() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->IsActiveAndEnabled()) {
+        if (c->IsActiveAndEnabled()) {
             c->OnApplicationQuit();
         }
     }

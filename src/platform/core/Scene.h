@@ -112,7 +112,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Component*> components_;  // creation order; the destroyed leave in FlushDestroyed
     std::vector<Component*> pendingStart_;
     std::vector<SceneObject*> pendingBuild_;
     std::vector<SceneObject*> destroyQueue_;

@@ -68,21 +68,12 @@ bool Animator::HasState(std::string_view name) const {
 }
 
 Animator::Parameter* Animator::Find(std::string_view name, bool isTrigger) {
-    for (Parameter& p : parameters_) {
-        if (p.isTrigger == isTrigger && p.name == name) {
-            return &p;
-        }
-    }
-    return nullptr;
+    const int index = ParameterIndex(name, isTrigger);
+    return index >= 0 ? &parameters_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 const Animator::Parameter* Animator::Find(std::string_view name, bool isTrigger) const {
-    for (const Parameter& p : parameters_) {
-        if (p.isTrigger == isTrigger && p.name == name) {
-            return &p;
-        }
-    }
-    return nullptr;
+    return const_cast<Animator*>(this)->Find(name, isTrigger);
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -220,14 +211,13 @@ void Animator::EvaluateTransitions() {
                 fire = p->value < t.source.threshold;
                 break;
         }
-        const int target = fire ? t.to : -1;
-        if (target < 0) {
+        if (!fire) {
             continue;
         }
         if (isTrigger) {
             p->value = 0.0f;  // a trigger is consumed by the transition it fires
         }
-        Enter(target);
+        Enter(t.to);
         return;
     }
 }

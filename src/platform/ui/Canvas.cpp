@@ -41,8 +41,7 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::ScreenRect() const {
-    const Screen& screen = GetEngine().GetScreen();
-    return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    return GetEngine().GetScreen().Bounds();
 }
 
 void Canvas::OnCreate() {

@@ -8,13 +8,6 @@
 
 namespace wr {
 
-namespace {
-Rect WholeScreen(const Engine& engine) {
-    const Screen& screen = const_cast<Engine&>(engine).GetScreen();
-    return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-}
-}  // namespace
-
 RectTransform::Frame RectTransform::ParentFrame() const {
     for (SceneObject* p = Owner().Parent(); p != nullptr; p = p->Parent()) {
         if (const auto* rect = p->GetComponent<RectTransform>()) {
@@ -24,7 +17,7 @@ RectTransform::Frame RectTransform::ParentFrame() const {
             return {canvas->ScreenRect(), canvas->ScaleFactor()};
         }
     }
-    return {WholeScreen(GetEngine()), 1.0f};
+    return {GetEngine().GetScreen().Bounds(), 1.0f};
 }
 
 RectTransform::Frame RectTransform::Compute(Vec2* anchorPoint) const {
