@@ -51,9 +51,7 @@ protected:
     void OnDisable() override;
 
 private:
-    enum class Outcome { None, Failed, Skipped, Finished };
-
-    void Report(Outcome outcome);
+    void Report(AdShowResult result);
     void UpdateCountdownText();
 
     std::vector<AdListener*> listeners;
