@@ -81,8 +81,6 @@ int RunHeadless(const HeadlessRunOptions& options) {
     wr::Screen& screen = headless.engine().GetScreen();
     screen.width = options.screenWidth;
     screen.height = options.screenHeight;
-    screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
-                       static_cast<float>(screen.height)};
     const SafeAreaInsets& insets = options.safeArea;
     const float width = static_cast<float>(screen.width) - insets.left - insets.right;
     const float height = static_cast<float>(screen.height) - insets.top - insets.bottom;

@@ -25,13 +25,13 @@ namespace {
 
 using Input = WindowRunOptions::Input;
 
-InputManager::InputType ToInputType(Input input) {
-    switch (input) {
-        case Input::Controller:
+InputManager::InputType ToInputType(wr::SdlDevices::Kind kind) {
+    switch (kind) {
+        case wr::SdlDevices::Kind::Controller:
             return InputManager::InputType::Controller;
-        case Input::Touch:
+        case wr::SdlDevices::Kind::Touch:
             return InputManager::InputType::MobileTouch;
-        case Input::Keyboard:
+        case wr::SdlDevices::Kind::Keyboard:
         default:
             return InputManager::InputType::MouseAndKeyboard;
     }
@@ -134,17 +134,7 @@ void FollowInputDevice(const wr::SdlDevices& devices) {
     if (manager == nullptr) {
         return;
     }
-    switch (devices.LastUsed()) {
-        case wr::SdlDevices::Kind::Touch:
-            manager->inputType = InputManager::InputType::MobileTouch;
-            break;
-        case wr::SdlDevices::Kind::Controller:
-            manager->inputType = InputManager::InputType::Controller;
-            break;
-        case wr::SdlDevices::Kind::Keyboard:
-            manager->inputType = InputManager::InputType::MouseAndKeyboard;
-            break;
-    }
+    manager->inputType = ToInputType(devices.LastUsed());
 }
 
 void PauseOnBackground(wr::SdlBackend& backend) {
@@ -196,13 +186,15 @@ int RunWindow(const WindowRunOptions& options) {
     } else if (SDL_NumJoysticks() > 0) {
         input = Input::Controller;
     }
-    backend.Devices().SetLastUsed(input == Input::Touch        ? wr::SdlDevices::Kind::Touch
-                                  : input == Input::Controller ? wr::SdlDevices::Kind::Controller
-                                                               : wr::SdlDevices::Kind::Keyboard);
+    const wr::SdlDevices::Kind device = input == Input::Touch ? wr::SdlDevices::Kind::Touch
+                                        : input == Input::Controller
+                                            ? wr::SdlDevices::Kind::Controller
+                                            : wr::SdlDevices::Kind::Keyboard;
+    backend.Devices().SetLastUsed(device);
     backend.SyncScreen(engine);
     PauseOnBackground(backend);
     SceneBuilder::Options scene;
-    scene.inputType = ToInputType(input);
+    scene.inputType = ToInputType(device);
     SceneBuilder::Build(engine, scene);
 
     wr::SdlHost::Run(engine, backend, [&](int frame) {

@@ -1,9 +1,5 @@
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +15,7 @@
 #include "game/Version.h"
 #include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
+#include "platform/text/ParseInteger.h"
 
 namespace {
 
@@ -83,12 +80,7 @@ void PrintUsage(std::FILE* to) {
 // Digits only, no sign or space, at most `maximum`.
 bool ParseWholeNumber(const std::string& text, unsigned long long maximum,
                       unsigned long long& number) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    errno = 0;
-    number = std::strtoull(text.c_str(), nullptr, 10);
-    return errno == 0 && number <= maximum;
+    return wr::ParseInteger(text, number) == wr::IntegerParse::Ok && number <= maximum;
 }
 
 // "1280x720" into its two sides; false for anything else.
@@ -317,8 +309,7 @@ int main(int argc, char** argv) {
     }
     if (command == "prefs") {
         wr::FilePreferenceStore store(prefsPath);
-        return RunPrefsCommand(store, static_cast<int>(rest.size()) - 1,
-                               const_cast<char**>(rest.data()) + 1);
+        return RunPrefsCommand(store, subArgc, subArgv);
     }
     std::fprintf(stderr, "unknown command %s\n\n", command.c_str());
     PrintUsage(stderr);

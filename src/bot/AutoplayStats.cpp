@@ -35,7 +35,7 @@ void AutoplayStats::Observe(wr::Engine& engine) {
         // again at stage 1 with no score.
         if (!game->isGameOver && wasGameOver_ &&
             (nowJelly < jelly ||
-             (game->Score() == lastScore_ && game->currentStage == lastStage_ && lastScore_ > 0))) {
+             (game->Score() == score && game->currentStage == stage && score > 0))) {
             ++revives;
         }
     }
@@ -43,9 +43,7 @@ void AutoplayStats::Observe(wr::Engine& engine) {
     wasGameOver_ = game->isGameOver;
     jelly = nowJelly;
     score = game->Score();
-    lastScore_ = score;
     stage = game->currentStage;
-    lastStage_ = stage;
     maxStage = std::max(maxStage, stage);
     tutorialCleared = game->IsTutorialClear();
 

@@ -37,8 +37,6 @@ public:
 private:
     bool seen_ = false;
     bool wasGameOver_ = false;
-    int lastScore_ = 0;
-    int lastStage_ = 0;
     std::vector<const wr::SceneObject*> missTextsShowing_;
     std::vector<const wr::SceneObject*> scratch_;
 };

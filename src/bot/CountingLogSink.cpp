@@ -16,8 +16,6 @@ void CountingLogSink::Write(wr::LogLevel level, std::string_view text) {
     }
     if (level == wr::LogLevel::Error) {
         ++errors_;
-    } else {
-        ++warnings_;
     }
     previous_->Write(level, text);
 }

@@ -4,8 +4,8 @@
 
 #include "platform/core/LogSink.h"
 
-// Counts the log's error and warning lines for a bot run and passes them on to the sink that was
-// installed before it (standard error, normally); information lines are only dropped, since a
+// Counts the log's error lines for a bot run and passes errors and warnings on to the sink that
+// was installed before it (standard error, normally); information lines are only dropped, since a
 // long run would print one per spawn. Installs itself for its lifetime, keeps nothing per line,
 // so a run of hours uses no more memory than a short one.
 class CountingLogSink : public wr::LogSink {
@@ -18,10 +18,8 @@ public:
     void Write(wr::LogLevel level, std::string_view text) override;
 
     int Errors() const { return errors_; }
-    int Warnings() const { return warnings_; }
 
 private:
     wr::LogSink* previous_;
     int errors_ = 0;
-    int warnings_ = 0;
 };

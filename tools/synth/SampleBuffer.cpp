@@ -84,10 +84,7 @@ void SampleBuffer::NormalizeTo(double peak) {
     if (current <= 0.0) {
         return;
     }
-    const double gain = peak / current;
-    for (double& s : samples_) {
-        s *= gain;
-    }
+    Scale(peak / current);
 }
 
 void SampleBuffer::FadeEdges(std::size_t inLength, std::size_t outLength) {

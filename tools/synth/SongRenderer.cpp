@@ -202,8 +202,9 @@ SampleBuffer SongRenderer::Render(const Song& song, int sampleRate) {
     mix.MixFrom(lead, song.leadLevel);
     mix.MixFrom(backing, 1.0);
     mix.NormalizeTo(0.89);
-    if (mix.Rms() > song.loudness) {
-        mix.Scale(song.loudness / mix.Rms());
+    const double rms = mix.Rms();
+    if (rms > song.loudness) {
+        mix.Scale(song.loudness / rms);
     }
     return mix;
 }

@@ -80,7 +80,7 @@ Rect BuiltInAdService::CloseButtonRect() const {
 void BuiltInAdService::OnUpdate() {
     if (failPending) {
         failPending = false;
-        Report(Outcome::Failed);
+        Report(AdShowResult::Failed);
         return;
     }
     if (!showing) {
@@ -89,7 +89,7 @@ void BuiltInAdService::OnUpdate() {
     const Rect close = CloseButtonRect();
     for (const PointerEvent& event : GetEngine().Input().PointerEvents()) {
         if (event.kind == PointerEvent::Kind::Down && close.Contains(event.position)) {
-            Report(Outcome::Skipped);
+            Report(AdShowResult::Skipped);
             return;
         }
     }
@@ -97,7 +97,7 @@ void BuiltInAdService::OnUpdate() {
     secondsLeft -= GetTime().unscaledDeltaTime;
     if (secondsLeft <= 0.0f) {
         secondsLeft = 0.0f;
-        Report(Outcome::Finished);
+        Report(AdShowResult::Finished);
         return;
     }
     UpdateCountdownText();
@@ -118,11 +118,8 @@ void BuiltInAdService::UpdateCountdownText() {
     countdownLength = static_cast<std::size_t>(result.ptr - countdownText.data());
 }
 
-void BuiltInAdService::Report(Outcome outcome) {
+void BuiltInAdService::Report(AdShowResult result) {
     showing = false;
-    const AdShowResult result = outcome == Outcome::Finished  ? AdShowResult::Finished
-                                : outcome == Outcome::Skipped ? AdShowResult::Skipped
-                                                              : AdShowResult::Failed;
     // A listener may show the next ad from its handler; it then gets its own report.
     const std::string finished = placement;
     for (std::size_t i = 0; i < listeners.size(); ++i) {

@@ -40,7 +40,6 @@ public:
     bool TestMode() const { return testMode; }
     const std::string& GameId() const { return gameId; }
     bool Showing() const { return showing; }
-    float SecondsLeft() const { return secondsLeft; }
     // The close button in screen pixels, origin bottom left (the pointer events' space).
     Rect CloseButtonRect() const;
 
@@ -51,9 +50,7 @@ protected:
     void OnDisable() override;
 
 private:
-    enum class Outcome { None, Failed, Skipped, Finished };
-
-    void Report(Outcome outcome);
+    void Report(AdShowResult result);
     void UpdateCountdownText();
 
     std::vector<AdListener*> listeners;

@@ -64,7 +64,6 @@ public:
     void Render(Engine& engine, const RenderList& list) override;
     void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
-    void RequestQuit() { quit_ = true; }
 
     // Whether presenting waits for the display's refresh (otherwise the host caps the rate).
     bool VsyncActive() const { return vsyncActive_; }

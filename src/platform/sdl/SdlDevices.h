@@ -39,8 +39,6 @@ public:
     // The host's starting choice, before the player has touched anything.
     void SetLastUsed(Kind kind) { lastUsed_ = kind; }
     bool ControllerConnected() const { return !controllers_.empty(); }
-    // A finger has touched the screen since start (the device has a touch screen).
-    bool TouchSeen() const { return touchSeen_; }
 
 private:
     Vec2 FromWindowPoint(float x, float y) const;

@@ -46,9 +46,7 @@ void SdlRenderer::Draw(const RenderList& list) {
     // World items stay inside the camera's picture (the letterbox bands stay black); the
     // interface draws over the whole screen.
     const Rect& view = list.WorldView();
-    const SDL_Rect worldClip{
-        static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
-        static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+    const SDL_Rect worldClip{Whole(view.x), Whole(view.y), Whole(view.width), Whole(view.height)};
     bool clipped = false;
     for (const RenderItem& item : list.Items()) {
         const bool world = item.space == RenderItem::Space::World && worldClip.w > 0;

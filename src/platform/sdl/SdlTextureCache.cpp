@@ -26,14 +26,14 @@ void SdlTextureCache::Clear() {
     textures_.clear();
 }
 
-const SdlTextureCache::Source& SdlTextureCache::Find(std::string_view sprite) {
-    auto it = sources_.find(std::string(sprite));
+const SdlTextureCache::Source& SdlTextureCache::Find(const std::string& sprite) {
+    auto it = sources_.find(sprite);
     if (it != sources_.end()) {
         return it->second;
     }
     Source source;
-    const std::filesystem::path svg = folder_ / (std::string(sprite) + ".svg");
-    const std::filesystem::path png = folder_ / (std::string(sprite) + ".png");
+    const std::filesystem::path svg = folder_ / (sprite + ".svg");
+    const std::filesystem::path png = folder_ / (sprite + ".png");
     std::error_code error;
     if (std::filesystem::is_regular_file(svg, error)) {
         std::ifstream in(svg, std::ios::binary);
@@ -47,22 +47,24 @@ const SdlTextureCache::Source& SdlTextureCache::Find(std::string_view sprite) {
         source.missing = true;
     }
     if (source.missing) {
-        Log::Warning("Sprite " + std::string(sprite) + " has no art in " + folder_.string() +
+        Log::Warning("Sprite " + sprite + " has no art in " + folder_.string() +
                      "; drawing its box instead");
     }
-    return sources_.emplace(std::string(sprite), std::move(source)).first->second;
+    return sources_.emplace(sprite, std::move(source)).first->second;
 }
 
 SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height) {
     if (sprite.empty() || width <= 0 || height <= 0) {
         return nullptr;
     }
-    const Source& source = Find(sprite);
+    // The key's first part is the sprite's name: the source lookup reuses its buffer, so a
+    // long name costs no allocation per frame.
+    key_.assign(sprite);
+    const Source& source = Find(key_);
     if (source.missing) {
         return nullptr;
     }
     // Bitmaps have one size; SVGs one texture per drawn size.
-    key_.assign(sprite);
     if (!source.text.empty()) {
         key_ += '@';
         key_ += std::to_string(width);

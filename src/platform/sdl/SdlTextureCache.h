@@ -34,7 +34,7 @@ private:
         std::filesystem::path bitmap;
         bool missing = false;
     };
-    const Source& Find(std::string_view sprite);
+    const Source& Find(const std::string& sprite);
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;

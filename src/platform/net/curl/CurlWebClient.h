@@ -39,7 +39,6 @@ public:
     void Poll() override;
 
     size_t InFlight() const;
-    const Options& GetOptions() const { return options_; }
 
 private:
     struct Impl;
