@@ -108,6 +108,8 @@ private:
     // by one of `lineBytes` (0: removed), and the line size the key has now.
     bool Fits(std::string_view key, std::size_t lineBytes, std::size_t& oldLineBytes) const;
     std::size_t LineBytesOf(std::string_view key) const;
+    // Under mutex_: the file's size with the key's line of `oldLineBytes` (0: none) replaced.
+    std::size_t SizeWith(std::size_t oldLineBytes, std::size_t lineBytes) const;
     void Refuse(std::string_view key, std::size_t oldLineBytes, std::size_t lineBytes);
     void Account(std::size_t oldLineBytes, std::size_t lineBytes);
     void MarkChanged(std::string_view key);
