@@ -113,7 +113,6 @@ void FilePreferenceStore::Load() {
                           ? PreferenceFileFormat::IntLineSize(entry.key, entry.intValue)
                           : PreferenceFileFormat::TextLineSize(entry.key, entry.text);
     }
-    entryCount_ = entries->size();
 }
 
 // The one log line of a bad file. Its contents are never overwritten: the next save writes
@@ -154,7 +153,7 @@ std::size_t FilePreferenceStore::LineBytesOf(std::string_view key) const {
 }
 
 std::size_t FilePreferenceStore::SizeWith(std::size_t oldLineBytes, std::size_t lineBytes) const {
-    const std::size_t count = entryCount_ + (oldLineBytes == 0 ? 1 : 0);
+    const std::size_t count = values_.Count() + (oldLineBytes == 0 ? 1 : 0);
     return PreferenceFileFormat::FileSize(lineBytes_ - oldLineBytes + lineBytes, count);
 }
 
@@ -174,11 +173,6 @@ void FilePreferenceStore::Refuse(std::string_view key, std::size_t oldLineBytes,
 
 void FilePreferenceStore::Account(std::size_t oldLineBytes, std::size_t lineBytes) {
     lineBytes_ = lineBytes_ - oldLineBytes + lineBytes;
-    if (oldLineBytes == 0 && lineBytes > 0) {
-        ++entryCount_;
-    } else if (oldLineBytes > 0 && lineBytes == 0) {
-        --entryCount_;
-    }
 }
 
 void FilePreferenceStore::MarkChanged(std::string_view key) {

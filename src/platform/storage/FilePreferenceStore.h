@@ -127,8 +127,7 @@ private:
 
     mutable std::mutex mutex_;
     MemoryPreferenceStore values_;
-    std::size_t lineBytes_ = 0;  // the encoded lines of values_, summed
-    std::size_t entryCount_ = 0;
+    std::size_t lineBytes_ = 0;                   // the encoded lines of values_, summed
     std::set<std::string, std::less<>> changed_;  // changed and not yet written
     std::uint64_t changeCount_ = 0;
     std::uint64_t savedCount_ = 0;  // changes covered by the last good write
