@@ -37,6 +37,11 @@ void Usage(std::ostream& err) {
            " [--table stage|config|localization]\n";
 }
 
+int BadUsage(std::ostream& err) {
+    Usage(err);
+    return 2;
+}
+
 std::string Number(float value) {
     char text[32];
     auto result = std::to_chars(text, text + sizeof text, value);
@@ -158,14 +163,12 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         } else if (file.empty() && !args[i].starts_with("--")) {
             file = args[i];
         } else {
-            Usage(err);
-            return 2;
+            return BadUsage(err);
         }
     }
     if (file.empty() ||
         !(form.empty() || form == "stage" || form == "config" || form == "localization")) {
-        Usage(err);
-        return 2;
+        return BadUsage(err);
     }
     std::string text;
     std::string error;
@@ -234,8 +237,7 @@ int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         } else if (args[i] == "--retries" && hasValue) {
             int retries = 0;
             if (!wr::Culture::Invariant().TryParseInt32(args[++i], retries) || retries < 0) {
-                Usage(err);
-                return 2;
+                return BadUsage(err);
             }
             settings.retries = retries;
         } else if (args[i] == "--data" && hasValue) {
@@ -243,13 +245,11 @@ int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         } else if (args[i] == "--table" && hasValue) {
             std::optional<TableData::GoogleDocsID> id = TableByName(args[++i]);
             if (!id) {
-                Usage(err);
-                return 2;
+                return BadUsage(err);
             }
             ids = {*id};
         } else {
-            Usage(err);
-            return 2;
+            return BadUsage(err);
         }
     }
 
@@ -329,8 +329,7 @@ int RunTablesCommand(int argc, char** argv) {
 
 int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (argc < 1) {
-        Usage(err);
-        return 2;
+        return BadUsage(err);
     }
     const std::string command = argv[0];
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -340,6 +339,5 @@ int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     if (command == "pull") {
         return Pull(args, out, err);
     }
-    Usage(err);
-    return 2;
+    return BadUsage(err);
 }

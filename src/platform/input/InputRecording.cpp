@@ -5,13 +5,13 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
-#include <system_error>
 #include <type_traits>
 
 #include "platform/input/ControllerInput.h"
 #include "platform/input/KeyCode.h"
 #include "platform/text/FormatDecimal.h"
 #include "platform/text/ParseDecimal.h"
+#include "platform/text/ParseInteger.h"
 
 namespace wr {
 
@@ -84,8 +84,7 @@ bool ParseNumber(std::string_view text, T& value) {
     if constexpr (std::is_floating_point_v<T>) {
         return ParseDecimal(text, value) == DecimalParse::Ok;
     } else {
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        return result.ec == std::errc() && result.ptr == text.data() + text.size();
+        return ParseInteger(text, value) == IntegerParse::Ok;
     }
 }
 

@@ -113,7 +113,6 @@ void FilePreferenceStore::Load() {
                           ? PreferenceFileFormat::IntLineSize(entry.key, entry.intValue)
                           : PreferenceFileFormat::TextLineSize(entry.key, entry.text);
     }
-    entryCount_ = entries->size();
 }
 
 // The one log line of a bad file. Its contents are never overwritten: the next save writes
@@ -153,32 +152,27 @@ std::size_t FilePreferenceStore::LineBytesOf(std::string_view key) const {
     return 0;
 }
 
+std::size_t FilePreferenceStore::SizeWith(std::size_t oldLineBytes, std::size_t lineBytes) const {
+    const std::size_t count = values_.Count() + (oldLineBytes == 0 ? 1 : 0);
+    return PreferenceFileFormat::FileSize(lineBytes_ - oldLineBytes + lineBytes, count);
+}
+
 bool FilePreferenceStore::Fits(std::string_view key, std::size_t lineBytes,
                                std::size_t& oldLineBytes) const {
     oldLineBytes = LineBytesOf(key);
-    const std::size_t count = entryCount_ + (oldLineBytes == 0 ? 1 : 0);
-    return PreferenceFileFormat::FileSize(lineBytes_ - oldLineBytes + lineBytes, count) <=
-           kMaxFileBytes;
+    return SizeWith(oldLineBytes, lineBytes) <= kMaxFileBytes;
 }
 
 void FilePreferenceStore::Refuse(std::string_view key, std::size_t oldLineBytes,
                                  std::size_t lineBytes) {
     refused_ = true;
-    const std::size_t count = entryCount_ + (oldLineBytes == 0 ? 1 : 0);
-    const std::size_t size =
-        PreferenceFileFormat::FileSize(lineBytes_ - oldLineBytes + lineBytes, count);
     Log::Error("Preference " + KeyForLog(key) + " not stored: the preference file would grow to " +
-               std::to_string(size) + " bytes, over its limit of " + std::to_string(kMaxFileBytes) +
-               "; keeping the stored value");
+               std::to_string(SizeWith(oldLineBytes, lineBytes)) + " bytes, over its limit of " +
+               std::to_string(kMaxFileBytes) + "; keeping the stored value");
 }
 
 void FilePreferenceStore::Account(std::size_t oldLineBytes, std::size_t lineBytes) {
     lineBytes_ = lineBytes_ - oldLineBytes + lineBytes;
-    if (oldLineBytes == 0 && lineBytes > 0) {
-        ++entryCount_;
-    } else if (oldLineBytes > 0 && lineBytes == 0) {
-        --entryCount_;
-    }
 }
 
 void FilePreferenceStore::MarkChanged(std::string_view key) {

@@ -108,6 +108,8 @@ private:
     // by one of `lineBytes` (0: removed), and the line size the key has now.
     bool Fits(std::string_view key, std::size_t lineBytes, std::size_t& oldLineBytes) const;
     std::size_t LineBytesOf(std::string_view key) const;
+    // Under mutex_: the file's size with the key's line of `oldLineBytes` (0: none) replaced.
+    std::size_t SizeWith(std::size_t oldLineBytes, std::size_t lineBytes) const;
     void Refuse(std::string_view key, std::size_t oldLineBytes, std::size_t lineBytes);
     void Account(std::size_t oldLineBytes, std::size_t lineBytes);
     void MarkChanged(std::string_view key);
@@ -125,8 +127,7 @@ private:
 
     mutable std::mutex mutex_;
     MemoryPreferenceStore values_;
-    std::size_t lineBytes_ = 0;  // the encoded lines of values_, summed
-    std::size_t entryCount_ = 0;
+    std::size_t lineBytes_ = 0;                   // the encoded lines of values_, summed
     std::set<std::string, std::less<>> changed_;  // changed and not yet written
     std::uint64_t changeCount_ = 0;
     std::uint64_t savedCount_ = 0;  // changes covered by the last good write

@@ -23,18 +23,27 @@ bool IsSafeRelative(std::string_view path) {
     }
     return true;
 }
+
+// The first of the known extensions under which the resource exists; empty when none does.
+std::filesystem::path FindExisting(const std::filesystem::path& root, std::string_view path) {
+    for (const char* ext : kExtensions) {
+        std::filesystem::path candidate = root / (std::string(path) + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return {};
+}
 }  // namespace
 
 FolderResourceStore::FolderResourceStore(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::filesystem::path FolderResourceStore::Resolve(std::string_view path,
                                                    std::string_view defaultExtension) const {
-    for (const char* ext : kExtensions) {
-        std::filesystem::path candidate = root_ / (std::string(path) + ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            return candidate;
-        }
+    std::filesystem::path found = FindExisting(root_, path);
+    if (!found.empty()) {
+        return found;
     }
     return root_ / (std::string(path) + std::string(defaultExtension));
 }
@@ -44,21 +53,17 @@ std::optional<std::string> FolderResourceStore::LoadText(std::string_view path) 
         Log::Error(std::string("Resource path rejected: ") + std::string(path));
         return std::nullopt;
     }
-    for (const char* ext : kExtensions) {
-        std::filesystem::path candidate = root_ / (std::string(path) + ext);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(candidate, ec)) {
-            continue;
-        }
-        std::ifstream in(candidate, std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+    const std::filesystem::path found = FindExisting(root_, path);
+    if (found.empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::ifstream in(found, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace wr

@@ -3,21 +3,13 @@
 namespace wr {
 
 int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return defaultValue;
-    }
-    const int* value = std::get_if<int>(&it->second);
+    const int* value = FindInt(key);
     return value != nullptr ? *value : defaultValue;
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view key,
                                              std::string_view defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return std::string(defaultValue);
-    }
-    const std::string* value = std::get_if<std::string>(&it->second);
+    const std::string* value = FindText(key);
     return value != nullptr ? *value : std::string(defaultValue);
 }
 
@@ -90,20 +82,12 @@ const std::string* MemoryPreferenceStore::FindText(std::string_view key) const {
 }
 
 bool MemoryPreferenceStore::WouldChange(std::string_view key, int value) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return true;
-    }
-    const int* current = std::get_if<int>(&it->second);
+    const int* current = FindInt(key);
     return current == nullptr || *current != value;
 }
 
 bool MemoryPreferenceStore::WouldChange(std::string_view key, std::string_view value) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return true;
-    }
-    const std::string* current = std::get_if<std::string>(&it->second);
+    const std::string* current = FindText(key);
     return current == nullptr || *current != value;
 }
 

@@ -29,6 +29,8 @@ public:
     // Whether setting the value would change what the store holds.
     bool WouldChange(std::string_view key, int value) const;
     bool WouldChange(std::string_view key, std::string_view value) const;
+    // How many keys the store holds.
+    std::size_t Count() const { return values_.size(); }
 
 private:
     using Value = std::variant<int, std::string>;

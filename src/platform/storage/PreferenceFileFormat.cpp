@@ -15,6 +15,7 @@ constexpr std::string_view kMagic = "whisker-rain-prefs";
 constexpr std::string_view kIntTag = "int";
 constexpr std::string_view kTextTag = "text";
 constexpr std::string_view kEndTag = "end";
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -43,10 +44,9 @@ int HexDigit(char c) {
 }
 
 std::string Hex32(std::uint32_t value) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(8, '0');
     for (int i = 7; i >= 0; --i) {
-        out[static_cast<std::size_t>(i)] = kDigits[value & 0xFu];
+        out[static_cast<std::size_t>(i)] = kHexDigits[value & 0xFu];
         value >>= 4;
     }
     return out;
@@ -63,7 +63,6 @@ std::uint32_t PreferenceFileFormat::Crc32(std::string_view bytes) {
 }
 
 std::string PreferenceFileFormat::Escape(std::string_view raw) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
     out.reserve(raw.size());
     for (char c : raw) {
@@ -86,8 +85,8 @@ std::string PreferenceFileFormat::Escape(std::string_view raw) {
                 // 0x80 up (UTF-8) are kept as they are.
                 if (byte < 0x20 || byte == 0x7F) {
                     out += "\\x";
-                    out += kDigits[byte >> 4];
-                    out += kDigits[byte & 0xFu];
+                    out += kHexDigits[byte >> 4];
+                    out += kHexDigits[byte & 0xFu];
                 } else {
                     out += c;
                 }
