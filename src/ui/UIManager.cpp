@@ -457,10 +457,9 @@ const std::string& UIManager::PopupText() const {
 }
 
 const std::string& UIManager::PopupSprite() const {
-    static const std::string none;
     if (uiPopup == nullptr || uiPopup->image == nullptr || !PopupOn() ||
         !uiPopup->image->Owner().ActiveSelf()) {
-        return none;
+        return kEmpty;
     }
     return uiPopup->image->sprite;
 }
