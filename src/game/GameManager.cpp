@@ -172,7 +172,7 @@ void GameManager::SetGameOver() {
         return;
     }
     UpdateJelly();
-    UI().SetGameOver(true, 0, true);
+    UI().SetGameOver(true, true);
     isGameOver = true;
 }
 
@@ -193,7 +193,7 @@ void GameManager::RestartGame_Ads() {
         spawner->SetStageData(currentStage);
     }
     isGameOver = false;
-    UI().SetGameOver(false, 0, false);
+    UI().SetGameOver(false, false);
     SetNoteCheckerActive(false);
 }
 
@@ -274,7 +274,7 @@ void GameManager::ResetGameData() {
     bestScoreDisplayed = false;
     score = 0;
     currentStage = 1;
-    UI().SetGameOver(false, 0, true);
+    UI().SetGameOver(false, true);
     UI().SetStageNum(1);
     UI().SetScore(0);
     UI().SetJellyNum(jelly);

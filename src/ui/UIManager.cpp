@@ -118,7 +118,7 @@ void UIManager::SetTouchAxisObject(bool isOn) {
     Show(TouchAxisObject, isOn);
 }
 
-void UIManager::SetGameOver(bool gameOverUI, int32_t /*bestScore*/, bool canRetry) {
+void UIManager::SetGameOver(bool gameOverUI, bool canRetry) {
     // The ad service is asked once per panel, and only when the video revive is allowed.
     const bool offerAd = gameOverUI && canAdsRetry && isAdsReady && isAdsReady();
     GameManager* game = GameManager::Instance();
