@@ -181,7 +181,7 @@ void GameManager::RestartGame_Jelly() {
     if (jelly < price) {
         return;
     }
-    jelly = jelly - price < 0 ? 0 : jelly - price;
+    jelly -= price;
     UpdateJelly();
     UI().SetJellyNum(jelly);
     RestartGame_Ads();
