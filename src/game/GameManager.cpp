@@ -172,7 +172,7 @@ void GameManager::SetGameOver() {
         return;
     }
     UpdateJelly();
-    UI().SetGameOver(true, 0, true);
+    UI().SetGameOver(true, true);
     isGameOver = true;
 }
 
@@ -181,7 +181,7 @@ void GameManager::RestartGame_Jelly() {
     if (jelly < price) {
         return;
     }
-    jelly = jelly - price < 0 ? 0 : jelly - price;
+    jelly -= price;
     UpdateJelly();
     UI().SetJellyNum(jelly);
     RestartGame_Ads();
@@ -193,7 +193,7 @@ void GameManager::RestartGame_Ads() {
         spawner->SetStageData(currentStage);
     }
     isGameOver = false;
-    UI().SetGameOver(false, 0, false);
+    UI().SetGameOver(false, false);
     SetNoteCheckerActive(false);
 }
 
@@ -274,7 +274,7 @@ void GameManager::ResetGameData() {
     bestScoreDisplayed = false;
     score = 0;
     currentStage = 1;
-    UI().SetGameOver(false, 0, true);
+    UI().SetGameOver(false, true);
     UI().SetStageNum(1);
     UI().SetScore(0);
     UI().SetJellyNum(jelly);
@@ -391,36 +391,18 @@ void GameManager::UpdateScoreRecord(bool isInit) {
 }
 
 void GameManager::SetScoreRecord() {
-    while (!stScores.empty()) {
-        stScores.pop();
-    }
-    while (!stStageNums.empty()) {
-        stStageNums.pop();
-    }
     displayDicScores.clear();
-    for (const auto& [recordScore, recordStage] : sortedDicScores) {
-        stScores.push(recordScore);
-        stStageNums.push(recordStage);
-    }
-    const std::size_t k = sortedDicScores.size() < 10 ? sortedDicScores.size() : 10;
     std::string text;
-    for (std::size_t i = 0; i < k; ++i) {
-        const int32_t s = stScores.top();
-        stScores.pop();
-        const int32_t t = stStageNums.top();
-        stStageNums.pop();
-        bool present = false;
-        for (const auto& entry : displayDicScores) {
-            present = present || entry.first == s;
-        }
-        if (!present) {
-            displayDicScores.emplace_back(s, t);
-        }
-        text += std::to_string(s) + "," + std::to_string(t) + ",";
-        if (i == 0) {
+    // The map is ordered by score, so the ten best are its last ten, read backwards.
+    for (auto it = sortedDicScores.rbegin();
+         it != sortedDicScores.rend() && displayDicScores.size() < 10; ++it) {
+        const auto [s, t] = *it;
+        if (displayDicScores.empty()) {
             bestScore = s;
             bestScoreStage = t;
         }
+        displayDicScores.emplace_back(s, t);
+        text += std::to_string(s) + "," + std::to_string(t) + ",";
     }
     while (!text.empty() && text.back() == ',') {
         text.pop_back();

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <stack>
 #include <utility>
 #include <vector>
 
@@ -60,8 +59,6 @@ private:
     int32_t bestScore = 0;
     int32_t bestScoreStage = 0;
     std::map<int32_t, int32_t> sortedDicScores;  // every record of this launch, by score
-    std::stack<int32_t> stScores;
-    std::stack<int32_t> stStageNums;
 
 public:
     // The best records, at most ten, highest first (insertion order).

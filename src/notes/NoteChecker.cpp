@@ -77,15 +77,15 @@ void NoteChecker::SetNote(float yPosistion) {
     }
     const float y = camera->ViewportToWorldPoint({0.0f, yPosistion}).y;
     const bool right = GetEngine().GetRandom().Range(1, 100) % 2 == 1;
-    wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(right ? kRightPool : kLeftPool);
+    const char* pool = right ? kRightPool : kLeftPool;
+    wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(pool);
     if (spawned == nullptr) {
         return;
     }
     NoteObject* note = spawned->GetComponent<NoteObject>();
     if (note == nullptr) {
-        wr::Log::Error(std::string("NoteChecker: the template of ") +
-                       (right ? kRightPool : kLeftPool) + " has no NoteObject");
-        PoolManager::Instance()->DespawnObject(right ? kRightPool : kLeftPool, spawned, 0.0f);
+        wr::Log::Error(std::string("NoteChecker: the template of ") + pool + " has no NoteObject");
+        PoolManager::Instance()->DespawnObject(pool, spawned, 0.0f);
         return;
     }
     note->SetNoteChecker(this);

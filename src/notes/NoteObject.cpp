@@ -1,12 +1,10 @@
 #include "notes/NoteObject.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "notes/NoteChecker.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/time/Time.h"
+#include "play/FallMotion.h"
 #include "play/PoolManager.h"
 
 void NoteObject::OnEnable() {
@@ -16,9 +14,8 @@ void NoteObject::OnEnable() {
 
 void NoteObject::OnUpdate() {
     wr::SceneObject& self = Owner();
-    const float radians = self.Rotation() * std::numbers::pi_v<float> / 180.0f;
-    const wr::Vec2 down{std::sin(radians), -std::cos(radians)};
-    self.SetPosition(self.Position() + down * (speed * GetTime().deltaTime));
+    self.SetPosition(self.Position() +
+                     FallMotion::Down(self.Rotation()) * (speed * GetTime().deltaTime));
 }
 
 void NoteObject::OnTriggerBegin(wr::BoxCollider2D& other) {

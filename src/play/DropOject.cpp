@@ -1,11 +1,9 @@
 #include "play/DropOject.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "play/FallMotion.h"
 
 void DropOject::OnCreate() {
     templateSpeed = speed;
@@ -17,9 +15,8 @@ void DropOject::OnEnable() {
 
 void DropOject::OnUpdate() {
     wr::SceneObject& self = Owner();
-    const float radians = self.Rotation() * std::numbers::pi_v<float> / 180.0f;
-    const wr::Vec2 down{std::sin(radians), -std::cos(radians)};
-    self.SetPosition(self.Position() + down * (speed * GetTime().deltaTime));
+    self.SetPosition(self.Position() +
+                     FallMotion::Down(self.Rotation()) * (speed * GetTime().deltaTime));
 }
 
 void DropOject::OnTriggerBegin(wr::BoxCollider2D& other) {

@@ -1,24 +1,12 @@
 #include "play/Enemy.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "audio/SoundManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
-
-namespace {
-
-// Down along the object's own vertical axis; spawned without rotation, that is straight down.
-wr::Vec2 Down(float rotationDegrees) {
-    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
-    return {std::sin(radians), -std::cos(radians)};
-}
-
-}  // namespace
+#include "play/FallMotion.h"
 
 void Enemy::OnCreate() {
     // A listener stored with the template must not survive into play.
@@ -44,7 +32,8 @@ void Enemy::SetEnemySpeed(float min, float max) {
 
 void Enemy::OnUpdate() {
     wr::SceneObject& self = Owner();
-    self.SetPosition(self.Position() + Down(self.Rotation()) * (speed * GetTime().deltaTime));
+    self.SetPosition(self.Position() +
+                     FallMotion::Down(self.Rotation()) * (speed * GetTime().deltaTime));
 }
 
 void Enemy::Stop() {

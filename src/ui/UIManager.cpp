@@ -118,7 +118,7 @@ void UIManager::SetTouchAxisObject(bool isOn) {
     Show(TouchAxisObject, isOn);
 }
 
-void UIManager::SetGameOver(bool gameOverUI, int32_t /*bestScore*/, bool canRetry) {
+void UIManager::SetGameOver(bool gameOverUI, bool canRetry) {
     // The ad service is asked once per panel, and only when the video revive is allowed.
     const bool offerAd = gameOverUI && canAdsRetry && isAdsReady && isAdsReady();
     GameManager* game = GameManager::Instance();
@@ -457,10 +457,9 @@ const std::string& UIManager::PopupText() const {
 }
 
 const std::string& UIManager::PopupSprite() const {
-    static const std::string none;
     if (uiPopup == nullptr || uiPopup->image == nullptr || !PopupOn() ||
         !uiPopup->image->Owner().ActiveSelf()) {
-        return none;
+        return kEmpty;
     }
     return uiPopup->image->sprite;
 }

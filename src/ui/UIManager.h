@@ -78,7 +78,7 @@ public:
     void SetJellyNum(int32_t jellyNum);
     void SetReadyPanel(bool isOn, int32_t stageNum);
     void SetTouchAxisObject(bool isOn);
-    void SetGameOver(bool gameOverUI, int32_t bestScore, bool canRetry);
+    void SetGameOver(bool gameOverUI, bool canRetry);
     void DisplayBestScore();
     void SetTutorial(TutorialManager::TutorialState state);
     void OpenPopup(const std::string& spriteName, const std::string& str,
