@@ -74,8 +74,7 @@ int RunAutoplay(const AutoplayOptions& options) {
     wr::Screen& screen = headless.engine().GetScreen();
     screen.width = replay.has_value() ? replay->screenWidth : options.screenWidth;
     screen.height = replay.has_value() ? replay->screenHeight : options.screenHeight;
-    screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
-                       static_cast<float>(screen.height)};
+    screen.safeArea = screen.Bounds();
 
     wr::InputRecording header;
     header.seed = seed;

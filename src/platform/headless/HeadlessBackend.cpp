@@ -50,8 +50,7 @@ void HeadlessBackend::Poll(Engine& engine) {
                 Screen& screen = engine.GetScreen();
                 screen.width = e.code;
                 screen.height = static_cast<int>(e.value);
-                screen.safeArea = {0.0f, 0.0f, static_cast<float>(screen.width),
-                                   static_cast<float>(screen.height)};
+                screen.safeArea = screen.Bounds();
                 break;
             }
             case Event::Kind::SafeArea:

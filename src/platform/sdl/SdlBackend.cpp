@@ -109,7 +109,7 @@ void SdlBackend::SyncScreen(Engine& engine) {
     screen.width = pixelsWide;
     screen.height = pixelsHigh;
     // A desktop window has no notch: the whole window is safe.
-    screen.safeArea = {0.0f, 0.0f, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)};
+    screen.safeArea = screen.Bounds();
     if (options_.safeInsets && pointsWide > 0 && pointsHigh > 0) {
         const Insets insets = options_.safeInsets();
         const float sx = static_cast<float>(pixelsWide) / static_cast<float>(pointsWide);
