@@ -41,7 +41,7 @@ long long ResidentKiB() {
 
 }  // namespace
 
-int RunAutoplay(const AutoplayOptions& options) {
+int RunAutoplay(const RunOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     CountingLogSink log;
 
@@ -64,7 +64,7 @@ int RunAutoplay(const AutoplayOptions& options) {
         prefs = std::make_unique<wr::FilePreferenceStore>(options.prefsPath);
     }
     const std::uint64_t seed = replay.has_value() ? replay->seed : options.seed;
-    const std::int64_t frames = replay.has_value() ? replay->frames : options.frames;
+    const std::int64_t frames = replay.has_value() ? replay->frames : options.HeadlessFrames();
 
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
     // No web client: a bot run is reproducible only with the built-in tables.

@@ -1,8 +1,6 @@
 #include "app/HeadlessRun.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -52,27 +50,8 @@ void PrintRenderList(const wr::RenderList& list, std::FILE* to) {
     }
 }
 
-std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text) {
-    float values[4] = {};
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t end = i < 3 ? text.find(',', start) : text.size();
-        if (end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        const std::string part(text.substr(start, end - start));
-        char* stop = nullptr;
-        const float value = std::strtof(part.c_str(), &stop);
-        if (part.empty() || *stop != '\0' || !std::isfinite(value) || value < 0.0f) {
-            return std::nullopt;
-        }
-        values[i] = value;
-        start = end + 1;
-    }
-    return SafeAreaInsets{values[0], values[1], values[2], values[3]};
-}
-
-int RunHeadless(const HeadlessRunOptions& options) {
+int RunHeadless(const RunOptions& options) {
+    const int frames = static_cast<int>(options.HeadlessFrames());
     wr::FilePreferenceStore prefs(options.prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
     wr::CurlWebClient web;
@@ -91,12 +70,12 @@ int RunHeadless(const HeadlessRunOptions& options) {
     }
     screen.safeArea = {insets.left, insets.bottom, width, height};
     SceneBuilder::Build(headless.engine(), {});
-    headless.Step(options.frames);
+    headless.Step(frames);
     GameManager* game = GameManager::Instance();
     if (options.dumpRender) {
         PrintRenderList(headless.engine().GetRenderList(), stdout);
     } else {
-        std::printf("frames %d\nmode %.*s\nstage %d\nscore %d\njelly %d\n", options.frames,
+        std::printf("frames %d\nmode %.*s\nstage %d\nscore %d\njelly %d\n", frames,
                     static_cast<int>(InGameModeName(game->inGameMode).size()),
                     InGameModeName(game->inGameMode).data(), game->currentStage, game->Score(),
                     game->Jelly());
@@ -108,7 +87,7 @@ int RunHeadless(const HeadlessRunOptions& options) {
         std::fprintf(stderr,
                      "headless: start-up never left table loading in %d frames; are the tables "
                      "in %s?\n",
-                     options.frames, (options.assetsDir / "Resources" / "Table").string().c_str());
+                     frames, (options.assetsDir / "Resources" / "Table").string().c_str());
         return 1;
     }
     return 0;

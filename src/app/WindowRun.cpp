@@ -23,7 +23,7 @@
 
 namespace {
 
-using Input = WindowRunOptions::Input;
+using Input = InputSource;
 
 InputManager::InputType ToInputType(wr::SdlDevices::Kind kind) {
     switch (kind) {
@@ -51,7 +51,7 @@ std::filesystem::path FindFont(const std::filesystem::path& assets) {
     return {};
 }
 
-std::filesystem::path PreferencePath(const WindowRunOptions& options) {
+std::filesystem::path PreferencePath(const RunOptions& options) {
     if (!options.prefsPath.empty()) {
         return options.prefsPath;
     }
@@ -97,7 +97,7 @@ double SecondsSinceProcessStart() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
 
-wr::SdlBackend::Options BackendOptions(const WindowRunOptions& options) {
+wr::SdlBackend::Options BackendOptions(const RunOptions& options) {
     wr::SdlBackend::Options window;
     window.fullscreen = options.fullscreen;
     window.spriteFolder = options.assetsDir / "sprites";
@@ -109,7 +109,7 @@ wr::SdlBackend::Options BackendOptions(const WindowRunOptions& options) {
     return window;
 }
 
-int RunScreenshots(const WindowRunOptions& options) {
+int RunScreenshots(const RunOptions& options) {
     wr::SdlBackend::Options window = BackendOptions(options);
     window.offscreen = true;
     window.audio = false;
@@ -149,20 +149,7 @@ void PauseOnBackground(wr::SdlBackend& backend) {
     });
 }
 
-std::optional<WindowRunOptions::Input> ParseInputName(const std::string& name) {
-    if (name == "keyboard") {
-        return Input::Keyboard;
-    }
-    if (name == "controller") {
-        return Input::Controller;
-    }
-    if (name == "touch") {
-        return Input::Touch;
-    }
-    return std::nullopt;
-}
-
-int RunWindow(const WindowRunOptions& options) {
+int RunWindow(const RunOptions& options) {
     if (!options.screenshotDir.empty()) {
         return RunScreenshots(options);
     }
@@ -210,7 +197,7 @@ int RunWindow(const WindowRunOptions& options) {
         if (!options.input) {
             FollowInputDevice(backend.Devices());
         }
-        return options.maxFrames < 0 || frame < options.maxFrames;
+        return !options.frames || frame < *options.frames;
     });
     engine.Quit();
     return 0;
