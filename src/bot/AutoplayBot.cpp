@@ -67,6 +67,14 @@ void AutoplayBot::Look() {
     }
 }
 
+// The lock's length is the game's (a config entry); the checker carrying the zone knows it.
+float AutoplayBot::LockSeconds() const {
+    const wr::SceneObject* checkerObject = zone_ != nullptr ? zone_->Parent() : nullptr;
+    const NoteChecker* checker =
+        checkerObject != nullptr ? checkerObject->GetComponent<NoteChecker>() : nullptr;
+    return checker != nullptr ? checker->PenaltyTime() : NoteChecker::kDefaultPenaltyTime;
+}
+
 void AutoplayBot::SetKey(wr::KeyCode key, bool down, bool& held) {
     if (down == held) {
         return;
@@ -204,7 +212,7 @@ void AutoplayBot::PlayNotes(float dt) {
     }
     if (lockOn_) {
         lockTimer_ += lastDt;
-        if (lockTimer_ >= NoteChecker::penaltyTime) {
+        if (lockTimer_ >= LockSeconds()) {
             lockOn_ = false;
         }
     }

@@ -51,6 +51,7 @@ private:
     void Look();
     void Steer(int h);
     void SetKey(wr::KeyCode key, bool down, bool& held);
+    float LockSeconds() const;
     bool Tap(std::string_view objectName);
     void TapAt(wr::Vec2 screen);
     void PlayDodge(float dt);

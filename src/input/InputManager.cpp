@@ -110,6 +110,11 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
         default:
             return;
     }
+    // A touch button's edge lasts a little real time and can span two frames; it is one press.
+    if (freshDown && !lastFreshDown) {
+        ++pressCount;
+    }
+    lastFreshDown = freshDown;
     if (fixedStepHappened) {
         down = freshDown;
         held = freshHeld;

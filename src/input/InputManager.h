@@ -76,6 +76,9 @@ public:
         bool Held() const { return held; }
         // Went up in this frame, or since the last fixed step.
         bool Up() const { return up; }
+        // Counts the presses seen so far: a Down() held over into later frames keeps its
+        // number, so a reader can judge each press once.
+        std::uint32_t PressCount() const { return pressCount; }
         bool Enabled() const { return m_Enabled; }
 
         void Get(const wr::InputState& devices, bool fixedStepHappened, InputType source);
@@ -89,6 +92,8 @@ public:
         bool down = false;
         bool held = false;
         bool up = false;
+        std::uint32_t pressCount = 0;
+        bool lastFreshDown = false;
 
     protected:
         bool m_Enabled = true;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <cmath>
+
 #include "audio/SoundManager.h"
+#include "data/ConfigDataManager.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteObject.h"
@@ -50,6 +53,8 @@ void NoteChecker::SetNoteGameMode(int32_t noteCount) {
     rightObject = nullptr;
     isPenaltyTime = false;
     penaltyTimer = 0.0f;
+    lockedPresses = 0;
+    ReadPenaltyTime();
     if (noteCount < 1) {
         wr::Log::Error("NoteChecker: note mode with " + std::to_string(noteCount) +
                        " notes; it ends without notes");
@@ -67,6 +72,28 @@ void NoteChecker::SetNoteGameMode(int32_t noteCount) {
         wr::Log::Error("NoteChecker: no note could be placed; note mode ends without notes");
         FinishNotemode();
     }
+}
+
+void NoteChecker::ReadPenaltyTime() {
+    penaltyTime = kDefaultPenaltyTime;
+    float configured = 0.0f;
+    if (!ConfigDataManager::Instance()->GetFloat(kPenaltyTimeKey, configured)) {
+        return;
+    }
+    // Up to the notes' spacing: a longer lock would swallow every other press made in time.
+    // The spacing itself is honoured, with a warning, since presses in time can still meet it.
+    if (!std::isfinite(configured) || configured < 0.0f || configured > kNoteSpacingSeconds) {
+        wr::Log::Warning(std::string("NoteChecker: ") + kPenaltyTimeKey + " " +
+                         std::to_string(configured) + " is outside [0, " +
+                         std::to_string(kNoteSpacingSeconds) + "]; the lock is " +
+                         std::to_string(kDefaultPenaltyTime) + " s");
+        return;
+    }
+    if (configured >= kNoteSpacingSeconds) {
+        wr::Log::Warning(std::string("NoteChecker: ") + kPenaltyTimeKey +
+                         " is as long as the notes' spacing; presses in time can be ignored");
+    }
+    penaltyTime = configured;
 }
 
 void NoteChecker::SetNote(float yPosistion) {
@@ -131,33 +158,55 @@ void NoteChecker::SetLeftObjectOff() {
     leftObject = nullptr;
 }
 
+bool NoteChecker::FreshPress(const InputManager::InputButton& button, std::uint32_t& judged) {
+    if (!button.Down() || button.PressCount() == judged) {
+        return false;
+    }
+    judged = button.PressCount();
+    return true;
+}
+
 void NoteChecker::OnUpdate() {
     if (!noteModeStart) {
         return;
     }
     InputManager* input = InputManager::Instance();
-    if (input->LeftButton.Down()) {
-        if (!isPenaltyTime) {
-            if (NoteObject* note = leftObject.Get()) {
-                Hit(Side::Left, *note);
-            } else {
-                Miss();
-            }
-        }
-    } else if (input->RightButton.Down()) {
-        if (!isPenaltyTime) {
-            if (NoteObject* note = rightObject.Get()) {
-                Hit(Side::Right, *note);
-            } else {
-                Miss();
-            }
-        }
+    const bool left = FreshPress(input->LeftButton, judgedLeftPress);
+    const bool right = FreshPress(input->RightButton, judgedRightPress);
+    // Left first: with both pressed in one frame the left press is judged and the right one
+    // meets the lock that press has just switched on.
+    if (left) {
+        Judge(Side::Left);
+    }
+    if (right) {
+        Judge(Side::Right);
     }
     if (isPenaltyTime) {
         penaltyTimer += GetTime().deltaTime;
-        if (penaltyTimer >= penaltyTime) {
+        // The routine scheduler's slack: a lock of 0.3 s is 18 frames at 60 fps, not 19 when the
+        // float sum of the frames falls short by a rounding.
+        if (penaltyTimer + 1e-5f >= penaltyTime) {
             isPenaltyTime = false;
         }
+    }
+}
+
+void NoteChecker::Judge(Side side) {
+    if (isPenaltyTime) {
+        TooEarly(side);
+        return;
+    }
+    if (NoteObject* note = (side == Side::Left ? leftObject : rightObject).Get()) {
+        Hit(side, *note);
+    } else {
+        Miss();
+    }
+}
+
+void NoteChecker::TooEarly(Side side) {
+    ++lockedPresses;
+    if (wr::SceneObject* at = side == Side::Left ? leftTextPos : rightTextPos) {
+        PoolManager::Instance()->SpawnObject("TooEarlyTextObject", *at, kTextSeconds);
     }
 }
 

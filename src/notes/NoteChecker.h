@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/InputManager.h"
 #include "notes/NoteObject.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -23,11 +24,16 @@ class SceneObject;
 // switching it off also ends a finish that is still waiting.
 class NoteChecker : public wr::Component {
 public:
-    // After a judged press the buttons do nothing for this long (scaled seconds).
-    static constexpr float penaltyTime = 0.5f;
+    // After a judged press the buttons do nothing for this long (scaled seconds), unless the
+    // config table's NoteLockSeconds says otherwise. It guards against mashing and stays well
+    // below the notes' spacing (0.5 s), so a press in time for the next note is never lost.
+    static constexpr float kDefaultPenaltyTime = 0.3f;
+    static constexpr const char* kPenaltyTimeKey = "NoteLockSeconds";
     // Viewport height of the first note, and the spacing of the notes above it.
     static constexpr float kFirstNoteViewportY = 1.0f;
     static constexpr float kNoteSpacingViewport = 0.2f;
+    // The same spacing in time: 0.2 of the 10-unit view at the notes' 4 units/s.
+    static constexpr float kNoteSpacingSeconds = 0.5f;
     // How long the hit effect and the hit and miss texts show (scaled seconds).
     static constexpr float kEffectSeconds = 1.0f;
     static constexpr float kTextSeconds = 0.3f;
@@ -41,6 +47,9 @@ public:
     wr::SceneObject* rightTarget = nullptr;
     wr::SceneObject* greatPos = nullptr;
     wr::SceneObject* missPos = nullptr;
+    // Scene-set: where a press the lock ignores says so, one place above each column.
+    wr::SceneObject* leftTextPos = nullptr;
+    wr::SceneObject* rightTextPos = nullptr;
 
     void Initialize();
     void SetNoteGameMode(int32_t noteCount);
@@ -55,6 +64,9 @@ public:
     bool IsInitialized() const { return isInitialized; }
     bool NoteModeStart() const { return noteModeStart; }
     bool IsPenaltyTime() const { return isPenaltyTime; }
+    float PenaltyTime() const { return penaltyTime; }
+    // Presses the lock ignored in this note mode (each shows "Too early" at its column).
+    int LockedPresses() const { return lockedPresses; }
     bool Finishing() const { return IsRoutineRunning(finishRoutine); }
     const std::vector<NoteObject*>& CurrentActivatedNotes() const { return currentActivatedNotes; }
     int NoteCount() const { return static_cast<int>(currentActivatedNotes.size()); }
@@ -70,8 +82,14 @@ protected:
 private:
     enum class Side { Left, Right };
 
+    // True once for every press of the button: a press held over into later frames is the
+    // same press.
+    static bool FreshPress(const InputManager::InputButton& button, std::uint32_t& judged);
+    void Judge(Side side);
     void Hit(Side side, NoteObject& note);
     void Miss();
+    void TooEarly(Side side);
+    void ReadPenaltyTime();
     wr::Routine FinishNoteModeRoutine();
 
     bool isInitialized = false;
@@ -80,7 +98,11 @@ private:
     wr::Vec2 leftPos;
     bool noteModeStart = false;
     float penaltyTimer = 0.0f;
+    float penaltyTime = kDefaultPenaltyTime;
     bool isPenaltyTime = false;
+    int lockedPresses = 0;
+    std::uint32_t judgedLeftPress = 0;
+    std::uint32_t judgedRightPress = 0;
     wr::Ref<NoteObject> rightObject;
     wr::Ref<NoteObject> leftObject;
     wr::RoutineHandle finishRoutine;

@@ -153,6 +153,10 @@ void SceneBuilder::BuildNoteMode() {
         &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     checker.missPos =
         &Marker("MissPos", SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
+    checker.leftTextPos = &Marker("LeftTextPos", -SceneLayout::kNoteColumnX * 0.5f,
+                                  SceneLayout::kNoteLockTextY, nullptr);
+    checker.rightTextPos = &Marker("RightTextPos", SceneLayout::kNoteColumnX * 0.5f,
+                                   SceneLayout::kNoteLockTextY, nullptr);
     o.SetActive(false);  // only note mode shows it
     noteChecker_ = &o;
 }
@@ -251,11 +255,11 @@ wr::ObjectTemplate::Build NoteTemplate(const char* tag, const char* sprite) {
     };
 }
 
-wr::ObjectTemplate::Build EffectTemplate(const char* sprite, float size) {
-    return [sprite, size](wr::SceneObject& o) {
+wr::ObjectTemplate::Build EffectTemplate(const char* sprite, float size, float aspect = 2.0f) {
+    return [sprite, size, aspect](wr::SceneObject& o) {
         auto& renderer = o.AddComponent<wr::SpriteRenderer>();
         renderer.sprite = sprite;
-        renderer.size = {size, size * 0.5f};
+        renderer.size = {size, size / aspect};
         renderer.sortingOrder = 30;
     };
 }
@@ -274,6 +278,7 @@ void SceneBuilder::BuildPools(PoolManager& pools) {
         {"NoteEffect", {"NoteEffect", EffectTemplate("hit_effect", 1.6f)}, 8},
         {"GreatTextObject", {"GreatText", EffectTemplate("text_great", 2.0f)}, 4},
         {"MissTextObject", {"MissText", EffectTemplate("text_miss", 2.0f)}, 4},
+        {"TooEarlyTextObject", {"TooEarlyText", EffectTemplate("text_too_early", 2.4f, 4.0f)}, 8},
     };
 }
 

@@ -23,4 +23,6 @@ struct SceneLayout {
     static constexpr float kJudgeZoneY = -1.6f;
     static constexpr float kJudgeZoneHeight = 1.0f;
     static constexpr float kNoteTextY = 0.8f;
+    // A press the lock ignores says so below the hit and miss texts, on its own side.
+    static constexpr float kNoteLockTextY = -0.2f;
 };

@@ -219,23 +219,38 @@ TEST(NoteMode, APressWithOnlyTheOtherSidesNoteInTheZoneIsAMiss) {
     EXPECT_EQ(NoteField::ActiveIn("MissTextObject"), 0) << "the miss text shows 0.3 s";
 }
 
-TEST(NoteMode, PressesInsideTheHalfSecondLockAreIgnoredAndBothButtonsJudgeOnlyTheLeft) {
+TEST(NoteMode, PressesInsideTheLockSayTooEarlyAtTheirColumnAndBothButtonsJudgeOnlyTheLeft) {
     NoteField s;
     s.Enter(8);
+    ASSERT_FLOAT_EQ(s.checker.PenaltyTime(), 0.3f) << "the config table's lock";
     // Nothing reaches the zone for more than a second: every press now is a miss.
     s.Press(wr::KeyCode::RightArrow);
     const unsigned long judged = s.effects.Starts();
     EXPECT_EQ(NoteField::ActiveIn("MissTextObject"), 1);
-    for (int frame = 1; frame < 29; frame += 2) {
+    // Presses on frames 1, 3, ..., 15, in turn left and right: all inside 0.3 s.
+    for (int frame = 1; frame < 17; frame += 2) {
         s.Press(frame % 4 == 1 ? wr::KeyCode::LeftArrow : wr::KeyCode::RightArrow);
         s.f.Step();
     }
-    EXPECT_EQ(s.effects.Starts(), judged) << "no press within 0.5 s is judged";
-    s.f.Step(2);  // 0.5 s after the judged press
+    EXPECT_EQ(s.effects.Starts(), judged) << "no press within 0.3 s is judged";
+    EXPECT_EQ(s.checker.LockedPresses(), 8);
+    int leftTexts = 0;
+    int rightTexts = 0;
+    for (const wr::Handle id : PoolManager::Instance()->FindPool("TooEarlyTextObject")->listPool) {
+        const wr::SceneObject* o = s.f.engine().GetScene().FindById(id);
+        if (o != nullptr && o->ActiveInHierarchy()) {
+            (o->Position().x < 0.0f ? leftTexts : rightTexts) += 1;
+        }
+    }
+    EXPECT_EQ(leftTexts, 4) << "each ignored press says so above its own column";
+    EXPECT_EQ(rightTexts, 4);
+    s.f.Step();  // frame 18: 0.3 s after the judged press
     s.Press(wr::KeyCode::RightArrow);
     EXPECT_EQ(s.effects.Starts(), judged + 1);
+    EXPECT_EQ(s.checker.LockedPresses(), 8);
 
-    // Both at once with a right note in the zone: the left press is judged, a miss.
+    // Both at once with a right note in the zone: the left press is judged, a miss, and the
+    // right one meets the lock it switched on.
     NoteObject* right = nullptr;
     ASSERT_TRUE(s.StepUntil([&] {
         right = s.checker.RightObject();
@@ -246,6 +261,7 @@ TEST(NoteMode, PressesInsideTheHalfSecondLockAreIgnoredAndBothButtonsJudgeOnlyTh
     EXPECT_EQ(s.f.game().Jelly(), jelly);
     EXPECT_EQ(s.effects.Clip(), "Pop sounds 16");
     EXPECT_TRUE(right->Owner().ActiveInHierarchy());
+    EXPECT_EQ(s.checker.LockedPresses(), 9);
 }
 
 TEST(NoteMode, HittingEveryNoteEndsNoteModeOneSecondAfterTheFinalWithTheNextStage) {

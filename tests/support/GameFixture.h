@@ -1,23 +1,47 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "game/GameManager.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/storage/MemoryResourceStore.h"
 #include "scene/SceneBuilder.h"
 #include "ui/UIManager.h"
 
 namespace wr {
 
-// The real main scene on the headless backend, with the shipped assets and a preference store
-// the test chooses (in memory unless given).
+// The shipped resources with some files replaced (path without extension -> text).
+class OverlaidResources : public ResourceStore {
+public:
+    OverlaidResources(const std::filesystem::path& folder,
+                      const std::map<std::string, std::string>& replaced)
+        : folder_(folder) {
+        for (const auto& [path, text] : replaced) {
+            replaced_.Set(path, text);
+        }
+    }
+    std::optional<std::string> LoadText(std::string_view path) const override {
+        auto text = replaced_.LoadText(path);
+        return text.has_value() ? text : folder_.LoadText(path);
+    }
+
+private:
+    FolderResourceStore folder_;
+    MemoryResourceStore replaced_;
+};
+
+// The real main scene on the headless backend, with the shipped assets (some files replaced
+// when the test says so) and a preference store the test chooses (in memory unless given).
 class GameFixture {
 public:
     explicit GameFixture(PreferenceStore* prefs = nullptr, SceneBuilder::Options options = {},
-                         WebClient* web = nullptr)
-        : resources_(std::filesystem::path(WR_ASSETS_DIR) / "Resources") {
+                         WebClient* web = nullptr,
+                         const std::map<std::string, std::string>& replacedResources = {})
+        : resources_(std::filesystem::path(WR_ASSETS_DIR) / "Resources", replacedResources) {
         if (prefs == nullptr) {
             ownPrefs_ = std::make_unique<MemoryPreferenceStore>();
             prefs = ownPrefs_.get();
@@ -63,7 +87,7 @@ public:
     }
 
 private:
-    FolderResourceStore resources_;
+    OverlaidResources resources_;
     std::unique_ptr<MemoryPreferenceStore> ownPrefs_;
     PreferenceStore* prefs_ = nullptr;
     std::unique_ptr<HeadlessEngine> headless_;

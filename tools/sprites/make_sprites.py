@@ -393,6 +393,16 @@ LETTERS = {
     "K": (0.78, [[(0.1, 0.0), (0.1, 1.0)], [(0.7, 0.0), (0.12, 0.6)], [(0.32, 0.42), (0.72, 1.0)]]),
     "N": (0.82, [[(0.1, 1.0), (0.1, 0.0), (0.72, 1.0), (0.72, 0.0)]]),
     "S": (0.74, [arc(0.37, 0.26, 0.3, 0.26, -20, -270, 16) + arc(0.37, 0.75, 0.32, 0.25, -90, 160, 16)]),
+    "P": (0.74, [[(0.12, 1.0), (0.12, 0.0), (0.4, 0.0)] + arc(0.4, 0.27, 0.28, 0.27, -90, 90, 12)
+                 + [(0.12, 0.54)]]),
+    "F": (0.68, [[(0.64, 0.0), (0.1, 0.0), (0.1, 1.0)], [(0.1, 0.5), (0.52, 0.5)]]),
+    "C": (0.8, [arc(0.46, 0.5, 0.38, 0.5, -45, -315, 24)]),
+    "O": (0.9, [arc(0.45, 0.5, 0.38, 0.5, 0, 360, 28)]),
+    "D": (0.82, [[(0.12, 0.0), (0.12, 1.0), (0.36, 1.0)] + arc(0.36, 0.5, 0.38, 0.5, 90, -90, 16)
+                 + [(0.12, 0.0)]]),
+    "L": (0.66, [[(0.1, 0.0), (0.1, 1.0), (0.62, 1.0)]]),
+    "Y": (0.8, [[(0.04, 0.0), (0.4, 0.5), (0.76, 0.0)], [(0.4, 0.5), (0.4, 1.0)]]),
+    " ": (0.3, []),
 }
 
 
@@ -415,18 +425,21 @@ def word_width(text, height, spacing=0.12):
     return sum((LETTERS[c][0] + spacing) * height for c in text) - spacing * height
 
 
-def word_sprite(text, fill, shade, tilt, deco):
+def word_sprite(text, fill, shade, tilt, deco, width=256):
     h = 50
     weight = 13
     w = word_width(text, h)
-    body = deco + word(text, 128 - w / 2, 64 - h / 2, h, fill, shade, weight)
-    return svg(256, 128, group(body, f"rotate({tilt} 128 64)"))
+    body = deco + word(text, width / 2 - w / 2, 64 - h / 2, h, fill, shade, weight)
+    return svg(width, 128, group(body, f"rotate({tilt} {width // 2} 64)"))
 
 
 great_deco = "".join(poly(star(x, y, 11, 4.5, 4, 0), WHITE, INK, 3)
                      for x, y in ((18, 28), (238, 100), (232, 22)))
 sprites["text_great"] = word_sprite("GREAT", GOLD, "#ff8a00", -6, great_deco)
 sprites["text_miss"] = word_sprite("MISS", "#ff8a8a", "#c43b4e", 4, "")
+# A press inside the lock after the last one: cool grey-blue, flat, so it reads as a note, not a
+# fault.
+sprites["text_too_early"] = word_sprite("TOO EARLY", "#cfe3ff", "#6f86b3", 0, "", 512)
 sprites["hit_effect"] = hit_effect()
 
 
