@@ -15,11 +15,27 @@ using Mode = GameManager::InGameMode;
 
 namespace {
 
-// SDL's dummy audio driver: a mixer that runs without a sound card.
+// SDL's dummy audio driver: a mixer that runs without a sound card. SDL starts afresh for every
+// test, so what a test does first happens in SDL's first milliseconds, as at the game's start.
 class SdlAudioPath : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        SDL_Quit();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+
+    // Channels the player hears: playing and not held.
+    static int AudibleChannels() {
+        int audible = 0;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) {
+                ++audible;
+            }
+        }
+        return audible;
+    }
+    static bool MusicAudible() { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
 
     static AudioCommand Command(AudioCommand::Type type, std::uint32_t source,
                                 std::string_view clip = {}) {
@@ -57,21 +73,60 @@ TEST_F(SdlAudioPath, MusicLoopsEffectsCutEachOtherAndPauseHoldsEverything) {
     pause.flag = true;
     queue.Push(pause);
     audio.Play(queue);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
-    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_TRUE(audio.Held());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_FALSE(MusicAudible());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(AudibleChannels(), 0);
     queue.Clear();
     queue.Push(Command(AudioCommand::Type::OneShot, 2, "Cat meow 1"));
     audio.Play(queue);
-    EXPECT_EQ(Mix_Paused(-1), 1) << "an effect started while held waits too";
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(AudibleChannels(), 0) << "an effect started while held waits too";
 
     queue.Clear();
     pause.flag = false;
     queue.Push(pause);
+    audio.Play(queue);
+    EXPECT_FALSE(audio.Held());
+    EXPECT_TRUE(MusicAudible());
+    EXPECT_EQ(AudibleChannels(), 1) << "the waiting effect goes on";
+    queue.Clear();
     queue.Push(Command(AudioCommand::Type::Stop, 1));
     audio.Play(queue);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
-    EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped";
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning) + log.Count(wr::LogLevel::Error), 0);
+}
+
+// The game holds its sound before anything plays when it starts in the background.
+TEST_F(SdlAudioPath, AHoldBeforeAnySoundHoldsTheMusicAndEffectsStartedAfterIt) {
+    wr::CapturingLogSink log;
+    wr::SdlAudio audio({WR_SOUNDS_DIR});
+    ASSERT_TRUE(audio.Open());
+    wr::AudioCommandQueue queue;
+    AudioCommand pause = Command(AudioCommand::Type::PauseAll, 0);
+    pause.flag = true;
+    queue.Push(pause);
+    queue.Push(Command(AudioCommand::Type::OneShot, 2, "Pop sounds 14"));
+    AudioCommand music = Command(AudioCommand::Type::Play, 1, "Casual - Level 1");
+    music.loop = true;
+    queue.Push(music);
+    queue.Push(Command(AudioCommand::Type::OneShot, 3, "Cat meow 1"));
+    audio.Play(queue);
+    EXPECT_TRUE(audio.Held());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_FALSE(MusicAudible());
+    EXPECT_EQ(AudibleChannels(), 0);
+    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME) << "silent only while the hold is set up";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+
+    queue.Clear();
+    pause.flag = false;
+    queue.Push(pause);
+    audio.Play(queue);
+    EXPECT_TRUE(MusicAudible());
+    EXPECT_EQ(AudibleChannels(), 2);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning) + log.Count(wr::LogLevel::Error), 0);
 }
 
@@ -113,4 +168,25 @@ TEST_F(SdlAudioPath, TheGameQueueIsTakenWithoutAnErrorAndFocusLossHoldsTheMusic)
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_EQ(log.Count(wr::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "has no file"), 0) << "every clip has a sound";
+}
+
+// A window that starts without focus: everything the game starts plays only once it has focus.
+TEST_F(SdlAudioPath, AGameStartedInTheBackgroundStaysSilentUntilItHasFocus) {
+    wr::CapturingLogSink log;
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    wr::SdlBackend::Options options = SdlGameFixture::Offscreen();
+    options.audio = true;
+    options.soundFolders = {WR_SOUNDS_DIR};
+    SdlGameFixture f(options, &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    f.Step(60);
+    EXPECT_GT(Mix_PlayingMusic() + Mix_Playing(-1), 0) << "the menu has started its sound";
+    EXPECT_FALSE(MusicAudible());
+    EXPECT_EQ(AudibleChannels(), 0);
+    f.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    f.Step();
+    EXPECT_TRUE(MusicAudible() || AudibleChannels() > 0);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error), 0);
 }

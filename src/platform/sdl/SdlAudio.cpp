@@ -128,12 +128,37 @@ void SdlAudio::ApplyVolume(std::uint32_t id, const SourceState& state) {
     }
 }
 
-void SdlAudio::Start(int channel, Mix_Chunk* chunk) {
-    Mix_HaltChannel(channel);
-    Mix_PlayChannel(channel, chunk, 0);
-    if (paused_) {
-        Mix_Pause(channel);  // started in the background: it waits for the game like the rest
+void SdlAudio::HoldChannels(int channel) {
+    // SDL_mixer stores a channel's hold as the tick count it began at, so a hold begun while
+    // the count reads 0 (SDL's first millisecond, or the 32-bit count wrapping) is no hold at
+    // all and the channel plays on. Wait out that millisecond instead.
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
     }
+    Mix_Pause(channel);
+}
+
+// The volume goes on before the sound starts and a held sound starts silent, because the mixer
+// may run between the start and the next call.
+void SdlAudio::Start(int channel, Mix_Chunk* chunk, int volume) {
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, held_ ? 0 : volume);
+    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
+        Log::Error(std::string("A sound could not start: ") + Mix_GetError());
+    } else if (held_) {
+        HoldChannels(channel);  // started in the background: it waits for the game like the rest
+    }
+    Mix_Volume(channel, volume);
+}
+
+void SdlAudio::StartMusic(Mix_Music* music, int volume) {
+    Mix_VolumeMusic(held_ ? 0 : volume);
+    if (Mix_PlayMusic(music, -1) != 0) {
+        Log::Error(std::string("The music could not start: ") + Mix_GetError());
+    } else if (held_) {
+        Mix_PauseMusic();
+    }
+    Mix_VolumeMusic(volume);
 }
 
 void SdlAudio::Execute(const AudioCommand& command) {
@@ -144,15 +169,10 @@ void SdlAudio::Execute(const AudioCommand& command) {
                 musicSource_ = command.source;
                 hasMusicSource_ = true;
                 if (Mix_Music* music = Music(command.clip)) {
-                    Mix_PlayMusic(music, -1);
-                    ApplyVolume(command.source, state);
-                    if (paused_) {
-                        Mix_PauseMusic();
-                    }
+                    StartMusic(music, MixVolume(state.volume, state.muted));
                 }
             } else if (Mix_Chunk* chunk = Chunk(command.clip)) {
-                Start(state.channel, chunk);
-                ApplyVolume(command.source, state);
+                Start(state.channel, chunk, MixVolume(state.volume, state.muted));
             }
             break;
         case AudioCommand::Type::Stop:
@@ -164,8 +184,8 @@ void SdlAudio::Execute(const AudioCommand& command) {
             break;
         case AudioCommand::Type::OneShot:
             if (Mix_Chunk* chunk = Chunk(command.clip)) {
-                Start(state.channel, chunk);
-                Mix_Volume(state.channel, MixVolume(state.volume * command.volume, state.muted));
+                Start(state.channel, chunk,
+                      MixVolume(state.volume * command.volume, state.muted));
             }
             break;
         case AudioCommand::Type::Volume:
@@ -192,12 +212,12 @@ void SdlAudio::Play(const AudioCommandQueue& commands) {
 }
 
 void SdlAudio::SetPaused(bool paused) {
-    paused_ = paused;
+    held_ = paused;
     if (!open_) {
         return;
     }
     if (paused) {
-        Mix_Pause(-1);
+        HoldChannels(-1);
         Mix_PauseMusic();
     } else {
         Mix_Resume(-1);

@@ -28,8 +28,10 @@ public:
     bool Open() const { return open_; }
     // Carries out the frame's commands in order.
     void Play(const AudioCommandQueue& commands);
-    // Holds every sound at once (focus lost) or lets it go on.
+    // Holds every sound at once (focus lost) or lets it go on. The hold is this class's own
+    // state: every channel and the music started while it lasts begin held.
     void SetPaused(bool paused);
+    bool Held() const { return held_; }
 
 private:
     struct SourceState {
@@ -41,13 +43,15 @@ private:
     std::filesystem::path FindClip(std::string_view clip) const;
     Mix_Chunk* Chunk(std::string_view clip);
     Mix_Music* Music(std::string_view clip);
-    void Start(int channel, Mix_Chunk* chunk);
+    void Start(int channel, Mix_Chunk* chunk, int volume);
+    void StartMusic(Mix_Music* music, int volume);
+    static void HoldChannels(int channel);
     void ApplyVolume(std::uint32_t id, const SourceState& state);
     void Execute(const AudioCommand& command);
 
     std::vector<std::filesystem::path> folders_;
     bool open_ = false;
-    bool paused_ = false;
+    bool held_ = false;
     std::unordered_map<std::uint32_t, SourceState> sources_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> music_;
