@@ -9,6 +9,7 @@
 #include "platform/core/CapturingLogSink.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "support/RunBinary.h"
+#include "support/ScratchFolder.h"
 
 namespace wr {
 namespace {
@@ -18,17 +19,10 @@ namespace fs = std::filesystem;
 // A fresh folder per test, gone afterwards.
 class AutoplayRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("wr-autoplay-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const char* name) const { return "'" + (dir_ / name).string() + "'"; }
 
-    fs::path dir_;
+    ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.Path();
 };
 
 // The summary line of a run's output, and its members as text.

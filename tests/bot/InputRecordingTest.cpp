@@ -8,6 +8,7 @@
 #include "platform/input/ControllerInput.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/KeyCode.h"
+#include "support/ScratchFolder.h"
 
 namespace wr {
 namespace {
@@ -149,8 +150,8 @@ TEST(InputRecording, MangledRecordingsAreReadOrRefusedNeverMisread) {
 }
 
 TEST(InputRecording, LoadNamesTheFileAndRefusesWhatIsNotText) {
-    const auto dir = std::filesystem::temp_directory_path() / "wr-recording-load";
-    std::filesystem::create_directories(dir);
+    const ScratchFolder scratch;
+    const std::filesystem::path& dir = scratch.Path();
     std::string error;
     EXPECT_FALSE(InputRecording::Load(dir / "missing.txt", error).has_value());
     EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
@@ -171,7 +172,6 @@ TEST(InputRecording, LoadNamesTheFileAndRefusesWhatIsNotText) {
     const auto loaded = InputRecording::Load(good, error);
     ASSERT_TRUE(loaded.has_value()) << error;
     EXPECT_EQ(loaded->events, Sample().events);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/Config.h"
 #include "platform/core/CapturingLogSink.h"
 #include "platform/storage/MemoryResourceStore.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -94,9 +95,8 @@ TEST_F(ConfigFile, DamagedOrMissingFileKeepsTheDefaultsWithOneLine) {
 }
 
 TEST_F(ConfigFile, WriteThenReadGivesTheSameSettings) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("wr-config-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const wr::ScratchFolder scratch;
+    const std::filesystem::path& dir = scratch.Path();
     const std::filesystem::path file = dir / "Config.xml";
     {
         std::ofstream old(file);
@@ -126,12 +126,12 @@ TEST_F(ConfigFile, WriteThenReadGivesTheSameSettings) {
     EXPECT_EQ(Config::MarketURL(), "https://shop.example/a?b=1&c=\"2\"");
     EXPECT_FALSE(Config::IsOnlineTableMode());
     EXPECT_FALSE(std::filesystem::exists(dir / "Config.xml.tmp"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConfigFile, WriteIntoAMissingFolderFailsWithALine) {
+    const wr::ScratchFolder scratch;
     wr::CapturingLogSink log;
-    EXPECT_FALSE(Config::WriteXml("/nonexistent-folder-wr/Config.xml"));
+    EXPECT_FALSE(Config::WriteXml(scratch / "missing" / "Config.xml"));
     EXPECT_EQ(log.Count(wr::LogLevel::Error), 1);
 }
 

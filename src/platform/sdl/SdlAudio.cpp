@@ -184,8 +184,7 @@ void SdlAudio::Execute(const AudioCommand& command) {
             break;
         case AudioCommand::Type::OneShot:
             if (Mix_Chunk* chunk = Chunk(command.clip)) {
-                Start(state.channel, chunk,
-                      MixVolume(state.volume * command.volume, state.muted));
+                Start(state.channel, chunk, MixVolume(state.volume * command.volume, state.muted));
             }
             break;
         case AudioCommand::Type::Volume:
