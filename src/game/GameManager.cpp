@@ -74,8 +74,9 @@ void GameManager::OnUpdate() {
             break;
         case InGameMode::PAUSE:
             // Only a finger on the screen starts the next stage; keys, clicks and presses on the UI
-            // (the pause button) do not.
-            if (GetEngine().Input().UnclaimedTouchCount() > 0) {
+            // (the pause button) do not. A tap that is over before the frame counts too.
+            if (GetEngine().Input().UnclaimedTouchCount() > 0 ||
+                GetEngine().Input().UnclaimedTouchPressed()) {
                 UI().SetReadyPanel(false, 0);
                 inGameMode = InGameMode::START_TRIGGER;
             }

@@ -35,8 +35,9 @@ void TouchButton::OnPointerUp(const wr::PointerEventData& event) {
     if (event.pointerId != pointerID) {
         return;
     }
+    // A live down edge runs out on its own clock: a tap that is over before the next read
+    // still shows its press.
     pointDownStayed = false;
-    pointDown = false;
     pointUp = true;
     pointUpElapsTime = 0.0f;
 }

@@ -8,7 +8,8 @@
 #include "platform/ui/PointerTarget.h"
 
 // An on-screen tap area. Its down and up edges stay live for a fixed 0.02 s of real time, so
-// they survive a frame and expire at the same pace whatever the time scale.
+// they survive a frame and expire at the same pace whatever the time scale. The up does not cut
+// the down edge short, so a tap within one frame reads as a down and an up together.
 class TouchButton : public wr::Component, public ICustomTouchInput, public wr::PointerTarget {
 public:
     TouchInput::TouchButtonCode buttonCode = TouchInput::TouchButtonCode::NONE;  // scene-set

@@ -9,6 +9,7 @@
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderList.h"
 #include "support/GameFixture.h"
+#include "ui/UiDriver.h"
 
 using wr::GameFixture;
 
@@ -219,4 +220,69 @@ TEST(RewardedAds, AGameIdThatIsNotSevenDigitsLeavesTheServiceOffWithALine) {
     EXPECT_FALSE(s.service.Initialized());
     EXPECT_FALSE(s.f.ui().AdRetryShown());
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "game id"), 1);
+}
+
+TEST(RewardedAds, TheVideoTakesEveryPointerAndNothingUnderItReacts) {
+    GameOver s;
+    const wr::Rect quit = wrtest::UiDriver(s.f.headless()).RectOf("GameOverPanel/Box/QuitButton");
+    ASSERT_GT(quit.width, 0.0f);
+    ASSERT_TRUE(s.f.ui().GameOverPanelOn());
+    s.f.ui().RestartGame_Ads();
+    s.f.Step();
+    ASSERT_TRUE(s.service.Showing());
+
+    // Where "Main Menu" sits under the video: a quick tap, a long press, and the mouse.
+    const wr::Vec2 at = quit.Center();
+    ASSERT_FALSE(s.service.CloseButtonRect().Contains(at));
+    s.f.backend().TouchDown(1, at);
+    s.f.backend().TouchUp(1, at);
+    s.f.Step();
+    s.f.backend().TouchDown(2, at);
+    s.f.Step(3);
+    EXPECT_EQ(s.f.engine().Input().UnclaimedTouchCount(), 0) << "the finger is the video's";
+    s.f.backend().TouchUp(2, at);
+    s.f.backend().MouseDown(at);
+    s.f.Step();
+    s.f.backend().MouseUp(at);
+    s.f.Step();
+    EXPECT_TRUE(s.service.Showing());
+    EXPECT_TRUE(s.f.game().isGameOver) << "the run was not ended under the video";
+    EXPECT_TRUE(s.f.ui().GameOverPanelOn());
+
+    // Watched to the end, the revive happens; then the panel's buttons answer again.
+    s.Play(5.0f);
+    EXPECT_FALSE(s.service.Showing());
+    EXPECT_FALSE(s.f.game().isGameOver) << "the revive was not lost";
+    s.f.game().SetGameOver();
+    s.f.Step();
+    s.f.backend().TouchDown(3, at);
+    s.f.backend().TouchUp(3, at);
+    s.f.Step(2);
+    EXPECT_FALSE(s.f.ui().GameOverPanelOn()) << "with the video gone the tap reaches Main Menu";
+}
+
+TEST(RewardedAds, TheCloseButtonSitsInsideTheSafeArea) {
+    GameOver s;
+    s.f.backend().SetScreenSize(844, 390);
+    s.f.backend().SetSafeArea({47.0f, 21.0f, 750.0f, 369.0f});
+    s.f.Step();
+    s.f.ui().RestartGame_Ads();
+    s.f.Step();
+    const wr::Rect close = s.service.CloseButtonRect();
+    const wr::Rect safe = s.f.engine().GetScreen().safeArea;
+    EXPECT_GE(close.x, safe.x);
+    EXPECT_LE(close.XMax(), safe.XMax()) << "not under the notch at the right";
+    EXPECT_GE(close.y, safe.y);
+    EXPECT_LE(close.YMax(), safe.YMax());
+    EXPECT_GT(close.x, safe.x + safe.width * 0.75f) << "still at the top right";
+    EXPECT_GT(close.y, safe.y + safe.height * 0.6f);
+    // Drawn where it is pressed (the drawing's origin is at the top).
+    const wr::RenderList list = s.Drawn();
+    ASSERT_EQ(list.Size(), 3u);
+    const wr::RenderItem& drawn = list.Items()[2];
+    EXPECT_EQ(drawn.box.x, close.x);
+    EXPECT_EQ(drawn.box.y, 390.0f - close.YMax());
+    s.TapClose();
+    s.f.Step();
+    EXPECT_FALSE(s.service.Showing()) << "the button inside the safe area closes the video";
 }

@@ -152,12 +152,16 @@ TEST(TouchButton, EdgesLastTwoHundredthsOfRealTime) {
     c.h.Step();
     EXPECT_FALSE(TouchInput::GetButtonUp(Code::LEFT_BTN));
 
-    // A tap within one frame shows only its up edge.
+    // A tap within one frame shows its down edge with its up, for as long as any down edge.
     finger.TouchDown(2, at);
     finger.TouchUp(2, at);
     c.h.Step();
-    EXPECT_FALSE(TouchInput::GetButtonDown(Code::LEFT_BTN));
+    EXPECT_TRUE(TouchInput::GetButtonDown(Code::LEFT_BTN)) << "a quick tap is a press";
     EXPECT_TRUE(TouchInput::GetButtonUp(Code::LEFT_BTN));
+    EXPECT_FALSE(TouchInput::GetButton(Code::LEFT_BTN));
+    c.h.Step();
+    EXPECT_FALSE(TouchInput::GetButtonDown(Code::LEFT_BTN));
+    EXPECT_FALSE(TouchInput::GetButtonUp(Code::LEFT_BTN));
 }
 
 TEST(TouchButton, ASecondFingerIsIgnoredWhileTheDownEdgeLivesAndTakesOverAfter) {

@@ -94,7 +94,7 @@ TEST(SafeArea, TheRectangleFollowsTheSafeAreaOnlyWhenItChanges) {
     EXPECT_NEAR(rect.anchorMax.y, 1.0f, 1e-6f);
 }
 
-TEST(NoteModeButtonSizeFitter, BothTapAreasBecomeHalfTheScreenWideOnce) {
+TEST(NoteModeButtonSizeFitter, BothTapAreasAreHalfTheScreenWideAndFollowEveryScreenChange) {
     wr::HeadlessEngine h;
     SetScreen(h, 1080, 720);
     h.scene().BeginBuild();
@@ -116,9 +116,24 @@ TEST(NoteModeButtonSizeFitter, BothTapAreasBecomeHalfTheScreenWideOnce) {
     EXPECT_EQ(right.sizeDelta, (wr::Vec2{540.0f, 0.0f}));
     EXPECT_EQ(left.ScreenRect(), (wr::Rect{0.0f, 0.0f, 540.0f, 720.0f}));
     EXPECT_EQ(right.ScreenRect(), (wr::Rect{540.0f, 0.0f, 540.0f, 720.0f}));
+    h.Step();
+    left.sizeDelta = {300.0f, 0.0f};
+    h.Step();
+    EXPECT_EQ(left.sizeDelta, (wr::Vec2{300.0f, 0.0f})) << "an unchanged screen measures nothing";
+
+    // Every change of the screen measures again: a resize, a rotation, a new safe area.
     SetScreen(h, 2000, 720);
     h.Step();
-    EXPECT_EQ(left.sizeDelta, (wr::Vec2{540.0f, 0.0f})) << "fitted once, on creation";
+    EXPECT_EQ(left.ScreenRect(), (wr::Rect{0.0f, 0.0f, 1000.0f, 720.0f}));
+    EXPECT_EQ(right.ScreenRect(), (wr::Rect{1000.0f, 0.0f, 1000.0f, 720.0f}));
+    SetScreen(h, 720, 2000);
+    h.Step();
+    EXPECT_EQ(left.ScreenRect(), (wr::Rect{0.0f, 0.0f, 360.0f, 2000.0f}));
+    EXPECT_EQ(right.ScreenRect(), (wr::Rect{360.0f, 0.0f, 360.0f, 2000.0f}));
+    left.sizeDelta = {300.0f, 0.0f};
+    h.engine().GetScreen().safeArea = {0.0f, 40.0f, 720.0f, 1900.0f};
+    h.Step();
+    EXPECT_EQ(left.sizeDelta, (wr::Vec2{360.0f, 0.0f}));
 }
 
 TEST(PauseButtonImage, ShowsThePauseSymbolWhileRunningAndPlayWhilePaused) {

@@ -62,6 +62,8 @@ void BuiltInAdService::Show(std::string_view placementId) {
         return;
     }
     showing = true;
+    closePressed = false;
+    TakePointers(true);
     secondsLeft = videoSeconds;
     UpdateCountdownText();
     for (AdListener* listener : listeners) {
@@ -71,10 +73,47 @@ void BuiltInAdService::Show(std::string_view placementId) {
 
 Rect BuiltInAdService::CloseButtonRect() const {
     const Screen& screen = GetEngine().GetScreen();
+    // A safe area outside the screen (a backend's slip) would put the button out of reach.
+    Rect safe = screen.safeArea;
+    if (safe.width <= 0.0f || safe.height <= 0.0f || !screen.Bounds().Overlaps(safe)) {
+        safe = screen.Bounds();
+    }
     const float side = closeButtonSize * static_cast<float>(screen.height);
     const float margin = side * 0.25f;
-    return {static_cast<float>(screen.width) - side - margin,
-            static_cast<float>(screen.height) - side - margin, side, side};
+    return {safe.XMax() - side - margin, safe.YMax() - side - margin, side, side};
+}
+
+void BuiltInAdService::TakePointers(bool take) {
+    Engine& engine = GetEngine();
+    if (take) {
+        // Fingers already down when the video starts belong to it as well: none of them may
+        // steer or start anything under it.
+        InputState& input = engine.Input();
+        for (int i = 0; i < input.TouchCount(); ++i) {
+            input.ClaimPointer(input.GetTouch(i).fingerId);
+        }
+        if (input.MouseHeld()) {
+            input.ClaimPointer(InputState::kMousePointerId);
+        }
+        engine.SetPointerOverlay(this);
+    } else if (engine.PointerOverlay() == this) {
+        engine.SetPointerOverlay(nullptr);
+    }
+}
+
+void BuiltInAdService::HandlePointer(const PointerEvent& event) {
+    InputState& input = GetEngine().Input();
+    switch (event.kind) {
+        case PointerEvent::Kind::Down:
+            input.ClaimPointer(event.pointerId);
+            closePressed = closePressed || (showing && CloseButtonRect().Contains(event.position));
+            break;
+        case PointerEvent::Kind::Up:
+            input.ReleasePointer(event.pointerId);
+            break;
+        case PointerEvent::Kind::Drag:
+            break;
+    }
 }
 
 void BuiltInAdService::OnUpdate() {
@@ -86,12 +125,9 @@ void BuiltInAdService::OnUpdate() {
     if (!showing) {
         return;
     }
-    const Rect close = CloseButtonRect();
-    for (const PointerEvent& event : GetEngine().Input().PointerEvents()) {
-        if (event.kind == PointerEvent::Kind::Down && close.Contains(event.position)) {
-            Report(AdShowResult::Skipped);
-            return;
-        }
+    if (closePressed) {
+        Report(AdShowResult::Skipped);
+        return;
     }
     // A video plays in real time, whatever the game's time scale.
     secondsLeft -= GetTime().unscaledDeltaTime;
@@ -109,6 +145,7 @@ void BuiltInAdService::OnEnable() {
 
 void BuiltInAdService::OnDisable() {
     GetEngine().RemoveDrawable(*this);
+    TakePointers(false);
 }
 
 void BuiltInAdService::UpdateCountdownText() {
@@ -120,6 +157,8 @@ void BuiltInAdService::UpdateCountdownText() {
 
 void BuiltInAdService::Report(AdShowResult result) {
     showing = false;
+    closePressed = false;
+    TakePointers(false);
     // A listener may show the next ad from its handler; it then gets its own report.
     const std::string finished = placement;
     for (std::size_t i = 0; i < listeners.size(); ++i) {

@@ -80,6 +80,14 @@ Engine* Engine::Current() {
     return g_top != nullptr ? g_top->engine_ : nullptr;
 }
 
+void Engine::SetPointerOverlay(PointerHandler* overlay) {
+    const bool arriving = overlay != nullptr && pointerOverlay_ == nullptr;
+    pointerOverlay_ = overlay;
+    if (arriving && pointerHandler_ != nullptr) {
+        pointerHandler_->CancelPointers();
+    }
+}
+
 void Engine::SetTargetFrameRate(int framesPerSecond) {
     time_.targetFrameRate = std::max(1, framesPerSecond);
 }
@@ -103,10 +111,11 @@ void Engine::RunFrame(double deltaSeconds) {
         web_->Poll();
     }
 
-    // 2. Pointer events to the UI, before any game hook reads input.
-    if (pointerHandler_ != nullptr) {
-        for (const PointerEvent& event : input_.PointerEvents()) {
-            pointerHandler_->HandlePointer(event);
+    // 2. Pointer events to the UI, or to an overlay above it, before any game hook reads input.
+    // A handler may set the overlay; the events after that one go to it.
+    for (const PointerEvent& event : input_.PointerEvents()) {
+        if (PointerHandler* to = pointerOverlay_ != nullptr ? pointerOverlay_ : pointerHandler_) {
+            to->HandlePointer(event);
         }
     }
 

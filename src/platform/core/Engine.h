@@ -96,6 +96,10 @@ public:
     // The frame rate the host should pace to.
     void SetTargetFrameRate(int framesPerSecond);
     void SetPointerHandler(PointerHandler* handler) { pointerHandler_ = handler; }
+    // While an overlay is set, it alone hears the pointers, from the next event on; the UI
+    // drops what it held when one arrives. Null ends it.
+    void SetPointerOverlay(PointerHandler* overlay);
+    PointerHandler* PointerOverlay() const { return pointerOverlay_; }
 
     // The render pass. Drawables join when enabled and leave when disabled; cameras likewise,
     // so that the main one is found without a search through the scene.
@@ -128,6 +132,7 @@ private:
     ResourceStore* resources_;
     WebClient* web_;
     PointerHandler* pointerHandler_ = nullptr;
+    PointerHandler* pointerOverlay_ = nullptr;
     Physics2D physics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -15,6 +15,7 @@ void InputState::BeginFrame() {
     buttonsUp_.fill(0);
     anyKeyDown_ = false;
     pointerEvents_.clear();
+    pressCount_ = 0;
 }
 
 void InputState::SetKey(KeyCode key, bool down) {
@@ -84,6 +85,9 @@ void InputState::TouchDown(int fingerId, Vec2 position) {
         return;
     }
     touches_[static_cast<std::size_t>(touchCount_++)] = {fingerId, position};
+    if (pressCount_ < kMaxTouches) {
+        presses_[static_cast<std::size_t>(pressCount_++)] = {fingerId, PointerClaimed(fingerId)};
+    }
     Pointer(PointerEvent::Kind::Down, fingerId, position, {});
 }
 
@@ -146,10 +150,23 @@ int InputState::UnclaimedTouchCount() const {
 }
 
 void InputState::ClaimPointer(int pointerId) {
+    for (int i = 0; i < pressCount_; ++i) {
+        Press& press = presses_[static_cast<std::size_t>(i)];
+        press.claimed = press.claimed || press.fingerId == pointerId;
+    }
     if (PointerClaimed(pointerId) || claimedCount_ >= static_cast<int>(claimed_.size())) {
         return;
     }
     claimed_[static_cast<std::size_t>(claimedCount_++)] = pointerId;
+}
+
+bool InputState::UnclaimedTouchPressed() const {
+    for (int i = 0; i < pressCount_; ++i) {
+        if (!presses_[static_cast<std::size_t>(i)].claimed) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void InputState::ReleasePointer(int pointerId) {

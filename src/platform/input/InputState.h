@@ -14,7 +14,8 @@
 namespace wr {
 
 // What the devices said this frame. Backends feed it while polling; the game reads it. Edges
-// (down, up) last for the frame in which they happened.
+// (down, up) last for the frame in which they happened, and every press since the last frame
+// is kept even when its finger is up again before the frame: a quick tap is still a tap.
 class InputState {
 public:
     static constexpr int kMaxTouches = 10;
@@ -69,6 +70,9 @@ public:
     void ClaimPointer(int pointerId);
     void ReleasePointer(int pointerId);
     bool PointerClaimed(int pointerId) const;
+    // A finger the UI has not taken went down since the last frame, whether or not it is still
+    // on the screen: a tap shorter than a frame counts like a finger that stays.
+    bool UnclaimedTouchPressed() const;
     const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
 
     bool MouseHeld() const { return mouseHeld_; }
@@ -105,6 +109,13 @@ private:
     // Pointer ids the UI holds; the mouse is one more pointer.
     std::array<int, kMaxTouches + 1> claimed_{};
     int claimedCount_ = 0;
+    // The fingers that went down since the last frame, and whether the UI took each.
+    struct Press {
+        int fingerId = 0;
+        bool claimed = false;
+    };
+    std::array<Press, kMaxTouches> presses_{};
+    int pressCount_ = 0;
 };
 
 }  // namespace wr

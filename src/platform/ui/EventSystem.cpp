@@ -121,6 +121,20 @@ void EventSystem::HandlePointer(const PointerEvent& event) {
     }
 }
 
+void EventSystem::CancelPointers() {
+    for (Capture& capture : captures_) {
+        if (!capture.used) {
+            continue;
+        }
+        const Capture taken = capture;
+        capture = {};
+        GetEngine().Input().ReleasePointer(taken.pointerId);
+        if (Alive(taken)) {
+            taken.target->OnPointerUp(taken.data);
+        }
+    }
+}
+
 void EventSystem::Down(const PointerEvent& event) {
     if (Find(event.pointerId) != nullptr) {
         return;  // a second down of a pointer that is down already

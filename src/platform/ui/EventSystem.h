@@ -23,6 +23,8 @@ class Widget;
 class EventSystem : public Component, public PointerHandler {
 public:
     void HandlePointer(const PointerEvent& event) override;
+    // Every held pointer goes up at its target without a click and leaves the UI's claim.
+    void CancelPointers() override;
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
