@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DefaultPaths.h"
 #include "app/ScreenshotTour.h"
 #include "input/InputManager.h"
 #include "platform/core/Engine.h"
@@ -49,21 +48,6 @@ std::filesystem::path FindFont(const std::filesystem::path& assets) {
         }
     }
     return {};
-}
-
-std::filesystem::path PreferencePath(const RunOptions& options) {
-    if (!options.prefsPath.empty()) {
-        return options.prefsPath;
-    }
-    // On Linux SDL's per-user folder is $XDG_DATA_HOME/whisker-rain/ (else under
-    // ~/.local/share), the folder the headless runs and the prefs command use too.
-    char* folder = SDL_GetPrefPath("", "whisker-rain");
-    if (folder == nullptr) {
-        return DefaultPreferencePath();
-    }
-    std::filesystem::path path = std::filesystem::path(folder) / "prefs.txt";
-    SDL_free(folder);
-    return path;
 }
 
 // Seconds since the kernel started this process (its start time has the kernel's tick, 10 ms
@@ -158,9 +142,8 @@ int RunWindow(const RunOptions& options) {
         std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
         return 1;
     }
-    const std::filesystem::path prefsPath = PreferencePath(options);
-    wr::Log::Info("preference file: " + prefsPath.string());
-    wr::FilePreferenceStore prefs(prefsPath);
+    wr::Log::Info("preference file: " + options.prefsPath.string());
+    wr::FilePreferenceStore prefs(options.prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
     wr::CurlWebClient web;
     wr::Engine engine(backend, {&prefs, &resources, &web, options.seed});

@@ -57,8 +57,7 @@ int main(int argc, char** argv) {
         }
         options.generatedAssetsDir = AssetsFolder::BinaryFolder(argv0) / "assets";
     }
-    // The window asks SDL for its per-user folder when no file is given.
-    if (options.prefsPath.empty() && options.mode != RunMode::Window) {
+    if (options.prefsPath.empty()) {
         options.prefsPath = DefaultPreferencePath();
     }
     switch (options.mode) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <sstream>
@@ -209,16 +211,57 @@ TEST(PrefsCommand, TheBinaryLeavesAFolderAloneAndRefusesAnEmptyPrefsPath) {
     EXPECT_NE(empty.out.find("--prefs"), std::string::npos) << empty.out;
 }
 
-TEST(DefaultPaths, DataHomeThenHomeThenCurrentFolder) {
-    EXPECT_EQ(DefaultPreferencePath("/data", "/home/cat"), "/data/whisker-rain/prefs.txt");
-    EXPECT_EQ(DefaultPreferencePath(nullptr, "/home/cat"),
-              "/home/cat/.local/share/whisker-rain/prefs.txt");
-    EXPECT_EQ(DefaultPreferencePath("", "/home/cat"),
-              "/home/cat/.local/share/whisker-rain/prefs.txt");
-    EXPECT_EQ(DefaultPreferencePath("relative/data", "/home/cat"),
-              "/home/cat/.local/share/whisker-rain/prefs.txt");
-    EXPECT_EQ(DefaultPreferencePath(nullptr, nullptr), "whisker-rain/prefs.txt");
-    EXPECT_EQ(DefaultPreferencePath().filename(), "prefs.txt");
+TEST(DefaultPaths, DataHomeThenHomeThenAFallbackButNeverTheRootFolder) {
+    const std::string perUser = "whisker-rain-" + std::to_string(::getuid());
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* current;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/cat", "/work", "/data/whisker-rain/prefs.txt"},
+        {nullptr, "/home/cat", "/work", "/home/cat/.local/share/whisker-rain/prefs.txt"},
+        // Empty and relative data homes are ignored, as the base-directory convention asks.
+        {"", "/home/cat", "/work", "/home/cat/.local/share/whisker-rain/prefs.txt"},
+        {"relative/data", "/home/cat", "/work", "/home/cat/.local/share/whisker-rain/prefs.txt"},
+        // No home: the current folder, then the temporary one; never the root folder.
+        {nullptr, nullptr, "/work", "/work/" + perUser + "/prefs.txt"},
+        {"", "", "/work", "/work/" + perUser + "/prefs.txt"},
+        {"", "relative", "/work", "/work/" + perUser + "/prefs.txt"},
+        {"/", "/", "/work", "/work/" + perUser + "/prefs.txt"},
+        {nullptr, nullptr, "/", "/var/tmp/" + perUser + "/prefs.txt"},
+        {nullptr, "/.", "", "/var/tmp/" + perUser + "/prefs.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "(unset)") + " " +
+                     (c.home ? c.home : "(unset)") + " " + c.current);
+        EXPECT_EQ(DefaultPreferencePath(c.dataHome, c.home, c.current, "/var/tmp"), c.expected);
+    }
+    EXPECT_EQ(DefaultPreferencePath(nullptr, nullptr, "/", "").parent_path().parent_path(), "/tmp");
+}
+
+// Every run asks the same rule: the prefs command reads the file a window run wrote, also with
+// an empty XDG_DATA_HOME (where SDL's own folder rule used to make /whisker-rain/).
+TEST(DefaultPaths, TheWindowAndThePrefsCommandShareOneFile) {
+    wr::ScratchFolder home;
+    const std::string env = "HOME='" + home.Path().string() +
+                            "' XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    const std::filesystem::path expected =
+        home.Path() / ".local" / "share" / "whisker-rain" / "prefs.txt";
+    const auto help = wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' --help");
+    EXPECT_NE(help.out.find(expected.string()), std::string::npos) << help.out;
+
+    const auto window =
+        wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' --frames 20 --seed 3");
+    ASSERT_EQ(window.status, 0) << window.out;
+    EXPECT_NE(window.out.find("preference file: " + expected.string()), std::string::npos)
+        << window.out;
+    ASSERT_TRUE(std::filesystem::is_regular_file(expected)) << window.out;
+    const auto list = wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' prefs list");
+    EXPECT_EQ(list.status, 0) << list.out;
+    EXPECT_NE(list.out.find("Jelly\tint\t0"), std::string::npos) << "what the window stored\n"
+                                                           << list.out;
 }
 
 }  // namespace
