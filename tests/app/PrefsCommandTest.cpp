@@ -261,7 +261,7 @@ TEST(DefaultPaths, TheWindowAndThePrefsCommandShareOneFile) {
     const auto list = wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' prefs list");
     EXPECT_EQ(list.status, 0) << list.out;
     EXPECT_NE(list.out.find("Jelly\tint\t0"), std::string::npos) << "what the window stored\n"
-                                                           << list.out;
+                                                                 << list.out;
 }
 
 }  // namespace
