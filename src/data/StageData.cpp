@@ -52,9 +52,40 @@ void StageData::MakePlayable() {
                          ", played with the two swapped");
         std::swap(enemySpeedMin, enemySpeedMax);
     }
+    const auto raiseFall = [&](const char* name, float& speed) {
+        if (!(speed >= kMinimumFallSpeed)) {
+            wr::Log::Warning(stage() + name + " " + Number(speed) +
+                             " is below the slowest fall, played with " +
+                             Number(kMinimumFallSpeed));
+            speed = kMinimumFallSpeed;
+        }
+    };
+    raiseFall("enemySpeedMin", enemySpeedMin);
+    raiseFall("enemySpeedMax", enemySpeedMax);
+    if (!(stageTime >= 0.0f)) {
+        wr::Log::Warning(stage() + "stageTime " + Number(stageTime) +
+                         " is not a time of play, played with 0");
+        stageTime = 0.0f;
+    }
+    const auto floorAtZero = [&](const char* name, int32_t& value) {
+        if (value < 0) {
+            wr::Log::Warning(stage() + name + " " + std::to_string(value) +
+                             " is below 0, played with 0");
+            value = 0;
+        }
+    };
+    floorAtZero("stageScore", stageScore);
+    floorAtZero("revivalJelly", revivalJelly);
+    floorAtZero("stageJellyScore", stageJellyscore);
     if (noteMaxCount < 1) {
         wr::Log::Warning(stage() + "noteMax " + std::to_string(noteMaxCount) +
                          " is below 1, played with 1");
         noteMaxCount = 1;
+    } else if (noteMaxCount > kMaxNoteCount) {
+        wr::Log::Warning(stage() + "noteMax " + std::to_string(noteMaxCount) + " is above " +
+                         std::to_string(kMaxNoteCount) +
+                         ", what the note pools hold; played with " +
+                         std::to_string(kMaxNoteCount));
+        noteMaxCount = kMaxNoteCount;
     }
 }

@@ -12,6 +12,11 @@ class StageData {
 public:
     // The shortest time between two spawn steps: one fixed step.
     static constexpr float kMinimumSpawnSpeed = wr::Time::kFixedDeltaTime;
+    // The slowest fall an enemy is given: one that does not fall never leaves its pool slot.
+    static constexpr float kMinimumFallSpeed = 0.5f;
+    // The most notes of one note mode: what one side's note pool holds, as all the notes may
+    // fall on one side. A larger count would grow the pools on every note.
+    static constexpr int32_t kMaxNoteCount = 30;
 
     // Copies the row, then makes it playable (see MakePlayable).
     explicit StageData(const TStageData& form);
@@ -30,6 +35,8 @@ public:
 private:
     // A record the game cannot play is logged with its stage number and played as close to what
     // it says as the game allows: a spawn interval below one fixed step is raised to it, bounds
-    // of the fall speed in the wrong order are swapped, and a note count below 1 becomes 1.
+    // of the fall speed in the wrong order are swapped and raised to the slowest fall, a note
+    // time below 0 becomes 0, a score or price below 0 becomes 0 (a price below 0 would pay the
+    // player for a revive), and a note count is kept within 1 to kMaxNoteCount.
     void MakePlayable();
 };

@@ -13,6 +13,7 @@
 #include "notes/NoteChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/text/ParseInteger.h"
 #include "platform/text/TextSplitter.h"
@@ -137,7 +138,8 @@ const StageData* GameManager::CurrentStageData() const {
 
 int32_t GameManager::RequiredJelly() const {
     const StageData* stage = CurrentStageData();
-    return stage != nullptr ? stage->revivalJelly : 0;
+    // The stage loader floors the price at 0; a price below it would pay for a revive.
+    return stage != nullptr && stage->revivalJelly > 0 ? stage->revivalJelly : 0;
 }
 
 bool GameManager::canJellyRetry() const {
@@ -149,7 +151,7 @@ void GameManager::PlusScore() {
         return;
     }
     const StageData* stage = CurrentStageData();
-    score += stage != nullptr ? stage->stageScore : 0;
+    score = wr::BalanceAdd(score, stage != nullptr ? stage->stageScore : 0);
     UI().SetScore(score);
     if (bestScoreDisplayed) {
         return;
@@ -164,7 +166,7 @@ void GameManager::PlusJelly() {
     if (isGameOver) {
         return;
     }
-    ++jelly;
+    jelly = wr::BalanceAdd(jelly, 1);
     UI().SetJellyNum(jelly);
 }
 
@@ -182,7 +184,7 @@ void GameManager::RestartGame_Jelly() {
     if (jelly < price) {
         return;
     }
-    jelly -= price;
+    jelly = wr::BalanceAdd(jelly, -static_cast<int64_t>(price));
     UpdateJelly();
     UI().SetJellyNum(jelly);
     RestartGame_Ads();
@@ -333,6 +335,11 @@ void GameManager::SetStoredSettings() {
     SoundManager::Instance()->IsOnBGM(isBgmOn);
     SoundManager::Instance()->IsOnSound(isSoundOn);
     jelly = prefs.GetInt(kKeyJelly, 0);
+    if (jelly < 0) {
+        // Only a hand-edited or foreign file holds one; the balance is never below 0.
+        wr::Log::Warning("Stored jelly " + std::to_string(jelly) + " is below 0, played with 0");
+        jelly = 0;
+    }
     GetScoreRecord();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "audio/SoundManager.h"
+#include "data/StageData.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteChecker.h"
@@ -268,13 +269,17 @@ wr::ObjectTemplate::Build EffectTemplate(const char* sprite, float size, float a
 
 // Sizes hold the worst case of normal play, so no pool grows: about five enemies are out at
 // once on the hardest stage, note items lie on the ground until caught, and a note mode places
-// up to 27 notes of one side.
+// at most StageData::kMaxNoteCount notes, all of which may fall on one side.
 void SceneBuilder::BuildPools(PoolManager& pools) {
     pools.pools = {
         {"EnemyDrop", {"Enemy", &EnemyTemplate}, 10},
         {"NoteItemDrop", {"NoteItem", &NoteItemTemplate}, 4},
-        {"NoteDrop_L", {"Note_L", NoteTemplate("NoteObject_L", "note_left")}, 30},
-        {"NoteDrop_R", {"Note_R", NoteTemplate("NoteObject_R", "note_right")}, 30},
+        {"NoteDrop_L",
+         {"Note_L", NoteTemplate("NoteObject_L", "note_left")},
+         StageData::kMaxNoteCount},
+        {"NoteDrop_R",
+         {"Note_R", NoteTemplate("NoteObject_R", "note_right")},
+         StageData::kMaxNoteCount},
         {"NoteEffect", {"NoteEffect", EffectTemplate("hit_effect", 1.6f)}, 8},
         {"GreatTextObject", {"GreatText", EffectTemplate("text_great", 2.0f)}, 4},
         {"MissTextObject", {"MissText", EffectTemplate("text_miss", 2.0f)}, 4},

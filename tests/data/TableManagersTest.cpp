@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -149,6 +150,103 @@ TEST_F(TableManagers, UnplayableStageRowsAreLoggedAndPlayedAsCloseAsTheGameAllow
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: spawnSpeed -1 is not above 0"), 1);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 1:"), 0);
     EXPECT_EQ(log.Lines().size(), 5u);
+}
+
+// Numbers the columns can hold but the game cannot play: a price that pays the player, a score
+// or a price that would overflow, a note count beyond what the note pools hold, fall speeds
+// that never bring an enemy down, a note time before the stage starts.
+TEST_F(TableManagers, OutOfRangeStageNumbersAreLoggedAndClamped) {
+    resources.Set("Table/2013985227", std::string(kStageHeader) +
+                                          "\n1,Pays,1.5,2,3,20,10,-1000,5,8"
+                                          "\n2,Min,1.5,2,3,20,-2147483648,-2147483648,-7,8"
+                                          "\n3,Max,1.5,2,3,20,2147483647,2147483647,5,1000000"
+                                          "\n4,Still,1.5,-1,0,-5,10,5,5,30"
+                                          "\n5,Never,1.5,nan,inf,inf,10,5,5,31");
+    wr::CapturingLogSink log;
+    auto h = Start();
+    StageDataManager* stages = StageDataManager::Instance();
+    ASSERT_EQ(stages->FinalStageIndex(), 5);
+    struct Expected {
+        int32_t stage;
+        int32_t score;
+        int32_t price;
+        int32_t jellyScore;
+        int32_t notes;
+        float min;
+        float max;
+        float time;
+    };
+    const float slow = StageData::kMinimumFallSpeed;
+    const Expected expected[] = {
+        {1, 10, 0, 5, 8, 2, 3, 20},
+        {2, 0, 0, 0, 8, 2, 3, 20},
+        {3, 2147483647, 2147483647, 5, StageData::kMaxNoteCount, 2, 3, 20},
+        {4, 10, 5, 5, 30, slow, slow, 0},
+        {5, 10, 5, 5, StageData::kMaxNoteCount, slow, slow, 0},
+    };
+    for (const Expected& e : expected) {
+        const StageData* data = stages->GetStageData(e.stage);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->stageScore, e.score) << "stage " << e.stage;
+        EXPECT_EQ(data->revivalJelly, e.price) << "stage " << e.stage;
+        EXPECT_EQ(data->stageJellyscore, e.jellyScore) << "stage " << e.stage;
+        EXPECT_EQ(data->noteMaxCount, e.notes) << "stage " << e.stage;
+        EXPECT_EQ(data->enemySpeedMin, e.min) << "stage " << e.stage;
+        EXPECT_EQ(data->enemySpeedMax, e.max) << "stage " << e.stage;
+        EXPECT_EQ(data->stageTime, e.time) << "stage " << e.stage;
+    }
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 1: revivalJelly -1000 is below 0"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 2: stageScore -2147483648 is below 0"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 2: revivalJelly -2147483648 is below 0"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 2: stageJellyScore -7 is below 0"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 3: noteMax 1000000 is above"), 1);
+    EXPECT_EQ(
+        log.Count(wr::LogLevel::Warning, "Stage 4: enemySpeedMin -1 is below the slowest fall"), 1);
+    EXPECT_EQ(
+        log.Count(wr::LogLevel::Warning, "Stage 4: enemySpeedMax 0 is below the slowest fall"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: stageTime -5 is not a time of play"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: noteMax"), 0);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 5: noteMax 31 is above"), 1);
+}
+
+// The balance and the score stay within 0..INT_MAX whatever the stored value or the stage's
+// numbers: a jelly balance near the top does not wrap below zero, a stored negative one is
+// read as 0, a score at the top stays there, and the free revive of a price floored at 0 pays
+// nothing.
+TEST_F(TableManagers, JellyAndScoreSaturateInsteadOfWrapping) {
+    resources.Set("Table/2013985227", std::string(kStageHeader) +
+                                          "\n1,Top,1.5,2,3,20,2147483647,-5,5,8"
+                                          "\n2,Dear,1.5,2,3,20,10,2147483647,5,8");
+    prefs.SetInt("Jelly", 2147483640);
+    wr::CapturingLogSink log;
+    auto h = Start();
+    GameManager* game = GameManager::Instance();
+    game->currentStage = 1;
+    for (int i = 0; i < 10; ++i) {
+        game->PlusJelly();
+    }
+    EXPECT_EQ(game->Jelly(), 2147483647);
+    game->PlusScore();
+    game->PlusScore();
+    EXPECT_EQ(game->Score(), 2147483647);
+    EXPECT_EQ(game->RequiredJelly(), 0);
+    game->SetGameOver();
+    game->RestartGame_Jelly();
+    EXPECT_EQ(game->Jelly(), 2147483647) << "a revive priced below 0 pays nothing";
+    EXPECT_EQ(prefs.GetInt("Jelly"), 2147483647);
+    game->currentStage = 2;
+    game->SetGameOver();
+    game->RestartGame_Jelly();
+    EXPECT_EQ(game->Jelly(), 0);
+    EXPECT_FALSE(game->isGameOver);
+
+    for (const int stored : {-1000, std::numeric_limits<int>::min()}) {
+        prefs.SetInt("Jelly", stored);
+        wr::CapturingLogSink again;
+        auto fresh = Start();
+        EXPECT_EQ(GameManager::Instance()->Jelly(), 0) << stored;
+        EXPECT_EQ(again.Count(wr::LogLevel::Warning, "Stored jelly " + std::to_string(stored)), 1);
+    }
 }
 
 TEST_F(TableManagers, ConfigEntriesByType) {
