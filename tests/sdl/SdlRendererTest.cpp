@@ -12,8 +12,9 @@
 using wr::SdlGameFixture;
 
 // Glyphs are rendered once per label text and art once per drawn size: a screen that stands
-// still costs no rendering of either, a changed label costs one, a resize redraws the art.
-TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesTheArtAgain) {
+// still costs no rendering of either, a changed label costs one, a resize draws the art at the
+// new size, and a window resized back and forth rasterises no size twice.
+TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesEachSizeOnce) {
     wr::MemoryPreferenceStore prefs;
     prefs.SetInt("IsTutoralClear", 1);
     prefs.SetInt("Language", 23);  // Korean: Hangul through the same font
@@ -41,6 +42,16 @@ TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesTheArtAgain) {
     f.Step(2);
     EXPECT_EQ(f.engine().GetScreen().width, 960);
     EXPECT_GT(draw.Textures().Rasterisations(), before) << "art drawn again at the new size";
+
+    f.Step(120);  // every animation frame at this size
+    SDL_SetWindowSize(f.backend().Window(), 1280, 720);
+    f.Step(120);
+    const auto bothSizes = draw.Textures().Rasterisations();
+    for (int i = 0; i < 5; ++i) {
+        SDL_SetWindowSize(f.backend().Window(), i % 2 == 0 ? 960 : 1280, i % 2 == 0 ? 540 : 720);
+        f.Step(60);
+    }
+    EXPECT_EQ(draw.Textures().Rasterisations(), bothSizes) << "both sizes were drawn already";
 }
 
 // A sprite without art still shows where it is, as a box in its colour, and is reported once.

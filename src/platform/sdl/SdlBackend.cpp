@@ -99,13 +99,6 @@ void SdlBackend::SyncScreen(Engine& engine) {
     SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
     devices_.SetWindowSize(pointsWide, pointsHigh, pixelsWide, pixelsHigh);
     Screen& screen = engine.GetScreen();
-    if (pixelsWide != knownWidth_ || pixelsHigh != knownHeight_) {
-        knownWidth_ = pixelsWide;
-        knownHeight_ = pixelsHigh;
-        if (draw_) {
-            draw_->OnResize();
-        }
-    }
     screen.width = pixelsWide;
     screen.height = pixelsHigh;
     // A desktop window has no notch: the whole window is safe.

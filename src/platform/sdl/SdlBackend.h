@@ -98,8 +98,6 @@ private:
     bool background_ = false;
     bool unfocused_ = false;
     bool hidden_ = false;
-    int knownWidth_ = 0;
-    int knownHeight_ = 0;
     bool controllersOpened_ = false;
     std::function<void(bool)> backgroundListener_;
     std::filesystem::path screenshot_;

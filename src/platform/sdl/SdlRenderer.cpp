@@ -35,10 +35,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFol
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::OnResize() {
-    textures_.Clear();
-}
-
 void SdlRenderer::Draw(const RenderList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);

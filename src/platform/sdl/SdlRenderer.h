@@ -20,8 +20,6 @@ public:
                 std::filesystem::path fontFile);
 
     void Draw(const RenderList& list);
-    // After the drawable changed size: art is rasterised again at the new sizes.
-    void OnResize();
 
     const SdlTextureCache& Textures() const { return textures_; }
     const SdlTextCache& Texts() const { return texts_; }

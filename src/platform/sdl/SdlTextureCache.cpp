@@ -18,12 +18,27 @@ SdlTextureCache::~SdlTextureCache() {
 }
 
 void SdlTextureCache::Clear() {
-    for (auto& [key, texture] : textures_) {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
+    for (auto& [key, kept] : textures_) {
+        if (kept.texture != nullptr) {
+            SDL_DestroyTexture(kept.texture);
         }
     }
     textures_.clear();
+}
+
+void SdlTextureCache::DropLeastRecentlyUsed() {
+    auto oldest = textures_.begin();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.lastUse < oldest->second.lastUse) {
+            oldest = it;
+        }
+    }
+    if (oldest != textures_.end()) {
+        if (oldest->second.texture != nullptr) {
+            SDL_DestroyTexture(oldest->second.texture);
+        }
+        textures_.erase(oldest);
+    }
 }
 
 const SdlTextureCache::Source& SdlTextureCache::Find(const std::string& sprite) {
@@ -36,6 +51,14 @@ const SdlTextureCache::Source& SdlTextureCache::Find(const std::string& sprite) 
     const std::filesystem::path png = folder_ / (sprite + ".png");
     std::error_code error;
     if (std::filesystem::is_regular_file(svg, error)) {
+        const std::uintmax_t bytes = std::filesystem::file_size(svg, error);
+        if (!error && bytes > kMaxSvgBytes) {
+            Log::Warning("Sprite " + sprite + ": " + svg.string() + " has " +
+                         std::to_string(bytes) + " bytes, over the " +
+                         std::to_string(kMaxSvgBytes) +
+                         " an SVG may have; drawing its box instead");
+            return sources_.emplace(sprite, Source{{}, {}, true}).first->second;
+        }
         std::ifstream in(svg, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -71,9 +94,14 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
         key_ += 'x';
         key_ += std::to_string(height);
     }
+    ++uses_;
     auto it = textures_.find(key_);
     if (it != textures_.end()) {
-        return it->second;
+        it->second.lastUse = uses_;
+        return it->second.texture;
+    }
+    if (textures_.size() >= kMaxTextures) {
+        DropLeastRecentlyUsed();
     }
     SDL_Surface* surface = nullptr;
     if (!source.text.empty()) {
@@ -95,7 +123,7 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    textures_.emplace(key_, texture);
+    textures_.emplace(key_, Texture{texture, uses_});
     return texture;
 }
 

@@ -11,9 +11,12 @@ struct SDL_Texture;
 
 namespace wr {
 
-// Sprite art as textures. SVG files are rasterised once per drawn size (rounded to whole pixels)
-// and kept until the window changes size, so the art stays sharp at any resolution; a PNG is
-// loaded once. A sprite without a file is remembered as missing and logged once.
+// Sprite art as textures. SVG files are rasterised once per drawn size (rounded to whole pixels),
+// so the art stays sharp at any resolution, and the sizes are kept across resizes: a window
+// dragged back and forth rasterises nothing twice. The least recently drawn textures go when
+// more than kMaxTextures are kept. A PNG is loaded once. A sprite without a file, or with an SVG
+// over kMaxSvgBytes (whose rasterising would stall the window for a minute), is remembered as
+// missing, logged once and drawn as its box.
 class SdlTextureCache {
 public:
     SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder);
@@ -21,9 +24,12 @@ public:
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
+    static constexpr std::size_t kMaxTextures = 256;
+    static constexpr std::uintmax_t kMaxSvgBytes = 1024 * 1024;
+
     // Null when the sprite has no art.
     SDL_Texture* Get(std::string_view sprite, int width, int height);
-    // Drops every rasterised size (after a resize the old sizes are not drawn again).
+    // Drops every texture.
     void Clear();
     std::size_t Size() const { return textures_.size(); }
     std::uint64_t Rasterisations() const { return rasterisations_; }
@@ -34,12 +40,18 @@ private:
         std::filesystem::path bitmap;
         bool missing = false;
     };
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUse = 0;
+    };
     const Source& Find(const std::string& sprite);
+    void DropLeastRecentlyUsed();
 
     SDL_Renderer* renderer_;
     std::filesystem::path folder_;
     std::unordered_map<std::string, Source> sources_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, Texture> textures_;
+    std::uint64_t uses_ = 0;
     std::string key_;
     std::uint64_t rasterisations_ = 0;
 };
