@@ -11,6 +11,8 @@ std::vector<std::filesystem::path> AssetsFolder::Candidates(
     std::vector<std::filesystem::path> candidates;
     if (!binaryDir.empty()) {
         candidates.push_back(binaryDir / "assets");
+        // An installed game: <prefix>/bin/whisker-rain beside <prefix>/share/whisker-rain.
+        candidates.push_back(binaryDir.parent_path() / "share" / "whisker-rain");
     }
     if (!sourceTree.empty()) {
         candidates.push_back(sourceTree);

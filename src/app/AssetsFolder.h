@@ -4,8 +4,9 @@
 #include <vector>
 
 // Where the game's assets are found at run time. An `--assets DIR` given on the command line is
-// the only place looked at; otherwise `assets/` beside the binary (an installed or unpacked
-// game), then the source tree the binary was built from (a developer's build).
+// the only place looked at; otherwise `assets/` beside the binary (an unpacked game), then
+// `../share/whisker-rain` from the binary's folder (an installed game, whatever the prefix), then
+// the source tree the binary was built from (a developer's build).
 struct AssetsFolder {
     // The places to try, in order.
     static std::vector<std::filesystem::path> Candidates(const std::filesystem::path& given,
