@@ -44,18 +44,6 @@ bool PageHasTouch() {
                { return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
 }
 
-InputManager::InputType ToInputType(wr::SdlDevices::Kind kind) {
-    switch (kind) {
-        case wr::SdlDevices::Kind::Touch:
-            return InputManager::InputType::MobileTouch;
-        case wr::SdlDevices::Kind::Controller:
-            return InputManager::InputType::Controller;
-        case wr::SdlDevices::Kind::Keyboard:
-        default:
-            return InputManager::InputType::MouseAndKeyboard;
-    }
-}
-
 struct WebGame {
     explicit WebGame(const std::string& prefsPath)
         : backend(BackendOptions()),
@@ -89,7 +77,6 @@ struct WebGame {
     wr::FolderResourceStore resources;
     wr::FetchWebClient web;
     wr::Engine engine;
-    wr::SdlDevices::Kind input = wr::SdlDevices::Kind::Keyboard;
     double lastFrameMs = 0.0;
     bool menuReported = false;
     std::string json;
@@ -109,14 +96,6 @@ void Frame(void*) {
     game->lastFrameMs = now;
     game->engine.RunFrame(delta);
 
-    // Touch on a touch screen, keyboard and mouse otherwise, following what the player uses.
-    const wr::SdlDevices::Kind used = game->backend.Devices().LastUsed();
-    if (used != game->input) {
-        game->input = used;
-        if (InputManager* manager = Find<InputManager>()) {
-            manager->inputType = ToInputType(used);
-        }
-    }
     if (!game->menuReported) {
         const GameManager* manager = Find<GameManager>();
         if (manager != nullptr && manager->inGameMode == GameManager::InGameMode::MENU) {
@@ -276,11 +255,12 @@ int main(int argc, char** argv) {
     }
     game->backend.SyncScreen(game->engine);
     SceneBuilder::Options scene;
-    if (PageHasTouch()) {
-        game->input = wr::SdlDevices::Kind::Touch;
-        game->backend.Devices().SetLastUsed(game->input);
-    }
-    scene.inputType = ToInputType(game->input);
+    // Touch on a touch screen, keyboard and mouse otherwise, following what the player uses.
+    const wr::InputDevice device =
+        PageHasTouch() ? wr::InputDevice::Touch : wr::InputDevice::Keyboard;
+    game->engine.Input().SetLastDevice(device);
+    scene.inputType = InputManager::SourceFor(device);
+    scene.followDevice = true;
     SceneBuilder::Build(game->engine, scene);
     emscripten_set_main_loop_arg(&Frame, nullptr, 0, false);
     return 0;

@@ -24,18 +24,6 @@ namespace {
 
 using Input = InputSource;
 
-InputManager::InputType ToInputType(wr::SdlDevices::Kind kind) {
-    switch (kind) {
-        case wr::SdlDevices::Kind::Controller:
-            return InputManager::InputType::Controller;
-        case wr::SdlDevices::Kind::Touch:
-            return InputManager::InputType::MobileTouch;
-        case wr::SdlDevices::Kind::Keyboard:
-        default:
-            return InputManager::InputType::MouseAndKeyboard;
-    }
-}
-
 std::filesystem::path FindFont(const std::filesystem::path& assets) {
     const std::filesystem::path candidates[] = {
         assets / "fonts" / "NanumGothic.ttf",
@@ -113,14 +101,6 @@ int RunScreenshots(const RunOptions& options) {
 
 }  // namespace
 
-void FollowInputDevice(const wr::SdlDevices& devices) {
-    InputManager* manager = InputManager::Instance();
-    if (manager == nullptr) {
-        return;
-    }
-    manager->inputType = ToInputType(devices.LastUsed());
-}
-
 void PauseOnBackground(wr::SdlBackend& backend) {
     backend.SetBackgroundListener([](bool background) {
         UIManager* ui = UIManager::Instance();
@@ -156,15 +136,15 @@ int RunWindow(const RunOptions& options) {
     } else if (SDL_NumJoysticks() > 0) {
         input = Input::Controller;
     }
-    const wr::SdlDevices::Kind device = input == Input::Touch ? wr::SdlDevices::Kind::Touch
-                                        : input == Input::Controller
-                                            ? wr::SdlDevices::Kind::Controller
-                                            : wr::SdlDevices::Kind::Keyboard;
-    backend.Devices().SetLastUsed(device);
+    const wr::InputDevice device = input == Input::Touch        ? wr::InputDevice::Touch
+                                   : input == Input::Controller ? wr::InputDevice::Controller
+                                                                : wr::InputDevice::Keyboard;
+    engine.Input().SetLastDevice(device);
     backend.SyncScreen(engine);
     PauseOnBackground(backend);
     SceneBuilder::Options scene;
-    scene.inputType = ToInputType(device);
+    scene.inputType = InputManager::SourceFor(device);
+    scene.followDevice = !options.input.has_value();
     SceneBuilder::Build(engine, scene);
 
     wr::SdlHost::Run(engine, backend, [&](int frame) {
@@ -176,9 +156,6 @@ int RunWindow(const RunOptions& options) {
                 std::printf("first frame %.0f ms after process start\n", seconds * 1000.0);
                 std::fflush(stdout);
             }
-        }
-        if (!options.input) {
-            FollowInputDevice(backend.Devices());
         }
         return !options.frames || frame < *options.frames;
     });

@@ -222,6 +222,34 @@ void InputManager::OnCreate() {
         return;
     }
     Owner().MarkSurviveSceneChange();
+    // The host's first guess is in the scene-set source already; follow from there on.
+    m_FollowedDevice = GetEngine().Input().LastDevice();
+}
+
+InputManager::InputType InputManager::SourceFor(wr::InputDevice device) {
+    switch (device) {
+        case wr::InputDevice::Controller:
+            return InputType::Controller;
+        case wr::InputDevice::Touch:
+            return InputType::MobileTouch;
+        case wr::InputDevice::Keyboard:
+        default:
+            return InputType::MouseAndKeyboard;
+    }
+}
+
+// Switches on a change of device kind only: a source chosen since (the 0 key) holds until the
+// player picks up another kind of device.
+void InputManager::FollowDevice(const wr::InputState& devices) {
+    const wr::InputDevice used = devices.LastDevice();
+    if (!followDevice || used == m_FollowedDevice) {
+        return;
+    }
+    m_FollowedDevice = used;
+    // The 0 key is a keyboard press too, but it chooses the source itself (below).
+    if (!devices.GetKeyDown(wr::KeyCode::Alpha0)) {
+        inputType = SourceFor(used);
+    }
 }
 
 void InputManager::OnFixedUpdate() {
@@ -236,6 +264,7 @@ void InputManager::OnUpdate() {
 
 void InputManager::GetInputs(bool fixedStepHappened) {
     const wr::InputState& devices = GetEngine().Input();
+    FollowDevice(devices);
     Horizontal.Get(devices, inputType);
     Vertical.Get(devices, inputType);
     LeftButton.Get(devices, fixedStepHappened, inputType);

@@ -6,6 +6,7 @@
 
 #include "input/TouchInput.h"
 #include "platform/core/SingletonBase.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/KeyCode.h"
 #include "platform/time/Routine.h"
 
@@ -154,9 +155,16 @@ public:
 
     // Scene-set: the source that feeds every control.
     InputType inputType = InputType::MouseAndKeyboard;
+    // Scene-set: switch the source to the kind of device the player used last (a window or a
+    // page that follows the player). The switch happens when that kind changes, so a source
+    // chosen otherwise (the 0 key) holds until another kind of device is used.
+    bool followDevice = false;
+
+    static InputType SourceFor(wr::InputDevice device);
 
 private:
     bool m_FixedStepHappened = false;
+    wr::InputDevice m_FollowedDevice = wr::InputDevice::Keyboard;
 
 public:
     InputAxis Horizontal{wr::KeyCode::D, wr::KeyCode::A, XboxControllerAxes::LeftstickHorizontal,
@@ -185,4 +193,5 @@ private:
     void ReleaseControl(InputButton& inputButton, bool resetValues);
     void ReleaseControl(InputAxis& inputAxis, bool resetValues);
     void GetInputs(bool fixedStepHappened);
+    void FollowDevice(const wr::InputState& devices);
 };

@@ -28,6 +28,7 @@
 void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
     SceneBuilder builder(engine);
     builder.inputType_ = options.inputType;
+    builder.followDevice_ = options.followDevice;
     wr::Scene& scene = engine.GetScene();
     scene.BeginBuild();
     builder.BuildInput();
@@ -47,8 +48,10 @@ void SceneBuilder::Build(wr::Engine& engine, const Options& options) {
 // Before the player and note mode: per-frame hooks run in creation order, and whoever steers
 // must read this frame's input, not the last one's.
 void SceneBuilder::BuildInput() {
-    engine_.GetScene().CreateObject("InputManager").AddComponent<InputManager>().inputType =
-        inputType_;
+    InputManager& input =
+        engine_.GetScene().CreateObject("InputManager").AddComponent<InputManager>();
+    input.inputType = inputType_;
+    input.followDevice = followDevice_;
 }
 
 void SceneBuilder::BuildCamera() {

@@ -26,6 +26,8 @@ public:
         int startStage = 1;
         // Keyboard on the desktop, the on-screen controls in a phone's browser.
         InputManager::InputType inputType = InputManager::InputType::MouseAndKeyboard;
+        // Follow the device the player uses (a window or a page), from `inputType` on.
+        bool followDevice = false;
         // The rewarded video: the game's id at the service, the service's name in its log
         // lines, and the built-in service's switches for trying a missing or failing video.
         std::string adGameId = "4271953";
@@ -54,6 +56,7 @@ private:
     wr::Engine& engine_;
     UIBuilder ui_;
     InputManager::InputType inputType_ = InputManager::InputType::MouseAndKeyboard;
+    bool followDevice_ = false;
     wr::SceneObject* spawner_ = nullptr;
     wr::SceneObject* noteChecker_ = nullptr;
     UIManager* uiManager_ = nullptr;

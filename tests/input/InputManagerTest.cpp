@@ -462,6 +462,60 @@ TEST(InputManager, TheZeroKeySwitchesTheSourceFromTheNextRead) {
     EXPECT_EQ(r.input->inputType, Source::MouseAndKeyboard);
 }
 
+// Each backend notes the kind of device used last; a following manager takes the source from
+// it on a change of kind only, so a source the 0 key chose holds while the keyboard goes on.
+TEST(InputManager, AFollowingManagerTakesTheSourceFromTheDeviceUsedLast) {
+    Rig r(Source::MouseAndKeyboard);
+    r.input->followDevice = true;
+    struct Case {
+        const char* used;
+        std::function<void(wr::HeadlessBackend&)> act;
+        wr::InputDevice device;
+        Source source;
+    };
+    const Case cases[] = {
+        {"a finger",
+         [](auto& d) {
+             d.TouchDown(0, {10.0f, 10.0f});
+         },
+         wr::InputDevice::Touch, Source::MobileTouch},
+        {"a stick resting near the middle", [](auto& d) { d.SetAxis(ControllerAxis::LeftX, 0.3f); },
+         wr::InputDevice::Touch, Source::MobileTouch},
+        {"a key", [](auto& d) { d.PressKey(KeyCode::A); }, wr::InputDevice::Keyboard,
+         Source::MouseAndKeyboard},
+        {"a stick pushed", [](auto& d) { d.SetAxis(ControllerAxis::LeftX, -0.9f); },
+         wr::InputDevice::Controller, Source::Controller},
+        {"the mouse",
+         [](auto& d) {
+             d.MouseDown({5.0f, 5.0f});
+         },
+         wr::InputDevice::Touch, Source::MobileTouch},
+        {"a pad button", [](auto& d) { d.PressButton(ControllerButton::A); },
+         wr::InputDevice::Controller, Source::Controller},
+        {"a key again", [](auto& d) { d.PressKey(KeyCode::S); }, wr::InputDevice::Keyboard,
+         Source::MouseAndKeyboard},
+        {"the 0 key", [](auto& d) { d.PressKey(KeyCode::Alpha0); }, wr::InputDevice::Keyboard,
+         Source::MobileTouch},
+        {"more keys", [](auto& d) { d.PressKey(KeyCode::D); }, wr::InputDevice::Keyboard,
+         Source::MobileTouch},
+        {"a pad button again", [](auto& d) { d.PressButton(ControllerButton::B); },
+         wr::InputDevice::Controller, Source::Controller},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        c.act(r.dev());
+        r.Step();
+        r.Step();
+        EXPECT_EQ(r.h.engine().Input().LastDevice(), c.device);
+        EXPECT_EQ(r.input->inputType, c.source);
+    }
+
+    Rig fixed(Source::Controller);
+    fixed.dev().PressKey(KeyCode::A);
+    fixed.Step();
+    EXPECT_EQ(fixed.input->inputType, Source::Controller) << "not following: the source stays";
+}
+
 TEST(InputManager, UnderTouchTheButtonsReadTheRegistry) {
     Rig r(Source::MobileTouch);
     r.dev().PressKey(KeyCode::LeftArrow);  // the keyboard has no say under touch

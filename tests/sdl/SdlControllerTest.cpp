@@ -53,12 +53,11 @@ private:
     SDL_Joystick* joystick_ = nullptr;
 };
 
-// Frames of the window run, which follows the device the player used last.
-void StepFollowing(SdlGameFixture& f, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        f.Step();
-        FollowInputDevice(f.backend().Devices());
-    }
+// The window run's scene: the input source follows the device the player used last.
+SceneBuilder::Options Following() {
+    SceneBuilder::Options scene;
+    scene.followDevice = true;
+    return scene;
 }
 
 }  // namespace
@@ -67,48 +66,48 @@ void StepFollowing(SdlGameFixture& f, int frames) {
 TEST(SdlController, APluggedInPadIsTheInputSourceAndItsStickSteersTheCat) {
     wr::MemoryPreferenceStore prefs;
     prefs.SetInt("IsTutoralClear", 1);
-    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
+    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs, Following());
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
     ASSERT_TRUE(f.StartStage());
-    EXPECT_EQ(f.backend().Devices().LastUsed(), wr::SdlDevices::Kind::Touch)
+    EXPECT_EQ(f.engine().Input().LastDevice(), wr::InputDevice::Touch)
         << "the mouse that pressed start counts as a finger";
 
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
     ASSERT_TRUE(SDL_IsGameController(pad.Index())) << "the standard layout";
-    StepFollowing(f, 2);
+    f.Step(2);
     ASSERT_TRUE(f.backend().Devices().ControllerConnected()) << "hot-plugged";
 
     const float start = CatX(f);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    StepFollowing(f, 30);
+    f.Step(30);
     EXPECT_EQ(InputManager::Instance()->inputType, InputManager::InputType::Controller)
         << "the stick moved: the pad is the source";
     const float right = CatX(f);
     EXPECT_GT(right, start + 0.5f) << "stick right runs right";
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    StepFollowing(f, 30);
+    f.Step(30);
     EXPECT_LT(CatX(f), right - 0.5f) << "stick left runs left";
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    StepFollowing(f, 40);
+    f.Step(40);
     const float centred = CatX(f);
-    StepFollowing(f, 10);
+    f.Step(10);
     EXPECT_NEAR(CatX(f), centred, 0.01f) << "a centred stick lets the cat come to a stop";
 
     // Start pauses as the back key does, and resumes.
     pad.Button(SDL_CONTROLLER_BUTTON_START, true);
-    StepFollowing(f, 2);
+    f.Step(2);
     pad.Button(SDL_CONTROLLER_BUTTON_START, false);
-    StepFollowing(f, 2);
+    f.Step(2);
     EXPECT_TRUE(f.drive().Showing("PausePanel"));
     pad.Button(SDL_CONTROLLER_BUTTON_START, true);
-    StepFollowing(f, 2);
+    f.Step(2);
     pad.Button(SDL_CONTROLLER_BUTTON_START, false);
-    StepFollowing(f, 2);
+    f.Step(2);
     EXPECT_FALSE(f.drive().Showing("PausePanel"));
 
     SdlGameFixture::PushKey(SDLK_a, true);
-    StepFollowing(f, 2);
+    f.Step(2);
     EXPECT_EQ(InputManager::Instance()->inputType, InputManager::InputType::MouseAndKeyboard)
         << "a key press hands back to the keyboard";
     SdlGameFixture::PushKey(SDLK_a, false);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/InputManager.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "sdl/SdlGameFixture.h"
 #include "sdl/XvfbDisplay.h"
@@ -122,4 +123,50 @@ TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile
     ASSERT_TRUE(f.drive().ClickOn("PausePanel/Box/ResumeButton"));
     EXPECT_FALSE(f.drive().Showing("PausePanel"));
     EXPECT_EQ(f.engine().GetTime().timeScale, 1.0f);
+}
+
+// The 0 key hands the controls to the on-screen ones, for trying them on a desktop. The window
+// follows the device used last, and that must not undo the switch: it holds while the keyboard
+// goes on being used, until another kind of device is used.
+TEST_F(SdlWindow, TheZeroKeySwitchesTheInputSourceUntilAnotherDeviceIsUsed) {
+    using Source = InputManager::InputType;
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    SceneBuilder::Options following;
+    following.followDevice = true;
+    SdlGameFixture f(Window(), &prefs, following);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    ASSERT_TRUE(f.StartStage());
+    InputManager& input = *InputManager::Instance();
+    EXPECT_EQ(input.inputType, Source::MobileTouch) << "the mouse that pressed start";
+    SdlGameFixture::PushKey(SDLK_a, true);
+    f.Step(2);
+    SdlGameFixture::PushKey(SDLK_a, false);
+    f.Step(20);
+    ASSERT_EQ(input.inputType, Source::MouseAndKeyboard) << "a key press: the keyboard";
+
+    SdlGameFixture::PushKey(SDLK_0, true);
+    f.Step();
+    SdlGameFixture::PushKey(SDLK_0, false);
+    f.Step();
+    EXPECT_EQ(input.inputType, Source::MobileTouch) << "0 switches to the on-screen controls";
+    const float before = CatX(f);
+    SdlGameFixture::PushKey(SDLK_d, true);
+    f.Step(30);
+    SdlGameFixture::PushKey(SDLK_d, false);
+    f.Step(5);
+    EXPECT_EQ(input.inputType, Source::MobileTouch) << "more keys do not undo the switch";
+    EXPECT_NEAR(CatX(f), before, 0.01f) << "D does not steer the on-screen controls";
+
+    // Another device (the mouse is a finger), then the keyboard again: it follows once more.
+    f.drive().PushMouse(640, 100, true);
+    f.Step();
+    f.drive().PushMouse(640, 100, false);
+    f.Step();
+    EXPECT_EQ(input.inputType, Source::MobileTouch);
+    SdlGameFixture::PushKey(SDLK_d, true);
+    f.Step(30);
+    SdlGameFixture::PushKey(SDLK_d, false);
+    EXPECT_EQ(input.inputType, Source::MouseAndKeyboard);
+    EXPECT_GT(CatX(f), before + 0.5f) << "D steers again";
 }

@@ -18,18 +18,29 @@ void HeadlessBackend::Poll(Engine& engine) {
         switch (e.kind) {
             case Event::Kind::Key:
                 input.SetKey(e.key, e.down);
+                if (e.down) {
+                    input.SetLastDevice(InputDevice::Keyboard);
+                }
                 break;
             case Event::Kind::Button:
                 input.SetButton(static_cast<ControllerButton>(e.code), e.down);
+                if (e.down) {
+                    input.SetLastDevice(InputDevice::Controller);
+                }
                 break;
             case Event::Kind::Axis:
                 input.SetAxis(static_cast<ControllerAxis>(e.code), e.value);
+                // A stick resting near its middle is not the player reaching for the pad.
+                if (e.value > 0.5f || e.value < -0.5f) {
+                    input.SetLastDevice(InputDevice::Controller);
+                }
                 break;
             case Event::Kind::Controller:
                 input.SetControllerConnected(e.down);
                 break;
             case Event::Kind::TouchDown:
                 input.TouchDown(e.code, e.position);
+                input.SetLastDevice(InputDevice::Touch);
                 break;
             case Event::Kind::TouchMove:
                 input.TouchMove(e.code, e.position);
@@ -39,6 +50,7 @@ void HeadlessBackend::Poll(Engine& engine) {
                 break;
             case Event::Kind::MouseDown:
                 input.MouseDown(e.position);
+                input.SetLastDevice(InputDevice::Touch);  // the mouse is a finger, as on SDL
                 break;
             case Event::Kind::MouseMove:
                 input.MouseMove(e.position);

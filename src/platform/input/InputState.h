@@ -7,6 +7,7 @@
 
 #include "platform/input/ControllerInput.h"
 #include "platform/input/ControllerMap.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/Touch.h"
@@ -37,6 +38,11 @@ public:
     void MouseUp(Vec2 position);
     // Drops everything held, e.g. when the window loses focus.
     void ReleaseAll();
+
+    // The device the player used last; it stays across frames (and ReleaseAll) until another
+    // is used. Backends set it as they poll; the host sets the first guess.
+    void SetLastDevice(InputDevice device) { lastDevice_ = device; }
+    InputDevice LastDevice() const { return lastDevice_; }
 
     bool GetKey(KeyCode key) const { return Bit(keysHeld_, key); }
     bool GetKeyDown(KeyCode key) const { return Bit(keysDown_, key); }
@@ -100,6 +106,7 @@ private:
     std::array<std::uint8_t, kButtons> buttonsUp_{};
     std::array<float, kAxes> axes_{};
     bool controllerConnected_ = false;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
     ControllerMap controllers_ = ControllerMap::Standard();
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;

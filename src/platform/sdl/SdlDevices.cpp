@@ -179,7 +179,7 @@ void SdlDevices::Open(int deviceIndex, InputState& input) {
     Log::Info(std::string("Game controller connected: ") + (name != nullptr ? name : "unnamed"));
     controllers_.push_back(controller);
     input.SetControllerConnected(true);
-    lastUsed_ = Kind::Controller;
+    input.SetLastDevice(InputDevice::Controller);
 }
 
 void SdlDevices::Close(int instanceId, InputState& input) {
@@ -200,8 +200,8 @@ void SdlDevices::Close(int instanceId, InputState& input) {
         for (int a = 0; a < static_cast<int>(ControllerAxis::Count); ++a) {
             input.SetAxis(static_cast<ControllerAxis>(a), 0.0f);
         }
-        if (lastUsed_ == Kind::Controller) {
-            lastUsed_ = touchSeen_ ? Kind::Touch : Kind::Keyboard;
+        if (input.LastDevice() == InputDevice::Controller) {
+            input.SetLastDevice(touchSeen_ ? InputDevice::Touch : InputDevice::Keyboard);
         }
     }
 }
@@ -217,7 +217,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             if (key != KeyCode::None) {
                 input.SetKey(key, event.type == SDL_KEYDOWN);
                 if (event.type == SDL_KEYDOWN) {
-                    lastUsed_ = Kind::Keyboard;
+                    input.SetLastDevice(InputDevice::Keyboard);
                 }
             }
             return true;
@@ -234,7 +234,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             if (button != ControllerButton::Count) {
                 input.SetButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
                 if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                    lastUsed_ = Kind::Controller;
+                    input.SetLastDevice(InputDevice::Controller);
                 }
             }
             // Start and Back are the pad's back key: pause, resume, close the panel on top.
@@ -250,14 +250,14 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             if (AxisFromSdl(event.caxis.axis, event.caxis.value, axis, value)) {
                 input.SetAxis(axis, value);
                 if (std::fabs(value) > 0.5f) {
-                    lastUsed_ = Kind::Controller;
+                    input.SetLastDevice(InputDevice::Controller);
                 }
             }
             return true;
         }
         case SDL_FINGERDOWN:
             touchSeen_ = true;
-            lastUsed_ = Kind::Touch;
+            input.SetLastDevice(InputDevice::Touch);
             input.TouchDown(static_cast<int>(event.tfinger.fingerId),
                             FromNormalised(event.tfinger.x, event.tfinger.y));
             return true;
@@ -278,7 +278,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             // The mouse is a finger, so the stick, the note buttons and the tap that starts a
             // stage work with it; the game has no use for a mouse of its own.
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                lastUsed_ = Kind::Touch;
+                input.SetLastDevice(InputDevice::Touch);
                 input.TouchDown(kMouseFingerId,
                                 FromWindowPoint(static_cast<float>(event.button.x),
                                                 static_cast<float>(event.button.y)));

@@ -13,16 +13,14 @@ namespace wr {
 class InputState;
 
 // Keyboard, game controllers (SDL's standard layout, opened and closed as they are plugged in
-// and out), touch and the mouse, fed into the engine's input state. Positions become screen
+// and out), touch and the mouse, fed into the engine's input state, with the kind of device
+// used last (the mouse counts as a finger). Positions become screen
 // pixels with the origin at the bottom left; on a high-DPI display the window's points are
 // scaled to the drawable's pixels.
 class SdlDevices {
 public:
     // The finger id the left mouse button presses with (touch screens number theirs from 0).
     static constexpr int kMouseFingerId = -2;
-
-    // The kind of device the player touched last, so the game can follow them.
-    enum class Kind { Keyboard, Controller, Touch };
 
     SdlDevices();
     ~SdlDevices();
@@ -35,9 +33,6 @@ public:
     bool Handle(const SDL_Event& event, InputState& input);
     void OpenConnectedControllers(InputState& input);
 
-    Kind LastUsed() const { return lastUsed_; }
-    // The host's starting choice, before the player has touched anything.
-    void SetLastUsed(Kind kind) { lastUsed_ = kind; }
     bool ControllerConnected() const { return !controllers_.empty(); }
 
 private:
@@ -47,7 +42,6 @@ private:
     void Close(int instanceId, InputState& input);
 
     std::vector<SDL_GameController*> controllers_;
-    Kind lastUsed_ = Kind::Keyboard;
     bool touchSeen_ = false;
     float pointsWide_ = 1.0f;
     float pointsHigh_ = 1.0f;
