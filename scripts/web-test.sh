@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web-test-deps.sh
 out="$(bash scripts/web-build.sh | tail -n 1)"
+cmp -s THIRD-PARTY "$out/THIRD-PARTY" || { echo "FAIL the browser build lacks THIRD-PARTY" >&2; exit 1; }
 if ! command -v chromium >/dev/null; then
     echo "FAIL the browser test needs chromium on PATH and it is not there" >&2
     exit 1

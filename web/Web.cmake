@@ -49,3 +49,11 @@ target_link_options(whisker-rain PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
     -lidbfs.js
     "SHELL:--preload-file ${WR_WEB_STAGE}@/assets")
+
+# The notices of what the page's code and font are built from travel with the page.
+add_custom_command(OUTPUT ${WR_WEB_OUT}/THIRD-PARTY
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/THIRD-PARTY ${WR_WEB_OUT}/THIRD-PARTY
+    DEPENDS ${CMAKE_SOURCE_DIR}/THIRD-PARTY
+    VERBATIM)
+add_custom_target(wr_web_notices DEPENDS ${WR_WEB_OUT}/THIRD-PARTY)
+add_dependencies(whisker-rain wr_web_notices)
