@@ -29,7 +29,11 @@ void ConfigDataManager::LoadData() {
 
 void ConfigDataManager::LoadConfigTable(const TableData& tData) {
     TConfigData form;
+    std::size_t rowsRead = 0;
     for (const auto& [key, row] : tData.dicTableData) {
+        if (TableData::RowLimitReached(rowsRead++, "Config")) {
+            break;
+        }
         form.ReadRow(row);
         SetTableData(form.type.Value(), ConfigData(form));
     }

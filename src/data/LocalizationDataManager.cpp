@@ -29,7 +29,11 @@ void LocalizationDataManager::LoadData() {
 
 void LocalizationDataManager::LoadLocalizationTable(const TableData& tData) {
     TLocalizationData form;
+    std::size_t rowsRead = 0;
     for (const auto& [key, row] : tData.dicTableData) {
+        if (TableData::RowLimitReached(rowsRead++, "Localization")) {
+            break;
+        }
         form.ReadRow(row);
         SetTableData(form.index.Value(), LocalizationData(form));
     }

@@ -19,7 +19,11 @@ void StageDataManager::LoadData() {
 
 void StageDataManager::LoadStageTable(const TableData& tData) {
     TStageData form;  // the game's tables are written with a decimal point
+    std::size_t rowsRead = 0;
     for (const auto& [key, row] : tData.dicTableData) {
+        if (TableData::RowLimitReached(rowsRead++, "Stage")) {
+            break;
+        }
         form.ReadRow(row);
         SetTableData(form.stageIndex.Value(), StageData(form));
     }

@@ -26,6 +26,15 @@ std::size_t LineEnd(std::string_view text, std::size_t from) {
 
 }  // namespace
 
+bool TableData::RowLimitReached(std::size_t rowsRead, std::string_view table) {
+    if (rowsRead < kMaxRowsRead) {
+        return false;
+    }
+    wr::Log::Error(std::string(table) + " table: rows after the " + std::to_string(kMaxRowsRead) +
+                   "th are not read");
+    return true;
+}
+
 std::vector<std::string> TableData::ColumnNames(std::string_view header) {
     std::vector<std::string> names;
     wr::TextSplitter fields(header, ",");

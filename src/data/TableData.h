@@ -24,6 +24,13 @@ public:
     static constexpr std::array<GoogleDocsID, 3> kAllGoogleDocsIDs = {
         GoogleDocsID::STAGE, GoogleDocsID::CONFIG, GoogleDocsID::LOCALIZATION};
 
+    // The most rows a table of the game is read with: the shipped ones have a few dozen, and a
+    // sheet of millions of rows would only fill memory and the loading time.
+    static constexpr std::size_t kMaxRowsRead = 10000;
+    // True, with one error line, when a table manager is at row `rowsRead` (counted from 0) and
+    // must stop: the rows from there on are left unread.
+    static bool RowLimitReached(std::size_t rowsRead, std::string_view table);
+
     using Row = TableRow;
 
     TableRows dicTableData;

@@ -8,6 +8,7 @@
 
 #include "data/Config.h"
 #include "data/ConfigDataManager.h"
+#include "data/LocalizationData.h"
 #include "data/LocalizationDataManager.h"
 #include "data/LocalizationText.h"
 #include "data/StageDataManager.h"
@@ -247,6 +248,36 @@ TEST_F(TableManagers, JellyAndScoreSaturateInsteadOfWrapping) {
         EXPECT_EQ(GameManager::Instance()->Jelly(), 0) << stored;
         EXPECT_EQ(again.Count(wr::LogLevel::Warning, "Stored jelly " + std::to_string(stored)), 1);
     }
+}
+
+// A sheet can say anything: a caption of megabytes is cut to what a screen can show, a table of
+// more rows than any game needs is read up to the limit, and loading still completes.
+TEST_F(TableManagers, HugeCaptionsAreCutAndRowsPastTheLimitAreNotRead) {
+    std::string huge;
+    while (huge.size() < 3u * 1024u * 1024u) {
+        huge += "rain 비 ";
+    }
+    resources.Set("Table/1391482172",
+                  "index,english,korea\nx\n10027," + huge + ",끝\n10018," + "Revive," + huge);
+    std::string stages = kStageHeader;
+    for (std::size_t i = 1; i <= TableData::kMaxRowsRead + 5; ++i) {
+        stages += "\n" + Stage(std::to_string(i));
+    }
+    resources.Set("Table/2013985227", stages);
+    prefs.SetInt("Language", LocalizationDataManager::kEnglish);
+    wr::CapturingLogSink log;
+    auto h = Start();
+    EXPECT_TRUE(GameManager::Instance()->LoadComplete());
+    const std::string english = LocalizationDataManager::Instance()->GetLocalizationData(10027);
+    EXPECT_LE(english.size(), LocalizationData::kMaxTextBytes);
+    EXPECT_GT(english.size(), LocalizationData::kMaxTextBytes - 4);
+    EXPECT_EQ(huge.compare(0, english.size(), english), 0) << "the text's beginning";
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Text 10027: the English text of"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Text 10018: the Korean text of"), 1);
+    EXPECT_EQ(StageDataManager::Instance()->FinalStageIndex(),
+              static_cast<int32_t>(TableData::kMaxRowsRead));
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "Stage table: rows after the 10000th are not read"),
+              1);
 }
 
 TEST_F(TableManagers, ConfigEntriesByType) {
