@@ -8,6 +8,7 @@
 #include "app/PrefsCommand.h"
 #include "app/TablesCommand.h"
 #include "game/Version.h"
+#include "platform/input/InputRecording.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/text/ParseInteger.h"
 
@@ -18,7 +19,7 @@ using Command = CommandLine::Command;
 
 // Screens larger than this are a typing error, not a display.
 constexpr unsigned long long kMaximumScreenSide = 16384;
-constexpr unsigned long long kMaximumFrames = 100000000;
+constexpr unsigned long long kMaximumFrames = wr::InputRecording::kMaxFrames;
 
 constexpr std::size_t kHelpColumn = 26;
 constexpr std::size_t kLineWidth = 80;

@@ -66,6 +66,13 @@ TEST(InputRecording, EveryKindOfEventAndPreferenceSurvivesTheTextExactly) {
 }
 
 TEST(InputRecording, DamagedOrForeignTextIsRefusedWithTheReason) {
+    {
+        std::string error;
+        const auto longest = InputRecording::Parse(
+            "whisker-rain-input 1\nseed 1\nframe-seconds 0.0166\nframes 100000000\nend\n", error);
+        ASSERT_TRUE(longest.has_value()) << error;
+        EXPECT_EQ(longest->frames, InputRecording::kMaxFrames);
+    }
     const std::string good = Sample().ToText();
     const std::string head = "whisker-rain-input 1\nseed 1\nframe-seconds 0.0166\n";
     struct Case {
@@ -95,6 +102,11 @@ TEST(InputRecording, DamagedOrForeignTextIsRefusedWithTheReason) {
         {"zero frame length", "whisker-rain-input 1\nseed 1\nframe-seconds 0\n", "frame length"},
         {"bad escape", "whisker-rain-input 1\npref text k %G1\n", "preference text"},
         {"unknown line", head + "colour blue\n", "unknown line"},
+        // A replay runs every frame it claims: no more than a run may be given.
+        {"endless", head + "frames 9223372036854775807\nend\n", "over the limit of 100000000"},
+        {"one too many", head + "frames 100000001\nend\n", "over the limit"},
+        {"event past the limit", head + "100000001 key A 1\nframes 100000001\nend\n",
+         "frame 100000001 is over the limit"},
     };
     for (const Case& c : cases) {
         std::string error;

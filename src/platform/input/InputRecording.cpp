@@ -330,6 +330,10 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             if (frame < 1 || (!r.events.empty() && frame < r.events.back().frame)) {
                 return Fail("frame " + std::string(w[0]) + " is out of order");
             }
+            if (frame > kMaxFrames) {
+                return Fail("frame " + std::string(w[0]) + " is over the limit of " +
+                            std::to_string(kMaxFrames) + " frames");
+            }
             Event e;
             e.frame = frame;
             if (!ParseEvent(w, e)) {
@@ -344,6 +348,10 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             if (!ParseNumber(w[1], r.frames) || r.frames < 0 ||
                 (!r.events.empty() && r.events.back().frame > r.frames)) {
                 return Fail("bad frame count " + std::string(w[1]));
+            }
+            if (r.frames > kMaxFrames) {
+                return Fail("frame count " + std::string(w[1]) + " is over the limit of " +
+                            std::to_string(kMaxFrames));
             }
             haveFrames = true;
             continue;

@@ -43,6 +43,9 @@ public:
     static constexpr int kVersion = 1;
     // A recording larger than this is not one of ours.
     static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+    // The most frames a recording may claim, the most a run may be given on the command line
+    // (about 19 days of play): a tiny file must not make a replay run for ever.
+    static constexpr std::int64_t kMaxFrames = 100000000;
 
     struct Event {
         enum class Kind : std::uint8_t { Key, Button, Axis, Controller, Pointer, Mouse, Screen };
