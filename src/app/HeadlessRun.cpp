@@ -30,8 +30,16 @@ void PrintField(std::string_view text, std::FILE* to) {
             case '\\':
                 std::fputs("\\\\", to);
                 break;
-            default:
-                std::fputc(c, to);
+            default: {
+                // Other control bytes would reach the terminal as commands; bytes of letters
+                // beyond ASCII are kept.
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x20 || byte == 0x7F) {
+                    std::fprintf(to, "\\x%02X", byte);
+                } else {
+                    std::fputc(c, to);
+                }
+            }
         }
     }
 }

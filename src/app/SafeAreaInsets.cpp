@@ -1,8 +1,8 @@
 #include "app/SafeAreaInsets.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
+
+#include "platform/text/ParseDecimal.h"
 
 std::optional<SafeAreaInsets> SafeAreaInsets::Parse(std::string_view text) {
     float values[4] = {};
@@ -12,10 +12,10 @@ std::optional<SafeAreaInsets> SafeAreaInsets::Parse(std::string_view text) {
         if (end == std::string_view::npos) {
             return std::nullopt;
         }
-        const std::string part(text.substr(start, end - start));
-        char* stop = nullptr;
-        const float value = std::strtof(part.c_str(), &stop);
-        if (part.empty() || *stop != '\0' || !std::isfinite(value) || value < 0.0f) {
+        // Plain decimals only: no hexadecimal, no spaces, no "inf".
+        float value = 0.0f;
+        if (wr::ParseDecimal(text.substr(start, end - start), value) != wr::DecimalParse::Ok ||
+            !std::isfinite(value) || value < 0.0f) {
             return std::nullopt;
         }
         values[i] = value;

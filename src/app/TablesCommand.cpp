@@ -230,8 +230,9 @@ int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--service" && hasValue) {
             settings.serviceBase = args[++i];
-            loopback = settings.serviceBase.starts_with("http://127.0.0.1") ||
-                       settings.serviceBase.starts_with("http://localhost");
+            // The client fetches plain http from a loopback host only, and knows every way of
+            // writing one ([::1] too); a guess from the text here would be a second rule.
+            loopback = settings.serviceBase.starts_with("http://");
         } else if (args[i] == "--key" && hasValue) {
             settings.docsKey = args[++i];
         } else if (args[i] == "--retries" && hasValue) {

@@ -153,6 +153,12 @@ TEST(Binary, DumpedTextKeepsEveryItemOnOneLineOfNineFields) {
     item.box = {1.5f, 2.0f, 300.0f, 40.5f};
     item.text = "line one\nline two\\end";
     list.Add(item);
+    // A table's text must not reach the terminal as control bytes (colours, a bell, a title);
+    // letters beyond ASCII stay as they are.
+    item.objectName = "Caption";
+    const std::string controls = std::string("bell\a esc\x1b[31m nul") + '\0' + "del\x7f 비";
+    item.text = controls;
+    list.Add(item);
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     PrintRenderList(list, out);
@@ -161,5 +167,7 @@ TEST(Binary, DumpedTextKeepsEveryItemOnOneLineOfNineFields) {
     const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
     std::fclose(out);
     EXPECT_EQ(std::string(buffer, n),
-              "text\tPopup\\tTitle\t2\t-1\t1.5\t2.0\t300.0\t40.5\tline one\\nline two\\\\end\n");
+              "text\tPopup\\tTitle\t2\t-1\t1.5\t2.0\t300.0\t40.5\tline one\\nline two\\\\end\n"
+              "text\tCaption\t2\t-1\t1.5\t2.0\t300.0\t40.5\t"
+              "bell\\x07 esc\\x1B[31m nul\\x00del\\x7F 비\n");
 }

@@ -132,6 +132,36 @@ TEST_F(DesignerTools, PullSavesTheBuiltInCopiesAndReportsFailures) {
         << "a config table is no stage table";
 }
 
+// The client takes every way of writing the loopback host; so does the command that hands it
+// the service address. Any other plain http address is still refused, by the client.
+TEST_F(DesignerTools, PullTakesEveryLoopbackAddressTheClientTakes) {
+    const auto handler = [](const std::string&) {
+        wrtest::LoopbackHttpServer::Response response;
+        response.body = "Key,Type,Value\nx\nfrom,string,sheet";
+        return response;
+    };
+    std::filesystem::create_directories(folder / "Resources/Table");
+    using Family = wrtest::LoopbackHttpServer::Family;
+    for (const Family family : {Family::V4, Family::V6}) {
+        wrtest::LoopbackHttpServer server(handler, family);
+        std::vector<std::string> bases = {server.BaseUrl()};
+        if (family == Family::V4) {
+            bases.push_back("http://localhost:" + std::to_string(server.Port()));
+        }
+        for (const std::string& base : bases) {
+            std::filesystem::remove(folder / "Resources/Table/0.csv");
+            const Result r = Tables({"pull", "--service", base, "--data", folder.Path().string(),
+                                     "--table", "config", "--retries", "0"});
+            EXPECT_EQ(r.code, 0) << base << "\n" << r.out << r.err;
+            EXPECT_TRUE(std::filesystem::exists(folder / "Resources/Table/0.csv")) << base;
+        }
+    }
+    const Result far = Tables({"pull", "--service", "http://192.0.2.1:9", "--data",
+                               folder.Path().string(), "--table", "config", "--retries", "0"});
+    EXPECT_EQ(far.code, 1);
+    EXPECT_NE(far.out.find("only https addresses are fetched"), std::string::npos) << far.out;
+}
+
 TEST_F(DesignerTools, ConfigWriteThenCheck) {
     const auto file = folder / "Config.xml";
     Result r =

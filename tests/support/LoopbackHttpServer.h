@@ -44,25 +44,43 @@ public:
     };
     using Handler = std::function<Response(const std::string& target)>;
 
-    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    enum class Family { V4, V6 };
+
+    // On 127.0.0.1, or on [::1] with Family::V6.
+    explicit LoopbackHttpServer(Handler handler, Family family = Family::V4)
+        : handler_(std::move(handler)), family_(family) {
+        listener_ = ::socket(family == Family::V6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
         if (listener_ < 0) {
             throw std::runtime_error("loopback server: no socket");
         }
         int yes = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 16) != 0) {
+        bool listening = false;
+        if (family == Family::V6) {
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_addr = in6addr_loopback;
+            listening =
+                ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(listener_, 16) == 0;
+            socklen_t length = sizeof address;
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+            port_ = ntohs(address.sin6_port);
+        } else {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            listening =
+                ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(listener_, 16) == 0;
+            socklen_t length = sizeof address;
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+            port_ = ntohs(address.sin_port);
+        }
+        if (!listening) {
             ::close(listener_);
             throw std::runtime_error("loopback server: cannot listen");
         }
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
         acceptor_ = std::thread([this] { AcceptLoop(); });
     }
 
@@ -83,7 +101,10 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     uint16_t Port() const { return port_; }
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string BaseUrl() const {
+        return (family_ == Family::V6 ? "http://[::1]:" : "http://127.0.0.1:") +
+               std::to_string(port_);
+    }
 
     void Open(const std::string& gate) {
         {
@@ -224,6 +245,7 @@ private:
     }
 
     Handler handler_;
+    Family family_ = Family::V4;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::thread acceptor_;
