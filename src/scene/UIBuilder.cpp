@@ -29,15 +29,21 @@ namespace {
 using wr::Color;
 using wr::Vec2;
 
-// Light captions on dark, opaque-enough grounds: every pair keeps a contrast of 4.5:1 or more
-// even where a backdrop lets a white sky through.
+// The art is drawn in its own colours: cream panels and orange buttons carry dark ink
+// captions (9:1 and more), the HUD's see-through plates light ones. A button that cannot be
+// used turns grey with a muted caption, still 3.9:1 on its face.
+constexpr Color kInk{0.133f, 0.09f, 0.169f, 1.0f};
+constexpr Color kInkMuted{0.365f, 0.345f, 0.408f, 1.0f};
+constexpr Color kAccent{0.604f, 0.231f, 0.0f, 1.0f};
+constexpr Color kWarning{0.651f, 0.118f, 0.165f, 1.0f};
 constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
-constexpr Color kWarning{1.0f, 0.62f, 0.55f, 1.0f};
-constexpr Color kPanel{0.09f, 0.11f, 0.2f, 0.97f};
-constexpr Color kDimmer{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kArt{1.0f, 1.0f, 1.0f, 1.0f};
+// Behind a panel the play field stays in sight, a little darker.
+constexpr Color kDimmer{0.07f, 0.05f, 0.12f, 0.45f};
 constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.85f};
-constexpr Color kButton{0.12f, 0.3f, 0.58f, 1.0f};
-constexpr Color kToggle{0.16f, 0.2f, 0.32f, 1.0f};
+// A tan card for a switch's row on the cream panel.
+constexpr Color kToggleFace{0.94f, 0.85f, 0.66f, 1.0f};
+constexpr Color kIconDisabled{0.55f, 0.55f, 0.6f, 0.55f};
 constexpr Color kHitArea{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -75,7 +81,6 @@ enum Caption : int32_t {
     kMoveGuide = 10033,
     kCreditsText = 10035,
     kThanks = 10036,
-    kTitle = 10039,
 };
 
 constexpr int kRecordRows = 10;
@@ -93,10 +98,13 @@ std::function<void()> Call(void (UIManager::*operation)()) {
 
 const std::vector<const char*>& UIBuilder::SpriteNames() {
     static const std::vector<const char*> names = {
-        "ui_panel",       "ui_button",    "ui_button_pressed", "ui_button_disabled", "toggle_on",
-        "toggle_off",     "icon_jelly",   "icon_pause",        "icon_play",          "icon_video",
-        "icon_close",     "stick_base",   "stick_knob",        "bar_back",           "bar_fill",
-        "Tutorial_Clear", "Tutorial_Note"};
+        "ui_panel",     "ui_button",      "ui_button_pressed", "ui_button_disabled",
+        "toggle_on",    "toggle_off",     "title_logo",        "bg_sky",
+        "icon_jelly",   "icon_pause",     "icon_play",         "icon_video",
+        "icon_close",   "icon_home",      "icon_retry",        "icon_settings",
+        "icon_records", "icon_info",      "icon_music",        "icon_music_off",
+        "icon_sound",   "icon_sound_off", "stick_base",        "stick_knob",
+        "bar_back",     "bar_fill",       "Tutorial_Clear",    "Tutorial_Note"};
     return names;
 }
 
@@ -142,8 +150,8 @@ wr::TextLabel& UIBuilder::Label(wr::SceneObject* parent, const char* name, const
 
 wr::Button& UIBuilder::MakeButton(wr::SceneObject* parent, const char* name, const Box& box,
                                   int32_t captionIndex, std::function<void()> onClick,
-                                  const char* icon) {
-    wr::Image& face = Picture(parent, name, box, "ui_button", kButton, true);
+                                  const char* icon, float fontSize) {
+    wr::Image& face = Picture(parent, name, box, "ui_button", kArt, true);
     wr::SceneObject& o = face.Owner();
     auto& button = o.AddComponent<wr::Button>();
     button.targetGraphic = &face;
@@ -153,12 +161,17 @@ wr::Button& UIBuilder::MakeButton(wr::SceneObject* parent, const char* name, con
     if (onClick) {
         button.onClick.AddListener(std::move(onClick));
     }
-    const float side = box.size.y * 0.6f;
+    const float side = box.size.y * 0.56f;
     float textLeft = 16.0f;
     if (icon != nullptr) {
-        Picture(&o, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {side, side}},
-                icon, kWhite, false);
-        textLeft += side + 8.0f;
+        // An icon alone sits in the middle; beside a caption it leads on the left.
+        const Box at =
+            captionIndex != 0 || box.size.x > box.size.y * 1.5f
+                ? Box{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {side, side}}
+                : At({0.5f, 0.5f}, {}, {side, side});
+        wr::Image& picture = Picture(&o, "Icon", at, icon, kWhite, false);
+        button.contents.push_back({&picture, kWhite, kIconDisabled});
+        textLeft += side + 4.0f;
     }
     if (captionIndex != 0) {
         wr::TextLabel& caption = Label(&o, "Caption",
@@ -167,27 +180,30 @@ wr::Button& UIBuilder::MakeButton(wr::SceneObject* parent, const char* name, con
                                         {0.0f, 0.5f},
                                         {textLeft, 0.0f},
                                         {-(textLeft + 16.0f), 0.0f}},
-                                       34.0f, captionIndex);
+                                       fontSize, captionIndex, kInk);
         caption.alignment = wr::RenderItem::Align::Center;
+        button.contents.push_back({&caption, kInk, kInkMuted});
     }
     return button;
 }
 
 wr::Toggle& UIBuilder::MakeToggle(wr::SceneObject* parent, const char* name, const Box& box,
-                                  int32_t captionIndex) {
-    wr::Image& face = Picture(parent, name, box, "ui_button", kToggle, true);
+                                  int32_t captionIndex, const char* onIcon, const char* offIcon) {
+    wr::Image& face = Picture(parent, name, box, "", kToggleFace, true);
     wr::SceneObject& o = face.Owner();
     auto& toggle = o.AddComponent<wr::Toggle>();
-    const Vec2 switchSize{88.0f, 52.0f};
+    // A sound switch shows its own on and off pictures; a choice shows a tick box.
+    const bool icons = onIcon != nullptr && offIcon != nullptr;
+    const Vec2 switchSize = icons ? Vec2{64.0f, 64.0f} : Vec2{60.0f, 60.0f};
     toggle.targetGraphic = &Picture(
-        &o, "Switch", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, switchSize},
-        "toggle_off", kWhite, false);
-    toggle.onSprite = "toggle_on";
-    toggle.offSprite = "toggle_off";
-    const float textLeft = 16.0f + switchSize.x + 12.0f;
+        &o, "Switch", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, switchSize},
+        icons ? offIcon : "toggle_off", kWhite, false);
+    toggle.onSprite = icons ? onIcon : "toggle_on";
+    toggle.offSprite = icons ? offIcon : "toggle_off";
+    const float textLeft = 18.0f + switchSize.x + 12.0f;
     Label(&o, "Caption",
           {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {textLeft, 0.0f}, {-(textLeft + 12.0f), 0.0f}},
-          32.0f, captionIndex)
+          32.0f, captionIndex, kInk)
         .alignment = wr::RenderItem::Align::Left;
     return toggle;
 }
@@ -197,10 +213,10 @@ wr::SceneObject& UIBuilder::Panel(wr::SceneObject* parent, const char* name, Vec
     // The dimmer takes every press around the box, so nothing behind a panel reacts.
     wr::SceneObject& dim = Picture(parent, name, Full(), "", kDimmer, true).Owner();
     wr::SceneObject& box =
-        Picture(&dim, "Box", At({0.5f, 0.5f}, {}, size), "ui_panel", kPanel, true).Owner();
+        Picture(&dim, "Box", At({0.5f, 0.5f}, {}, size), "ui_panel", kArt, true).Owner();
     if (titleIndex != 0) {
         Label(&box, "Title", At({0.5f, 1.0f}, {0.0f, -24.0f}, {size.x - 220.0f, 72.0f}), 48.0f,
-              titleIndex);
+              titleIndex, kInk);
     }
     *panelObject = &dim;
     startHidden_.push_back(&dim);
@@ -356,19 +372,25 @@ void UIBuilder::BuildReadyPanel(wr::SceneObject& area) {
     startHidden_.push_back(&panel);
 }
 
+// The menu lies on the play field itself: the logo above a compact box of buttons, the cat
+// idling below it in full colour.
 void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
-    wr::SceneObject& menu = Picture(&area, "MainMenu", Full(), "ui_panel", kPanel, true).Owner();
-    Label(&menu, "Title", At({0.5f, 1.0f}, {0.0f, -36.0f}, {960.0f, 120.0f}), 84.0f, kTitle, kGold);
-    MakeButton(&menu, "StartButton", At({0.5f, 0.5f}, {-170.0f, 40.0f}, {300.0f, 120.0f}), kStart,
-               Call(&UIManager::StartGame));
-    MakeButton(&menu, "TutorialButton", At({0.5f, 0.5f}, {170.0f, 40.0f}, {300.0f, 120.0f}),
+    wr::SceneObject& menu = Picture(&area, "MainMenu", Full(), "", kHitArea, true).Owner();
+    Picture(&menu, "Logo", At({0.5f, 1.0f}, {0.0f, -8.0f}, {520.0f, 183.0f}), "title_logo", kArt,
+            false);
+    const float y = 12.0f;  // the box's centre, above the middle of the area
+    Picture(&menu, "Box", At({0.5f, 0.5f}, {0.0f, y}, {800.0f, 290.0f}), "ui_panel", kArt, true);
+    MakeButton(&menu, "StartButton", At({0.5f, 0.5f}, {-165.0f, y + 62.0f}, {300.0f, 104.0f}),
+               kStart, Call(&UIManager::StartGame), "icon_play");
+    MakeButton(&menu, "TutorialButton", At({0.5f, 0.5f}, {165.0f, y + 62.0f}, {300.0f, 104.0f}),
                kTutorial, Call(&UIManager::StartTutorial));
-    MakeButton(&menu, "RecordsButton", At({0.5f, 0.5f}, {-300.0f, -130.0f}, {270.0f, 100.0f}),
-               kRecords, Call(&UIManager::OpenRecordPanel));
-    MakeButton(&menu, "CreditsButton", At({0.5f, 0.5f}, {0.0f, -130.0f}, {270.0f, 100.0f}),
-               kCredits, Call(&UIManager::OpenCreditPanel));
-    MakeButton(&menu, "SettingsButton", At({0.5f, 0.5f}, {300.0f, -130.0f}, {270.0f, 100.0f}),
-               kSettings, Call(&UIManager::SettingGame));
+    const Vec2 small{230.0f, 92.0f};
+    MakeButton(&menu, "RecordsButton", At({0.5f, 0.5f}, {-245.0f, y - 68.0f}, small), kRecords,
+               Call(&UIManager::OpenRecordPanel), "icon_records", 26.0f);
+    MakeButton(&menu, "CreditsButton", At({0.5f, 0.5f}, {0.0f, y - 68.0f}, small), kCredits,
+               Call(&UIManager::OpenCreditPanel), "icon_info", 26.0f);
+    MakeButton(&menu, "SettingsButton", At({0.5f, 0.5f}, {245.0f, y - 68.0f}, small), kSettings,
+               Call(&UIManager::SettingGame), "icon_settings", 26.0f);
     ui_->mainMenuObject = &menu;
     startHidden_.push_back(&menu);
 }
@@ -376,15 +398,18 @@ void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
 void UIBuilder::BuildGameOver(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
     wr::SceneObject& box = Panel(&area, "GameOverPanel", {960.0f, 600.0f}, kGameOver, &panel);
-    Label(&box, "KeepGoing", At({0.5f, 0.5f}, {0.0f, 170.0f}, {800.0f, 56.0f}), 34.0f, kKeepGoing);
+    Label(&box, "KeepGoing", At({0.5f, 0.5f}, {0.0f, 170.0f}, {800.0f, 56.0f}), 34.0f, kKeepGoing,
+          kInk);
 
     wr::Button& jelly =
         MakeButton(&box, "JellyRetryButton", At({0.5f, 0.5f}, {-230.0f, 40.0f}, {420.0f, 120.0f}),
                    0, Call(&UIManager::RestartGame_Jelly), "icon_jelly");
     // The price caption is a format filled at each game over, not a fixed caption.
-    ui_->requiredJellyText = &Label(
-        &jelly.Owner(), "Caption",
-        {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {104.0f, 0.0f}, {-120.0f, 0.0f}}, 32.0f, 0);
+    ui_->requiredJellyText =
+        &Label(&jelly.Owner(), "Caption",
+               {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {104.0f, 0.0f}, {-120.0f, 0.0f}}, 32.0f,
+               0, kInk);
+    jelly.contents.push_back({ui_->requiredJellyText, kInk, kInkMuted});
     ui_->jellyRetryButton = &jelly;
 
     wr::Button& ads =
@@ -398,9 +423,9 @@ void UIBuilder::BuildGameOver(wr::SceneObject& area) {
     ui_->notEnoughJellyObject = &notice.Owner();
 
     MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {-170.0f, -180.0f}, {300.0f, 100.0f}),
-               kRestart, Call(&UIManager::RestartGame));
+               kRestart, Call(&UIManager::RestartGame), "icon_retry");
     MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -180.0f}, {300.0f, 100.0f}), kMainMenu,
-               Call(&UIManager::QuitGame));
+               Call(&UIManager::QuitGame), "icon_home");
     ui_->gameoverObject = panel;
 }
 
@@ -408,25 +433,25 @@ void UIBuilder::BuildPausePanels(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
     wr::SceneObject& box = Panel(&area, "PausePanel", {760.0f, 520.0f}, kPaused, &panel);
     MakeButton(&box, "ResumeButton", At({0.5f, 0.5f}, {-170.0f, 50.0f}, {300.0f, 100.0f}), kResume,
-               Call(&UIManager::PauseGame));
+               Call(&UIManager::PauseGame), "icon_play");
     MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {170.0f, 50.0f}, {300.0f, 100.0f}), kRestart,
-               Call(&UIManager::RestartGame));
+               Call(&UIManager::RestartGame), "icon_retry");
     MakeButton(&box, "SettingsButton", At({0.5f, 0.5f}, {-170.0f, -90.0f}, {300.0f, 100.0f}),
-               kSettings, Call(&UIManager::SettingGame));
+               kSettings, Call(&UIManager::SettingGame), "icon_settings");
     MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -90.0f}, {300.0f, 100.0f}), kMainMenu,
-               Call(&UIManager::QuitGame));
+               Call(&UIManager::QuitGame), "icon_home");
     ui_->PausePanelObject = panel;
 
     wr::SceneObject* tutorialPanel = nullptr;
     wr::SceneObject& tutorialBox =
         Panel(&area, "TutorialPausePanel", {760.0f, 520.0f}, kPaused, &tutorialPanel);
     MakeButton(&tutorialBox, "ResumeButton", At({0.5f, 0.5f}, {-170.0f, 50.0f}, {300.0f, 100.0f}),
-               kResume, Call(&UIManager::PauseGame_Tutorial));
+               kResume, Call(&UIManager::PauseGame_Tutorial), "icon_play");
     MakeButton(&tutorialBox, "SettingsButton", At({0.5f, 0.5f}, {170.0f, 50.0f}, {300.0f, 100.0f}),
-               kSettings, Call(&UIManager::SettingGame));
+               kSettings, Call(&UIManager::SettingGame), "icon_settings");
     MakeButton(&tutorialBox, "ExitTutorialButton",
                At({0.5f, 0.5f}, {0.0f, -90.0f}, {400.0f, 100.0f}), kExitTutorial,
-               Call(&UIManager::ExitTutorial));
+               Call(&UIManager::ExitTutorial), "icon_home");
     ui_->TutorialPausePanelObject = tutorialPanel;
 }
 
@@ -434,12 +459,12 @@ void UIBuilder::BuildSettings(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
     wr::SceneObject& box = Panel(&area, "SettingsPanel", {840.0f, 620.0f}, kSettings, &panel);
     const Vec2 size{360.0f, 100.0f};
-    ui_->bgmToggle =
-        &MakeToggle(&box, "MusicToggle", At({0.5f, 0.5f}, {-190.0f, 130.0f}, size), kMusic);
-    ui_->soundToggle =
-        &MakeToggle(&box, "EffectsToggle", At({0.5f, 0.5f}, {190.0f, 130.0f}, size), kEffects);
-    Label(&box, "LanguageLabel", At({0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 56.0f}), 34.0f,
-          kLanguage);
+    ui_->bgmToggle = &MakeToggle(&box, "MusicToggle", At({0.5f, 0.5f}, {-190.0f, 130.0f}, size),
+                                 kMusic, "icon_music", "icon_music_off");
+    ui_->soundToggle = &MakeToggle(&box, "EffectsToggle", At({0.5f, 0.5f}, {190.0f, 130.0f}, size),
+                                   kEffects, "icon_sound", "icon_sound_off");
+    Label(&box, "LanguageLabel", At({0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 56.0f}), 34.0f, kLanguage,
+          kInk);
     wr::Toggle& english =
         MakeToggle(&box, "EnglishToggle", At({0.5f, 0.5f}, {-190.0f, -70.0f}, size), kEnglish);
     wr::Toggle& korean =
@@ -449,7 +474,7 @@ void UIBuilder::BuildSettings(wr::SceneObject& area) {
     ui_->eng_LanToggle = &english;
     ui_->kor_LanToggle = &korean;
     MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -210.0f}, {300.0f, 100.0f}), kClose,
-               Call(&UIManager::ClosePanel));
+               Call(&UIManager::ClosePanel), "icon_close");
     ui_->SettingObject = panel;
 }
 
@@ -463,7 +488,7 @@ void UIBuilder::BuildRecords(wr::SceneObject& area) {
     const int32_t headers[] = {kRank, kScore, kStage};
     for (int c = 0; c < 3; ++c) {
         Label(&box, "Header", At({0.5f, 1.0f}, {columns[c], -124.0f}, cell), 28.0f, headers[c],
-              kGold);
+              kAccent);
     }
     auto& records = panel->AddComponent<UIRecordPanel>();
     for (int r = 0; r < kRecordRows; ++r) {
@@ -473,11 +498,11 @@ void UIBuilder::BuildRecords(wr::SceneObject& area) {
             At({0.5f, 1.0f}, {0.0f, -172.0f - 46.0f * static_cast<float>(r)}, {800.0f, 42.0f}));
         auto& item = row.AddComponent<ListItemRecord>();
         item.recordNumberText =
-            &Label(&row, "Rank", At({0.5f, 0.5f}, {columns[0], 0.0f}, cell), 28.0f, 0);
+            &Label(&row, "Rank", At({0.5f, 0.5f}, {columns[0], 0.0f}, cell), 28.0f, 0, kInk);
         item.recordValueText =
-            &Label(&row, "Score", At({0.5f, 0.5f}, {columns[1], 0.0f}, cell), 28.0f, 0);
+            &Label(&row, "Score", At({0.5f, 0.5f}, {columns[1], 0.0f}, cell), 28.0f, 0, kInk);
         item.stageText =
-            &Label(&row, "Stage", At({0.5f, 0.5f}, {columns[2], 0.0f}, cell), 28.0f, 0);
+            &Label(&row, "Stage", At({0.5f, 0.5f}, {columns[2], 0.0f}, cell), 28.0f, 0, kInk);
         records.listRecordItem.push_back(&item);
     }
     ui_->uiRecordPanel = &records;
@@ -487,10 +512,11 @@ void UIBuilder::BuildCredits(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
     wr::SceneObject& box = Panel(&area, "CreditPanel", {840.0f, 540.0f}, kCredits, &panel);
     Label(&box, "CreditsText", At({0.5f, 0.5f}, {0.0f, 50.0f}, {720.0f, 160.0f}), 32.0f,
-          kCreditsText);
-    Label(&box, "Thanks", At({0.5f, 0.5f}, {0.0f, -80.0f}, {720.0f, 60.0f}), 32.0f, kThanks, kGold);
+          kCreditsText, kInk);
+    Label(&box, "Thanks", At({0.5f, 0.5f}, {0.0f, -80.0f}, {720.0f, 60.0f}), 32.0f, kThanks,
+          kAccent);
     MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -190.0f}, {300.0f, 100.0f}), kClose,
-               Call(&UIManager::ClosePanel));
+               Call(&UIManager::ClosePanel), "icon_close");
     ui_->creditPanelObject = panel;
 }
 
@@ -500,24 +526,32 @@ void UIBuilder::BuildPopup(wr::SceneObject& area) {
     auto& popup = panel->AddComponent<UIPopup>();
     popup.image = &Picture(&box, "PopupImage", At({0.5f, 0.5f}, {0.0f, 160.0f}, {360.0f, 220.0f}),
                            "Tutorial_Clear", kWhite, false);
-    popup.text =
-        &Label(&box, "PopupText", At({0.5f, 0.5f}, {0.0f, -40.0f}, {800.0f, 160.0f}), 32.0f, 0);
+    popup.text = &Label(&box, "PopupText", At({0.5f, 0.5f}, {0.0f, -40.0f}, {800.0f, 160.0f}),
+                        32.0f, 0, kInk);
     popup.button = &MakeButton(&box, "PopupButton",
                                At({0.5f, 0.5f}, {0.0f, -220.0f}, {300.0f, 100.0f}), kOk, nullptr);
     popup.sprites = {"Tutorial_Clear", "Tutorial_Note"};
     ui_->uiPopup = &popup;
 }
 
+// The sky of the play field with the logo and a small card for the bar: the first picture
+// a player sees is the game's own.
 void UIBuilder::BuildLoading(wr::SceneObject& area) {
-    wr::SceneObject& panel =
-        Picture(&area, "LoadingPanel", Full(), "ui_panel", kPanel, true).Owner();
-    Label(&panel, "LoadingText", At({0.5f, 0.5f}, {0.0f, 70.0f}, {640.0f, 64.0f}), 40.0f, kLoading);
+    wr::SceneObject& panel = Picture(&area, "LoadingPanel", Full(), "bg_sky", kArt, true).Owner();
+    Picture(&panel, "Logo", At({0.5f, 0.5f}, {0.0f, 130.0f}, {640.0f, 225.0f}), "title_logo", kArt,
+            false);
+    wr::SceneObject& card =
+        Picture(&panel, "Card", At({0.5f, 0.5f}, {0.0f, -120.0f}, {800.0f, 190.0f}), "ui_panel",
+                kArt, false)
+            .Owner();
+    Label(&card, "LoadingText", At({0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 64.0f}), 40.0f, kLoading,
+          kInk);
     wr::SceneObject& bar =
-        Picture(&panel, "LoadingBar", At({0.5f, 0.5f}, {0.0f, -30.0f}, {720.0f, 40.0f}), "bar_back",
-                kToggle, false)
+        Picture(&card, "LoadingBar", At({0.5f, 0.5f}, {0.0f, -36.0f}, {680.0f, 40.0f}), "bar_back",
+                kArt, false)
             .Owner();
     wr::Image& fill = Picture(&bar, "Fill", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {}},
-                              "bar_fill", kGold, false);
+                              "bar_fill", kArt, false);
     auto& slider = bar.AddComponent<wr::Slider>();
     slider.interactable = false;
     slider.fillRect = fill.Owner().GetComponent<wr::RectTransform>();

@@ -52,9 +52,11 @@ private:
                          int32_t localizationIndex, wr::Color color = {1.0f, 1.0f, 1.0f, 1.0f});
     wr::Button& MakeButton(wr::SceneObject* parent, const char* name, const Box& box,
                            int32_t captionIndex, std::function<void()> onClick,
-                           const char* icon = nullptr);
+                           const char* icon = nullptr, float fontSize = 34.0f);
+    // A switch with a caption: a tick box, or with two icons the switch's own on/off pictures.
     wr::Toggle& MakeToggle(wr::SceneObject* parent, const char* name, const Box& box,
-                           int32_t captionIndex);
+                           int32_t captionIndex, const char* onIcon = nullptr,
+                           const char* offIcon = nullptr);
     // A dimmed full-area panel with a box in the middle and a title; returns the box.
     wr::SceneObject& Panel(wr::SceneObject* parent, const char* name, wr::Vec2 size,
                            int32_t titleIndex, wr::SceneObject** panelObject);

@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "UiDriver.h"
@@ -14,6 +20,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/text/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Toggle.h"
@@ -49,6 +56,58 @@ wr::Color Over(const wr::Color& top, const wr::Color& below) {
             top.b * top.a + below.b * (1 - top.a), 1.0f};
 }
 
+// The art as the game draws it: each sprite rasterised at the size of its box, so a caption is
+// checked against the colour that is really under it, not only the tint.
+class ArtSampler {
+public:
+    // The colour of the sprite at a screen point inside its box; nullopt without art.
+    std::optional<wr::Color> At(std::string_view sprite, const wr::Rect& box, wr::Vec2 point) {
+        const int w = std::max(1, static_cast<int>(std::lround(box.width)));
+        const int h = std::max(1, static_cast<int>(std::lround(box.height)));
+        SDL_Surface* surface = Get(std::string(sprite), w, h);
+        if (surface == nullptr) {
+            return std::nullopt;
+        }
+        // The rasteriser keeps the drawing's aspect; the renderer stretches it over the box.
+        const float u = (point.x - box.x) / box.width;
+        const float v = (point.y - box.y) / box.height;
+        const int x =
+            std::clamp(static_cast<int>(u * static_cast<float>(surface->w)), 0, surface->w - 1);
+        const int y =
+            std::clamp(static_cast<int>(v * static_cast<float>(surface->h)), 0, surface->h - 1);
+        SDL_LockSurface(surface);
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+        SDL_UnlockSurface(surface);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+        return wr::Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+
+private:
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    SDL_Surface* Get(const std::string& sprite, int w, int h) {
+        const auto key = std::make_tuple(sprite, w, h);
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            const std::filesystem::path file =
+                std::filesystem::path(WR_ASSETS_DIR) / "sprites" / (sprite + ".svg");
+            SDL_Surface* argb = nullptr;
+            if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+                SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+                SDL_RWclose(rw);
+                if (raw != nullptr) {
+                    argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                }
+            }
+            it = cache_.emplace(key, Surface{argb, &SDL_FreeSurface}).first;
+        }
+        return it->second.get();
+    }
+    std::map<std::tuple<std::string, int, int>, Surface> cache_;
+};
+
 // Checks one screen as the canvases draw it.
 class LayoutCheck {
 public:
@@ -64,6 +123,17 @@ public:
                             h - screen_.top - screen_.bottom};
         const auto& items = ui_.Dump().Items();
         ASSERT_FALSE(items.empty());
+        // Captions of buttons that cannot be used are greyed on purpose, down to 3:1.
+        std::set<std::string> greyed;
+        for (wr::Button* b : engine_.GetScene().FindComponents<wr::Button>()) {
+            if (b->Owner().ActiveInHierarchy() && !b->Reacts()) {
+                for (const wr::Button::Content& content : b->contents) {
+                    if (auto* label = dynamic_cast<wr::TextLabel*>(content.widget)) {
+                        greyed.insert(label->Text());
+                    }
+                }
+            }
+        }
         for (std::size_t i = 0; i < items.size(); ++i) {
             const wr::RenderItem& item = items[i];
             SCOPED_TRACE(std::string(item.objectName));
@@ -71,8 +141,11 @@ public:
             EXPECT_TRUE(Inside(item.box, safe)) << "inside the safe area";
             if (item.kind == wr::RenderItem::Kind::Text) {
                 const float contrast = Contrast(items, i);
-                lowestContrast = std::min(lowestContrast, contrast);
-                EXPECT_GE(contrast, 4.5f) << "caption \"" << item.text << "\"";
+                const bool disabled = greyed.count(std::string(item.text)) != 0;
+                if (!disabled) {
+                    lowestContrast = std::min(lowestContrast, contrast);
+                }
+                EXPECT_GE(contrast, disabled ? 3.0f : 4.5f) << "caption \"" << item.text << "\"";
                 EXPECT_GE(item.fontPixels, 12.0f) << "readable";
                 EXPECT_TRUE(Fits(item)) << "\"" << item.text << "\" fits its box";
             }
@@ -166,25 +239,44 @@ private:
         return static_cast<float>(lines) * 1.2f * em <= item.box.height + 0.5f;
     }
 
-    // The caption against everything drawn before it under its centre, over a white world:
-    // the worst case for light captions.
-    static float Contrast(const std::vector<wr::RenderItem>& items, std::size_t text) {
-        const wr::Vec2 at = items[text].box.Center();
-        wr::Color behind{1.0f, 1.0f, 1.0f, 1.0f};
-        for (std::size_t i = 0; i < text; ++i) {
-            const wr::RenderItem& item = items[i];
-            const wr::Rect& b = item.box;
-            if (item.kind == wr::RenderItem::Kind::Sprite && at.x >= b.x && at.x <= b.XMax() &&
-                at.y >= b.y && at.y <= b.YMax()) {
-                behind = Over(item.color, behind);
+    // The caption against the interface drawn before it, as the art's own pixels times their
+    // tint, at points along its middle line, over a white and over a black world: the worst
+    // of them, so a light caption on a see-through plate and a dark one on a light panel are
+    // both held to it.
+    float Contrast(const std::vector<wr::RenderItem>& items, std::size_t text) {
+        const wr::Rect& t = items[text].box;
+        float worst = 1e9f;
+        for (const float along : {0.3f, 0.5f, 0.7f}) {
+            const wr::Vec2 at{t.x + t.width * along, t.y + t.height * 0.5f};
+            for (const wr::Color world : {wr::Color{1, 1, 1, 1}, wr::Color{0, 0, 0, 1}}) {
+                wr::Color behind = world;
+                for (std::size_t i = 0; i < text; ++i) {
+                    const wr::RenderItem& item = items[i];
+                    const wr::Rect& b = item.box;
+                    if (item.space != wr::RenderItem::Space::Canvas ||
+                        item.kind != wr::RenderItem::Kind::Sprite || at.x < b.x ||
+                        at.x > b.XMax() || at.y < b.y || at.y > b.YMax()) {
+                        continue;
+                    }
+                    wr::Color drawn = item.color;
+                    if (!item.sprite.empty()) {
+                        if (const auto art = art_.At(item.sprite, b, at)) {
+                            drawn = {art->r * item.color.r, art->g * item.color.g,
+                                     art->b * item.color.b, art->a * item.color.a};
+                        }
+                    }
+                    behind = Over(drawn, behind);
+                }
+                const wr::Color ink = Over(items[text].color, behind);
+                const float a = Luminance(ink) + 0.05f;
+                const float b = Luminance(behind) + 0.05f;
+                worst = std::min(worst, std::max(a, b) / std::min(a, b));
             }
         }
-        const wr::Color ink = Over(items[text].color, behind);
-        const float a = Luminance(ink) + 0.05f;
-        const float b = Luminance(behind) + 0.05f;
-        return std::max(a, b) / std::min(a, b);
+        return worst;
     }
 
+    ArtSampler art_;
     wr::Engine& engine_;
     UiDriver& ui_;
     const ScreenCase& screen_;
@@ -306,8 +398,8 @@ TEST(Layout, TheMenuReadsInEnglishAndInKoreanOnceTheLanguageIsStored) {
         std::vector<std::string> captions;
     };
     const Case cases[] = {
-        {10, {"Whisker Rain", "Start", "Tutorial", "Records", "Credits", "Settings"}},
-        {23, {"위스커 레인", "시작", "튜토리얼", "기록", "만든 사람들", "설정"}},
+        {10, {"Start", "Tutorial", "Records", "Credits", "Settings"}},
+        {23, {"시작", "튜토리얼", "기록", "만든 사람들", "설정"}},
     };
     for (const ScreenCase& s : kScreens) {
         for (const Case& c : cases) {
@@ -317,6 +409,10 @@ TEST(Layout, TheMenuReadsInEnglishAndInKoreanOnceTheLanguageIsStored) {
             for (const std::string& caption : c.captions) {
                 EXPECT_TRUE(g.ui->DrawsText(caption)) << caption;
             }
+            // The name is the logo's word art in either language.
+            const wr::RenderItem* logo = g.ui->Item("Logo");
+            ASSERT_NE(logo, nullptr);
+            EXPECT_EQ(logo->sprite, "title_logo");
         }
     }
 }

@@ -237,13 +237,13 @@ TEST(UiScenario, SettingsStoreAndApplyTheSwitchesAndTheLanguageSwitchesEveryLabe
     Game g;
     g.ui->Tap("MainMenu/SettingsButton");
     ASSERT_TRUE(g.ui->Showing("SettingsPanel"));
-    EXPECT_EQ(g.Sprite("SettingsPanel/Box/MusicToggle/Switch"), "toggle_on");
+    EXPECT_EQ(g.Sprite("SettingsPanel/Box/MusicToggle/Switch"), "icon_music");
     wr::AudioSource* bgm = SoundManager::Instance()->bgmSource;
 
     g.ui->Tap("SettingsPanel/Box/MusicToggle");
     EXPECT_EQ(g.prefs.GetInt("IsBGMOn"), 0);
     EXPECT_FALSE(bgm->IsPlaying());
-    EXPECT_EQ(g.Sprite("SettingsPanel/Box/MusicToggle/Switch"), "toggle_off");
+    EXPECT_EQ(g.Sprite("SettingsPanel/Box/MusicToggle/Switch"), "icon_music_off");
     g.ui->Tap("SettingsPanel/Box/MusicToggle");
     EXPECT_EQ(g.prefs.GetInt("IsBGMOn"), 1);
     EXPECT_TRUE(bgm->IsPlaying());
@@ -283,7 +283,7 @@ TEST(UiScenario, SettingsStoreAndApplyTheSwitchesAndTheLanguageSwitchesEveryLabe
     EXPECT_EQ(g.f->ui().OpenPanels(), 0u);
     // Opened again, the toggles show what is stored.
     g.ui->Tap("MainMenu/SettingsButton");
-    EXPECT_EQ(g.Sprite("SettingsPanel/Box/EffectsToggle/Switch"), "toggle_off");
+    EXPECT_EQ(g.Sprite("SettingsPanel/Box/EffectsToggle/Switch"), "icon_sound_off");
     EXPECT_EQ(g.Sprite("SettingsPanel/Box/EnglishToggle/Switch"), "toggle_on");
     EXPECT_EQ(g.prefs.GetInt("IsSoundOn"), 0) << "the refill reports the stored state again";
 }

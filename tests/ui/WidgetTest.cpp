@@ -196,6 +196,13 @@ TEST(Button, ADisabledButtonLooksDisabledTakesThePressAndDoesNotClick) {
     wr::Button& below = ui.MakeButton("Below", {0.0f, 0.0f}, {400.0f, 400.0f});
     wr::Button& button = ui.MakeButton("Button", {0.0f, 0.0f}, {200.0f, 200.0f});
     ui.Done();
+    // Its caption greys with it and comes back.
+    wr::Image caption;
+    const wr::Color ink{0.1f, 0.1f, 0.2f, 1.0f};
+    const wr::Color muted{0.4f, 0.4f, 0.4f, 1.0f};
+    button.contents.push_back({&caption, ink, muted});
+    button.ApplyLook();
+    EXPECT_EQ(caption.color.r, ink.r);
     int clicks = 0;
     int belowClicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
@@ -210,12 +217,14 @@ TEST(Button, ADisabledButtonLooksDisabledTakesThePressAndDoesNotClick) {
             button.SetEnabled(false);
         }
         EXPECT_EQ(button.targetGraphic->sprite, "ui_button_disabled");
+        EXPECT_EQ(caption.color.r, muted.r);
         driver.Tap("Canvas/Button");
         EXPECT_EQ(clicks, 0);
         EXPECT_EQ(belowClicks, 0) << "the press does not fall through";
     }
     button.SetEnabled(true);
     EXPECT_EQ(button.targetGraphic->sprite, "ui_button");
+    EXPECT_EQ(caption.color.r, ink.r);
     driver.Tap("Canvas/Button");
     EXPECT_EQ(clicks, 1);
 }

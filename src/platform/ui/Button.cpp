@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/Widget.h"
 
 namespace wr {
 
@@ -18,6 +19,11 @@ void Button::OnDisable() {
     if (targetGraphic != nullptr && !disabledSprite.empty()) {
         targetGraphic->sprite = disabledSprite;
     }
+    for (const Content& content : contents) {
+        if (content.widget != nullptr) {
+            content.widget->color = content.disabled;
+        }
+    }
 }
 
 void Button::SetInteractable(bool interactable) {
@@ -29,11 +35,17 @@ void Button::SetInteractable(bool interactable) {
 }
 
 void Button::ApplyLook() {
+    const bool usable = interactable_ && Enabled();
+    for (const Content& content : contents) {
+        if (content.widget != nullptr) {
+            content.widget->color = usable ? content.normal : content.disabled;
+        }
+    }
     if (targetGraphic == nullptr) {
         return;
     }
     const std::string* look = &normalSprite;
-    if (!interactable_ || !Enabled()) {
+    if (!usable) {
         look = &disabledSprite;
     } else if (Pressed()) {
         look = &pressedSprite;

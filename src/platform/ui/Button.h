@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/render/Color.h"
 
 #include "platform/core/Component.h"
 #include "platform/ui/ClickEvent.h"
@@ -9,6 +12,7 @@
 namespace wr {
 
 class Image;
+class Widget;
 
 // A pressable area: a click (down and up on it) runs the click listeners while the button is
 // interactable and enabled. Its target image shows the normal, pressed or disabled look; a
@@ -20,6 +24,14 @@ public:
     std::string pressedSprite;
     std::string disabledSprite;
     ClickEvent onClick;
+    // What the face carries (caption, icon): drawn in its own colour, and greyed while the
+    // button cannot be used.
+    struct Content {
+        Widget* widget = nullptr;
+        Color normal;
+        Color disabled;
+    };
+    std::vector<Content> contents;
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
