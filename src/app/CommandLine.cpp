@@ -254,7 +254,9 @@ const std::vector<Option>& CommandLine::Options() {
              o.dumpRender = true;
              return true;
          }},
-        {"--screen", "WxH", "the screen size without a window (default 1280x720)", kWithoutWindow,
+        {"--screen", "WxH",
+         "the screen size without a window or of the screenshots (default 1280x720)",
+         kWithoutWindow | Take(RunMode::Screenshot),
          [](RunOptions& o, const std::string& value, std::string& error) {
              error = "--screen needs WIDTHxHEIGHT in pixels, not " + value;
              return ParseScreenSize(value, o.screenWidth, o.screenHeight);

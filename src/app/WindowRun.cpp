@@ -86,6 +86,8 @@ int RunScreenshots(const RunOptions& options) {
     window.offscreen = true;
     window.audio = false;
     window.fullscreen = false;
+    window.width = options.screenWidth;
+    window.height = options.screenHeight;
     wr::SdlBackend backend(window);
     if (!backend.Ok()) {
         std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
