@@ -2,7 +2,8 @@
 # Builds the Debian package from a finished build folder, unpacks it into a scratch root and
 # plays the installed game from there, from another working directory and without --assets, so
 # that it has to find its assets through its own location. Checks the package's files and
-# dependencies, its menu entry, icons and metainfo, and lintian.
+# dependencies, its menu entry, icons and metainfo, and lintian; then `cmake --install` into a
+# home folder's prefix and plays that copy the same way.
 #   bash scripts/package-test.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:?usage: package-test.sh BUILD_DIR}" && pwd)"
@@ -76,4 +77,13 @@ cat "$scratch/run.log"
 grep -qxF "[info] assets folder: $share/whisker-rain" "$scratch/run.log" ||
     fail "the game did not take its assets from $share/whisker-rain"
 grep -qx 'frames 60' "$scratch/run.log" || fail "the run did not play 60 frames"
+
+# The same rules into a home folder's prefix: the binary in bin/, found from there as well.
+prefix="$scratch/home/.local"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+"$prefix/bin/whisker-rain" --prefs "$scratch/prefs.txt" --headless --frames 60 \
+    >"$scratch/home.log" 2>&1 || { cat "$scratch/home.log"; fail "the run from $prefix"; }
+grep -qxF "[info] assets folder: $prefix/share/whisker-rain" "$scratch/home.log" ||
+    { cat "$scratch/home.log"; fail "the game under $prefix did not take its own assets"; }
+[ -f "$prefix/share/applications/whisker-rain.desktop" ] || fail "no menu entry under $prefix"
 echo "package test: passed"
