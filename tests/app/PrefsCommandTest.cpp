@@ -252,8 +252,11 @@ TEST(DefaultPaths, TheWindowAndThePrefsCommandShareOneFile) {
     const auto help = wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' --help");
     EXPECT_NE(help.out.find(expected.string()), std::string::npos) << help.out;
 
+    // The display and GL libraries SDL loads keep allocations they never free (as in the window
+    // tests), so the leak check is off for the window's run alone.
     const auto window =
-        wr::RunBinaryAt("/usr/bin/env", env + "'" WR_GAME_BINARY "' --frames 20 --seed 3");
+        wr::RunBinaryAt("/usr/bin/env", env + "ASAN_OPTIONS=detect_leaks=0 '" WR_GAME_BINARY
+                                              "' --frames 20 --seed 3");
     ASSERT_EQ(window.status, 0) << window.out;
     EXPECT_NE(window.out.find("preference file: " + expected.string()), std::string::npos)
         << window.out;
