@@ -120,6 +120,42 @@ TEST(RenderList, DrawOrderIsLayerOrderCreationWithTheCanvasOverTheWorldAsThingsC
     }
 }
 
+// The engine's and the scene's lookups are one rule: the oldest tagged camera, else the
+// oldest, whatever order the cameras were switched on in.
+TEST(RenderList, BothMainCameraLookupsPickTheOldestCameraWhateverTheOrderOfEnabling) {
+    HeadlessEngine h;
+    auto camera = [&](const char* name, bool tagged) -> wr::Camera& {
+        auto& o = h.scene().CreateObject(name);
+        if (tagged) {
+            o.SetTag("MainCamera");
+        }
+        return o.AddComponent<wr::Camera>();
+    };
+    auto both = [&](wr::Camera* expected, const char* when) {
+        EXPECT_EQ(h.engine().MainCamera(), expected) << when;
+        EXPECT_EQ(h.scene().MainCamera(), expected) << when;
+    };
+    auto& side = camera("side", false);
+    auto& first = camera("first", true);
+    auto& second = camera("second", true);
+    both(&first, "two tagged: the older");
+    first.SetEnabled(false);
+    both(&second, "the older one off");
+    first.SetEnabled(true);
+    both(&first, "back on: still the older, though enabled last");
+    first.Owner().SetActive(false);
+    second.SetEnabled(false);
+    side.SetEnabled(false);
+    side.SetEnabled(true);
+    auto& late = camera("late", false);
+    both(&side, "no tagged one: the oldest untagged, though enabled after the late one");
+    late.SetEnabled(false);
+    h.scene().Destroy(side.Owner());
+    both(nullptr, "destroyed this frame: no camera");
+    h.Step();
+    both(nullptr, "none left enabled");
+}
+
 TEST(RenderList, BoxesAreScreenPixelsFromTheTopLeftThroughTheMainCamera) {
     Stage s;
     auto& sprite = s.Sprite("sprite", 0, 0, {1.0f, 2.0f});

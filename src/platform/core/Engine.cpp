@@ -205,16 +205,23 @@ void Engine::RemoveCamera(Camera& camera) {
 }
 
 Camera* Engine::MainCamera() const {
+    // By creation order, not by the order the cameras were enabled in: switching a camera off
+    // and on again must not change which one is the main one.
+    Camera* oldestTagged = nullptr;
     Camera* oldest = nullptr;
     for (Camera* camera : cameras_) {
-        if (camera->Owner().CompareTag("MainCamera")) {
-            return camera;
+        if (!camera->IsActiveAndEnabled()) {
+            continue;  // destroyed this frame, not yet disabled
         }
         if (oldest == nullptr || camera->CreationOrder() < oldest->CreationOrder()) {
             oldest = camera;
         }
+        if (camera->Owner().CompareTag("MainCamera") &&
+            (oldestTagged == nullptr || camera->CreationOrder() < oldestTagged->CreationOrder())) {
+            oldestTagged = camera;
+        }
     }
-    return oldest;
+    return oldestTagged != nullptr ? oldestTagged : oldest;
 }
 
 void Engine::ApplicationPause(bool paused) {

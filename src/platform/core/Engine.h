@@ -107,7 +107,8 @@ public:
     void RemoveDrawable(Drawable& drawable);
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
-    // The enabled camera tagged "MainCamera", else the oldest enabled one; null without any.
+    // The main camera, the one rule for every caller (Scene::MainCamera too): of the enabled
+    // cameras, the oldest tagged "MainCamera", else the oldest; null without any.
     Camera* MainCamera() const;
     // What the last frame drew, in draw order.
     const RenderList& GetRenderList() const { return renderList_; }

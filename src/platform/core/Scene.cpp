@@ -4,7 +4,6 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
 
 namespace wr {
 
@@ -314,20 +313,7 @@ SceneObject* Scene::FindById(Handle id) const {
 }
 
 Camera* Scene::MainCamera() const {
-    Camera* first = nullptr;
-    for (Component* c : components_) {
-        auto* camera = dynamic_cast<Camera*>(c);
-        if (camera == nullptr || !camera->IsActiveAndEnabled()) {
-            continue;
-        }
-        if (camera->Owner().CompareTag("MainCamera")) {
-            return camera;
-        }
-        if (first == nullptr) {
-            first = camera;
-        }
-    }
-    return first;
+    return engine_.MainCamera();
 }
 
 int Scene::ObjectCount() const {

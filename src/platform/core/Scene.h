@@ -60,7 +60,7 @@ public:
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const;
 
-    // The camera tagged "MainCamera", else the first active camera.
+    // Engine::MainCamera: of the enabled cameras, the oldest tagged "MainCamera", else the oldest.
     Camera* MainCamera() const;
 
     int ObjectCount() const;
