@@ -8,6 +8,7 @@
 namespace {
 
 struct Spinner : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
     float angle = 0.0f;
     void OnUpdate() override { angle += 1.0f; }
 };

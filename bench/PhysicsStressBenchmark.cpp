@@ -14,6 +14,7 @@ namespace {
 // Falls at its own speed and comes back in at the top somewhere else, like an enemy that is
 // despawned at the ground and spawned again; it counts the contacts it hears of.
 struct Faller : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.fixedUpdate = true}; }
     float speed = 4.0f;
     float top = 10.0f;
     float width = 1.0f;

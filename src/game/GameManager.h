@@ -21,6 +21,8 @@ class StageData;
 // field, note mode, the tutorial, the UI and the ads.
 class GameManager : public SingletonBase<GameManager> {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr const char* kObjectName = "GameManager";
 
     enum class InGameMode : int32_t {

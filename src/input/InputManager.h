@@ -24,6 +24,8 @@ class InputState;
 // run, so that a press is never lost between two fixed steps.
 class InputManager : public SingletonBase<InputManager> {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true, .fixedUpdate = true}; }
+
     static constexpr const char* kObjectName = "InputManager";
 
     enum class InputType : int32_t {

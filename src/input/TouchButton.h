@@ -12,6 +12,8 @@
 // the down edge short, so a tap within one frame reads as a down and an up together.
 class TouchButton : public wr::Component, public ICustomTouchInput, public wr::PointerTarget {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     TouchInput::TouchButtonCode buttonCode = TouchInput::TouchButtonCode::NONE;  // scene-set
 
     void RegisterTouchInput() override;

@@ -24,6 +24,8 @@ class SceneObject;
 // switching it off also ends a finish that is still waiting.
 class NoteChecker : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     // After a judged press the buttons do nothing for this long (scaled seconds), unless the
     // config table's NoteLockSeconds says otherwise. It guards against mashing and stays well
     // below the notes' spacing (0.5 s), so a press in time for the next note is never lost.

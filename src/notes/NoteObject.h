@@ -17,6 +17,8 @@ class NoteChecker;
 // note mode then.
 class NoteObject : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     enum class Direction : int32_t {
         Left = 0,
         Right = 1,

@@ -10,6 +10,8 @@ class BoxCollider2D;
 // there, still catchable, until the player catches it or the spawner clears the field.
 class DropOject : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     // Scene-set: fall speed in world units per second.
     float speed = 2.0f;
 

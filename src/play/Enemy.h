@@ -14,6 +14,8 @@ class BoxCollider2D;
 // animator whose trigger "Dropped" starts the landing).
 class Enemy : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     EnemyEvent OnDespawn;
 
     // A fall speed drawn from [min, max], both ends included.

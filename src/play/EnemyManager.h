@@ -27,6 +27,8 @@ class Enemy;
 // time, so the pause freezes it.
 class EnemyManager : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr float kSpawnViewportY = 1.1f;
     // An enemy stays on the ground this long (its landing plays) before it goes
     // back.

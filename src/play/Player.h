@@ -19,6 +19,8 @@ class SceneObject;
 // carries the tag "Player".
 class Player : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr float playerHalfSize = 0.08f;
 
     // Scene-set: top speed (units/s), and the rates (units/s²) at which the

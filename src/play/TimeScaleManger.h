@@ -8,6 +8,8 @@
 // in the game requests it yet; the operations are public for scene bindings.
 class TimeScaleManger : public SingletonBase<TimeScaleManger> {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr const char* kObjectName = "TimeScaleManger";
 
     static constexpr float DEFAULTSLOWFACTOR = 5.0f;

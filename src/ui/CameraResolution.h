@@ -10,6 +10,8 @@
 // stay black, is the backends' part: they clear every frame.)
 class CameraResolution : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr float kTargetAspect = 1.7777778f;
 
 protected:

@@ -13,6 +13,8 @@ class RectTransform;
 // units are screen pixels and stretch over its height.
 class NoteModeButtonSizeFitter : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     wr::RectTransform* left = nullptr;   // scene-set
     wr::RectTransform* right = nullptr;  // scene-set
 

@@ -10,6 +10,9 @@ class RectTransform;
 // Keeps its own layout rectangle on the screen's safe area (clear of notches, rounded corners
 // and system bars), and follows the safe area when it changes.
 class SafeArea : public wr::Component {
+public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;

@@ -30,6 +30,8 @@ class UIRecordPanel;
 // panel on top of the stack of panels the player opened, or pauses.
 class UIManager : public SingletonBase<UIManager> {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr const char* kObjectName = "UIManager";
 
     // Scene-set: the screens and widgets.

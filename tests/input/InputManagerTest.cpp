@@ -23,6 +23,7 @@ using TouchButton = TouchInput::TouchButtonCode;
 namespace {
 
 struct FixedStepCounter : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.fixedUpdate = true}; }
     int count = 0;
     void OnFixedUpdate() override { ++count; }
 };

@@ -13,6 +13,7 @@ using Journal = std::vector<std::string>;
 namespace {
 
 struct OrderProbe : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.update = true, .fixedUpdate = true}; }
     Journal* journal = nullptr;
     void OnFixedUpdate() override { journal->push_back("fixed"); }
     void OnTriggerBegin(wr::BoxCollider2D&) override { journal->push_back("trigger"); }
@@ -43,6 +44,7 @@ struct UiProbe : wr::PointerHandler {
 };
 
 struct FixedCounter : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.fixedUpdate = true}; }
     int count = 0;
     void OnFixedUpdate() override { ++count; }
 };

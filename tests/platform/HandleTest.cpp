@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "platform/core/DeclaredHooks.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingletonBase.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -19,6 +20,7 @@ namespace {
 
 // Writes its label on every per-frame hook; the test switches it off and on.
 struct Ticker : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
     Journal* journal = nullptr;
     std::string label;
     void OnUpdate() override { journal->push_back(label); }
@@ -26,6 +28,7 @@ struct Ticker : wr::Component {
 
 // Remembers which engine was current when its per-frame hook ran.
 struct SeesCurrent : wr::Component {
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
     Engine* seen = nullptr;
     void OnUpdate() override { seen = Engine::Current(); }
 };
@@ -172,15 +175,15 @@ TEST(UpdateList, OnlyEnabledComponentsWithAPerFrameHookRunAndCreationOrderHolds)
         t.label = label;
         tickers.push_back(&t);
     }
-    // Components without a per-frame hook (colliders, renderers, recorders) leave after one
-    // call to the empty base hook; idle objects are not listed at all.
+    // Components that never asked for a per-frame hook (colliders, renderers) and idle objects
+    // are not listed at all.
     for (int i = 0; i < 100; ++i) {
         SceneObject& idle = h.scene().CreateObject("idle");
         idle.AddComponent<Ticker>().journal = &j;
         idle.SetActive(false);
         h.scene().CreateObject("plain").AddComponent<wr::Component>();
     }
-    EXPECT_EQ(h.scene().UpdateListSize(), 103u);
+    EXPECT_EQ(h.scene().UpdateListSize(), 3u);
     h.Step();
     EXPECT_EQ(j, (Journal{"a", "b", "c"}));
     EXPECT_EQ(h.scene().UpdateListSize(), 3u);
@@ -200,11 +203,78 @@ TEST(UpdateList, OnlyEnabledComponentsWithAPerFrameHookRunAndCreationOrderHolds)
     EXPECT_EQ(j, (Journal{"a", "b", "c"}));
 }
 
+// What AddComponent checks a class's PerFrameHooks against: overrides of its own, a base's, a
+// private one.
+class PrivateFixedStep : public wr::Component {
+public:
+    static constexpr Hooks PerFrameHooks() { return {.fixedUpdate = true}; }
+
+private:
+    void OnFixedUpdate() override {}
+};
+struct FromTicker : Ticker {};
+static_assert(!wr::DeclaredHooks<wr::Component>::Update());
+static_assert(!wr::DeclaredHooks<wr::Component>::FixedUpdate());
+static_assert(wr::DeclaredHooks<Ticker>::Update() && !wr::DeclaredHooks<Ticker>::FixedUpdate());
+static_assert(wr::DeclaredHooks<FromTicker>::Update());
+static_assert(wr::DeclaredHooks<PrivateFixedStep>::FixedUpdate());
+static_assert(!wr::DeclaredHooks<PrivateFixedStep>::Update());
+
+// Overrides that call the base class's hook keep being called.
+TEST(UpdateList, AnOverrideThatCallsTheBaseHookKeepsRunning) {
+    struct CallsComponent : wr::Component {
+        static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+        int count = 0;
+        void OnUpdate() override {
+            wr::Component::OnUpdate();
+            ++count;
+        }
+    };
+    // Adds a fixed-step hook to what it inherits.
+    struct CallsTicker : Ticker {
+        static constexpr Hooks PerFrameHooks() { return {.update = true, .fixedUpdate = true}; }
+        int count = 0;
+        int fixedCount = 0;
+        void OnUpdate() override {
+            Ticker::OnUpdate();
+            ++count;
+        }
+        void OnFixedUpdate() override {
+            wr::Component::OnFixedUpdate();
+            ++fixedCount;
+        }
+    };
+    HeadlessEngine h;
+    h.backend().frameSeconds = 0.02;  // one fixed step a frame
+    Journal j;
+    auto& base = h.scene().CreateObject("base").AddComponent<CallsComponent>();
+    auto& ticker = h.scene().CreateObject("ticker").AddComponent<CallsTicker>();
+    ticker.journal = &j;
+    ticker.label = "t";
+    auto& inherited = h.scene().CreateObject("inherited").AddComponent<FromTicker>();
+    inherited.journal = &j;
+    inherited.label = "i";
+    h.scene().CreateObject("private").AddComponent<PrivateFixedStep>();
+    h.Step(5);
+    EXPECT_EQ(base.count, 5);
+    EXPECT_EQ(ticker.count, 5);
+    EXPECT_EQ(ticker.fixedCount, 5);
+    EXPECT_EQ(j.size(), 10u) << "the base class's own hook ran every time, the inherited one too";
+    EXPECT_EQ(h.scene().UpdateListSize(), 3u);
+    EXPECT_EQ(h.scene().FixedUpdateListSize(), 2u);
+    ticker.SetEnabled(false);
+    ticker.SetEnabled(true);
+    h.Step(2);
+    EXPECT_EQ(ticker.count, 7) << "still listed after a disable";
+    EXPECT_EQ(base.count, 7);
+}
+
 TEST(UpdateList, ChangesDuringAPassAreSafe) {
     HeadlessEngine h;
     Journal j;
     // The first ticker switches off the second, destroys the third and enables a fourth.
     struct Meddler : wr::Component {
+        static constexpr Hooks PerFrameHooks() { return {.update = true}; }
         Journal* journal = nullptr;
         std::vector<wr::Component*> victims;
         void OnUpdate() override {

@@ -10,6 +10,7 @@
 // A component that writes every hook it receives into a shared journal, as "name:hook".
 class Recorder : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true, .fixedUpdate = true}; }
     std::vector<std::string>* journal = nullptr;
     std::string label;
     bool recordFrames = false;  // per-frame and fixed hooks are noisy; off unless asked

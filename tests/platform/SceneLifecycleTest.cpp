@@ -77,6 +77,7 @@ TEST(SceneLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     HeadlessEngine h;
     Journal j;
     struct Spawner : wr::Component {
+        static constexpr Hooks PerFrameHooks() { return {.update = true}; }
         Journal* journal = nullptr;
         bool done = false;
         void OnUpdate() override {

@@ -24,6 +24,8 @@ class BuiltInAdService : public Component,
                          public Drawable,
                          public PointerHandler {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     // Settings.
     std::string serviceName = "WhiskerAds";
     bool ready = true;

@@ -24,14 +24,6 @@ Component::~Component() {
     *lifetime_ = nullptr;
 }
 
-void Component::OnUpdate() {
-    noHook_[0] = true;
-}
-
-void Component::OnFixedUpdate() {
-    noHook_[1] = true;
-}
-
 Scene& Component::GetScene() const {
     return owner_->GetScene();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +23,19 @@ class Time;
 // built by the scene builder or a template, after all their fields are set).
 class Component {
 public:
+    enum class Hook : std::uint8_t { Update, FixedUpdate };
+    // The per-frame hooks a class asks for. A class that overrides OnUpdate or OnFixedUpdate
+    // says so in its public part:
+    //     static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+    // Only components that ask are visited, so idle ones (colliders, renderers, pooled
+    // instances) cost nothing per frame. SceneObject::AddComponent does not compile for a class
+    // whose overrides and PerFrameHooks disagree, so a hook is never dropped or forgotten.
+    struct Hooks {
+        bool update = false;
+        bool fixedUpdate = false;
+    };
+    static constexpr Hooks PerFrameHooks() { return {}; }
+
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -58,10 +73,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    // The empty base hooks tell the scene that the class has no such work, and it stops
-    // calling them. A class that overrides one must not call the base version.
-    virtual void OnUpdate();
-    virtual void OnFixedUpdate();
+    // Empty, so an override may call them (or a base class's version) freely. Called only for a
+    // class whose PerFrameHooks asks for them.
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
     virtual void OnTriggerBegin(BoxCollider2D& /*other*/) {}
     virtual void OnTriggerEnd(BoxCollider2D& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -83,8 +98,14 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable was the last of enable/disable to run
     bool destroyed_ = false;
-    bool listed_[2] = {false, false};  // in the scene's per-frame / fixed-step lists
-    bool noHook_[2] = {false, false};  // the class has no per-frame / fixed-step hook
+    // One flag per hook.
+    struct HookFlags {
+        bool& operator[](Hook hook) { return flags[static_cast<std::size_t>(hook)]; }
+        bool operator[](Hook hook) const { return flags[static_cast<std::size_t>(hook)]; }
+        std::array<bool, 2> flags{};
+    };
+    HookFlags listed_;  // in the scene's list for the hook
+    HookFlags wanted_;  // the class asked for the hook
     std::shared_ptr<Component*> lifetime_;
 };
 

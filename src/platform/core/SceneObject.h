@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/DeclaredHooks.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vec2.h"
 
@@ -85,7 +86,16 @@ private:
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
+    constexpr Component::Hooks hooks = T::PerFrameHooks();
+    static_assert(hooks.update == DeclaredHooks<T>::Update(),
+                  "a component class that overrides OnUpdate asks for it in PerFrameHooks() "
+                  "(.update = true), and one that asks for it overrides it");
+    static_assert(hooks.fixedUpdate == DeclaredHooks<T>::FixedUpdate(),
+                  "a component class that overrides OnFixedUpdate asks for it in PerFrameHooks() "
+                  "(.fixedUpdate = true), and one that asks for it overrides it");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->wanted_[Component::Hook::Update] = hooks.update;
+    component->wanted_[Component::Hook::FixedUpdate] = hooks.fixedUpdate;
     T& ref = *component;
     Attach(std::move(component));
     return ref;

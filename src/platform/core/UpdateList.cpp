@@ -18,16 +18,15 @@ void UpdateList::Reserve(std::size_t count) {
 }
 
 bool UpdateList::Listed(const Component& component) const {
-    return component.listed_[static_cast<std::size_t>(hook_)];
+    return component.listed_[hook_];
 }
 
 void UpdateList::SetListed(Component& component, bool listed) const {
-    component.listed_[static_cast<std::size_t>(hook_)] = listed;
+    component.listed_[hook_] = listed;
 }
 
 bool UpdateList::Wanted(const Component& component) const {
-    return component.enableDelivered_ && !component.destroyed_ &&
-           !component.noHook_[static_cast<std::size_t>(hook_)];
+    return component.enableDelivered_ && !component.destroyed_ && component.wanted_[hook_];
 }
 
 void UpdateList::Insert(Component& component) {
@@ -83,7 +82,6 @@ void UpdateList::Forget(Component& component) {
 void UpdateList::Run() {
     running_ = true;
     const std::size_t count = entries_.size();
-    const auto slot = static_cast<std::size_t>(hook_);
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = entries_[i];
         if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) {
@@ -93,10 +91,6 @@ void UpdateList::Run() {
             c->OnUpdate();
         } else {
             c->OnFixedUpdate();
-        }
-        // The hook may have destroyed and forgotten this very component.
-        if (entries_[i] != nullptr && entries_[i]->noHook_[slot]) {
-            dirty_ = true;
         }
     }
     running_ = false;

@@ -3,21 +3,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/Component.h"
+
 namespace wr {
 
-class Component;
-
-// The components whose per-frame (or fixed-step) hook has work to do, in creation order. A
+// The components that asked for a per-frame (or fixed-step) hook, in creation order. A
 // component joins when its enable hook runs and leaves when its disable hook runs or it is
-// destroyed, so idle objects (pooled instances, hidden panels) cost nothing per frame. A
-// component whose class does not override the hook is dropped after the first call, which
-// reaches the empty base hook and says so.
+// destroyed, so idle objects (pooled instances, hidden panels) cost nothing per frame; one
+// whose class never asked for the hook (Component::PerFrameHooks) is never listed.
 //
 // Changes during a pass are safe: a component that joins waits for the next pass, one that
 // leaves is skipped and dropped when the pass ends.
 class UpdateList {
 public:
-    enum class Hook { Update = 0, FixedUpdate = 1 };
+    using Hook = Component::Hook;
 
     explicit UpdateList(Hook hook) : hook_(hook) {}
 

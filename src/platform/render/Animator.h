@@ -18,6 +18,8 @@ class SpriteRenderer;
 // renderer's sprite only when the frame changes.
 class Animator : public Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     struct State {
         std::string name;
         std::vector<std::string> frames;
