@@ -32,7 +32,8 @@ add_custom_target(wr_web_page DEPENDS ${WR_WEB_OUT}/index.html)
 set(WR_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${WR_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 
-add_executable(whisker-rain ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+add_executable(whisker-rain ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/GameHost.cpp)
 target_link_libraries(whisker-rain PRIVATE wr_game wr_sdl wr_net_fetch)
 wr_warnings(whisker-rain)
 set_target_properties(whisker-rain PROPERTIES SUFFIX ".js"

@@ -1,7 +1,7 @@
 #include "app/ScreenshotTour.h"
 
+#include "app/GameHost.h"
 #include "app/WindowDriver.h"
-#include "app/WindowRun.h"
 
 #include <SDL.h>
 
@@ -37,7 +37,7 @@ public:
         engine_ = std::make_unique<wr::Engine>(
             backend, wr::Engine::Services{&prefs_, &resources_, nullptr, 7});
         backend.SyncScreen(*engine_);
-        PauseOnBackground(backend);
+        GameHost::PauseOnBackground(backend);
         SceneBuilder::Build(*engine_, {});
         drive_ = std::make_unique<WindowDriver>(*engine_, backend);
     }

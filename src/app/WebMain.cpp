@@ -1,7 +1,6 @@
-// The browser's host: the same engine, scene and game as the desktop over the same SDL
-// backend; only the loop differs. The page's animation callback runs one engine frame each
-// time, the page tells us when it is hidden or closed, and the preference file lives in
-// IndexedDB through the file system the page mounts at /prefs.
+// The browser's side of GameHost: the page's animation callback drives the loop one frame at a
+// time, the page says when it is hidden, shown or closed, the preference file lives in
+// IndexedDB through the file system the page mounts at /prefs, and downloads go through fetch.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,18 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameHost.h"
 #include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
-#include "input/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/net/fetch/FetchWebClient.h"
 #include "platform/render/RenderList.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/storage/FilePreferenceStore.h"
-#include "platform/storage/FolderResourceStore.h"
-#include "scene/SceneBuilder.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -44,39 +41,34 @@ bool PageHasTouch() {
                { return ('ontouchstart' in window) || navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0;
 }
 
+GameHost::Setup WebSetup(const std::string& prefsPath, wr::WebClient* web) {
+    GameHost::Setup setup;
+    setup.backend.spriteFolder = std::string(kAssets) + "/sprites";
+    setup.backend.fontFile = std::string(kAssets) + "/fonts/NanumGothic.ttf";
+    setup.backend.soundFolders = {std::string(kAssets) + "/sounds"};
+    setup.backend.safeInsets = &PageSafeInsets;
+    setup.prefsPath = prefsPath;
+    // The file system is in memory: each write is copied to IndexedDB to outlive the page.
+    setup.prefsOptions.afterWrite = [] {
+        EM_ASM({
+            if (Module.wrSyncPrefs)
+                Module.wrSyncPrefs();
+        });
+    };
+    setup.resourcesDir = std::string(kAssets) + "/Resources";
+    setup.web = web;
+    // Touch on a touch screen, keyboard and mouse otherwise, then whatever the player uses.
+    setup.firstDevice = [] {
+        return PageHasTouch() ? wr::InputDevice::Touch : wr::InputDevice::Keyboard;
+    };
+    return setup;
+}
+
 struct WebGame {
-    explicit WebGame(const std::string& prefsPath)
-        : backend(BackendOptions()),
-          prefs(prefsPath, PrefsOptions()),
-          resources(std::string(kAssets) + "/Resources"),
-          engine(backend, {&prefs, &resources, &web, 1}) {}
+    explicit WebGame(const std::string& prefsPath) : host(WebSetup(prefsPath, &web)) {}
 
-    static wr::SdlBackend::Options BackendOptions() {
-        wr::SdlBackend::Options options;
-        options.spriteFolder = std::string(kAssets) + "/sprites";
-        options.fontFile = std::string(kAssets) + "/fonts/NanumGothic.ttf";
-        options.soundFolders = {std::string(kAssets) + "/sounds"};
-        options.safeInsets = &PageSafeInsets;
-        return options;
-    }
-
-    static wr::FilePreferenceStore::Options PrefsOptions() {
-        wr::FilePreferenceStore::Options options;
-        // The file system is in memory: each write is copied to IndexedDB to outlive the page.
-        options.afterWrite = [] {
-            EM_ASM({
-                if (Module.wrSyncPrefs)
-                    Module.wrSyncPrefs();
-            });
-        };
-        return options;
-    }
-
-    wr::SdlBackend backend;
-    wr::FilePreferenceStore prefs;
-    wr::FolderResourceStore resources;
     wr::FetchWebClient web;
-    wr::Engine engine;
+    GameHost host;
     double lastFrameMs = 0.0;
     bool menuReported = false;
     std::string json;
@@ -87,14 +79,17 @@ WebGame* game = nullptr;
 // A manager of the scene, or null; unlike Instance() it never makes one, and needs no frame.
 template <class T>
 T* Find() {
-    return game->engine.GetScene().FindComponent<T>(true);
+    return game->host.Engine().GetScene().FindComponent<T>(true);
 }
 
 void Frame(void*) {
     const double now = emscripten_get_now();
     const double delta = game->lastFrameMs == 0.0 ? 0.0 : (now - game->lastFrameMs) / 1000.0;
     game->lastFrameMs = now;
-    game->engine.RunFrame(delta);
+    if (!game->host.Frame(delta)) {
+        emscripten_cancel_main_loop();
+        return;
+    }
 
     if (!game->menuReported) {
         const GameManager* manager = Find<GameManager>();
@@ -105,10 +100,6 @@ void Frame(void*) {
                     Module.wrOnMenu();
             });
         }
-    }
-    if (game->engine.QuitRequested()) {
-        game->prefs.Save();
-        emscripten_cancel_main_loop();
     }
 }
 
@@ -154,8 +145,7 @@ extern "C" {
 // game pauses as with its pause button and the settings are written out.
 EMSCRIPTEN_KEEPALIVE void wr_set_hidden(int hidden) {
     if (game != nullptr) {
-        game->backend.SetBackground(game->engine, hidden != 0);
-        game->prefs.Save();
+        game->host.SetBackground(hidden != 0);
     }
 }
 
@@ -187,6 +177,10 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     if (const UIManager* ui = Find<UIManager>()) {
         AppendField(out, "menuOn", ui->MainMenuOn() ? 1 : 0);
         AppendField(out, "popupOn", ui->PopupOn() ? 1 : 0);
+        const bool paused =
+            (ui->PausePanelObject != nullptr && ui->PausePanelObject->ActiveInHierarchy()) ||
+            ui->TutorialPausePanelOn();
+        AppendField(out, "pausePanelOn", paused ? 1 : 0);
         out += "\"popupText\":";
         AppendJsonString(out, ui->PopupText());
         out += ',';
@@ -194,7 +188,7 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     if (const LocalizationDataManager* text = Find<LocalizationDataManager>()) {
         AppendField(out, "language", text->CurrentLanguage());
     }
-    const wr::Screen& screen = game->engine.GetScreen();
+    const wr::Screen& screen = game->host.Engine().GetScreen();
     AppendField(out, "screenWidth", screen.width);
     AppendField(out, "screenHeight", screen.height);
     char safe[160];
@@ -203,12 +197,16 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
                   static_cast<double>(screen.safeArea.width),
                   static_cast<double>(screen.safeArea.height));
     out += safe;
-    AppendField(out, "frame", static_cast<int>(game->engine.GetTime().frameCount));
-    AppendField(out, "background", game->backend.InBackground() ? 1 : 0);
+    AppendField(out, "frame", static_cast<int>(game->host.Engine().GetTime().frameCount));
+    char scale[48];
+    std::snprintf(scale, sizeof scale, "\"timeScale\":%.3f,",
+                  static_cast<double>(game->host.Engine().GetTime().timeScale));
+    out += scale;
+    AppendField(out, "background", game->host.Backend().InBackground() ? 1 : 0);
     // Boxes in screen pixels, origin at the bottom left, in drawing order.
     out += "\"drawn\":[";
     bool first = true;
-    for (const wr::RenderItem& item : game->engine.GetRenderList().Items()) {
+    for (const wr::RenderItem& item : game->host.Engine().GetRenderList().Items()) {
         if (!first) {
             out += ',';
         }
@@ -249,19 +247,10 @@ int main(int argc, char** argv) {
         }
     }
     game = new WebGame(prefsPath);  // lives as long as the page
-    if (!game->backend.Ok()) {
-        wr::Log::Error("The game could not start: " + game->backend.Error());
+    if (!game->host.Ok()) {
+        wr::Log::Error("The game could not start: " + game->host.Error());
         return 1;
     }
-    game->backend.SyncScreen(game->engine);
-    SceneBuilder::Options scene;
-    // Touch on a touch screen, keyboard and mouse otherwise, following what the player uses.
-    const wr::InputDevice device =
-        PageHasTouch() ? wr::InputDevice::Touch : wr::InputDevice::Keyboard;
-    game->engine.Input().SetLastDevice(device);
-    scene.inputType = InputManager::SourceFor(device);
-    scene.followDevice = true;
-    SceneBuilder::Build(game->engine, scene);
     emscripten_set_main_loop_arg(&Frame, nullptr, 0, false);
     return 0;
 }

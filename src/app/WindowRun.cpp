@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameHost.h"
 #include "app/ScreenshotTour.h"
 #include "input/InputManager.h"
 #include "platform/core/Engine.h"
@@ -21,8 +22,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-using Input = InputSource;
 
 std::filesystem::path FindFont(const std::filesystem::path& assets) {
     const std::filesystem::path candidates[] = {
@@ -103,53 +102,36 @@ int RunScreenshots(const RunOptions& options) {
 
 }  // namespace
 
-void PauseOnBackground(wr::SdlBackend& backend) {
-    backend.SetBackgroundListener([](bool background) {
-        UIManager* ui = UIManager::Instance();
-        wr::Engine* engine = wr::Engine::Current();
-        if (!background || ui == nullptr || engine == nullptr || ui->PauseIconObject == nullptr ||
-            !ui->PauseIconObject->ActiveInHierarchy() || engine->GetTime().timeScale == 0.0f) {
-            return;
-        }
-        ui->PauseGame();
-    });
-}
-
 int RunWindow(const RunOptions& options) {
     if (!options.screenshotDir.empty()) {
         return RunScreenshots(options);
     }
-    wr::SdlBackend backend(BackendOptions(options));
-    if (!backend.Ok()) {
-        std::fprintf(stderr, "whisker-rain: %s\n", backend.Error().c_str());
+    wr::CurlWebClient web;
+    GameHost::Setup setup;
+    setup.backend = BackendOptions(options);
+    setup.prefsPath = options.prefsPath;
+    setup.resourcesDir = options.assetsDir / "Resources";
+    setup.web = &web;
+    setup.seed = options.seed;
+    setup.followDevice = !options.input.has_value();
+    setup.firstDevice = [&options] {
+        if (options.input) {
+            return *options.input == InputSource::Touch        ? wr::InputDevice::Touch
+                   : *options.input == InputSource::Controller ? wr::InputDevice::Controller
+                                                               : wr::InputDevice::Keyboard;
+        }
+        if (SDL_GetNumTouchDevices() > 0) {
+            return wr::InputDevice::Touch;
+        }
+        return SDL_NumJoysticks() > 0 ? wr::InputDevice::Controller : wr::InputDevice::Keyboard;
+    };
+    wr::Log::Info("preference file: " + options.prefsPath.string());
+    GameHost host(std::move(setup));
+    if (!host.Ok()) {
+        std::fprintf(stderr, "whisker-rain: %s\n", host.Error().c_str());
         return 1;
     }
-    wr::Log::Info("preference file: " + options.prefsPath.string());
-    wr::FilePreferenceStore prefs(options.prefsPath);
-    wr::FolderResourceStore resources(options.assetsDir / "Resources");
-    wr::CurlWebClient web;
-    wr::Engine engine(backend, {&prefs, &resources, &web, options.seed});
-
-    Input input = Input::Keyboard;
-    if (options.input) {
-        input = *options.input;
-    } else if (SDL_GetNumTouchDevices() > 0) {
-        input = Input::Touch;
-    } else if (SDL_NumJoysticks() > 0) {
-        input = Input::Controller;
-    }
-    const wr::InputDevice device = input == Input::Touch        ? wr::InputDevice::Touch
-                                   : input == Input::Controller ? wr::InputDevice::Controller
-                                                                : wr::InputDevice::Keyboard;
-    engine.Input().SetLastDevice(device);
-    backend.SyncScreen(engine);
-    PauseOnBackground(backend);
-    SceneBuilder::Options scene;
-    scene.inputType = InputManager::SourceFor(device);
-    scene.followDevice = !options.input.has_value();
-    SceneBuilder::Build(engine, scene);
-
-    wr::SdlHost::Run(engine, backend, [&](int frame) {
+    host.Run([&](int frame) {
         if (frame == 1) {
             const double seconds = SecondsSinceProcessStart();
             wr::Log::Info("first frame " + std::to_string(static_cast<int>(seconds * 1000.0)) +
@@ -161,6 +143,5 @@ int RunWindow(const RunOptions& options) {
         }
         return !options.frames || frame < *options.frames;
     });
-    engine.Quit();
     return 0;
 }

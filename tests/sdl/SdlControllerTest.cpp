@@ -53,20 +53,13 @@ private:
     SDL_Joystick* joystick_ = nullptr;
 };
 
-// The window run's scene: the input source follows the device the player used last.
-SceneBuilder::Options Following() {
-    SceneBuilder::Options scene;
-    scene.followDevice = true;
-    return scene;
-}
-
 }  // namespace
 
 // Plugged in during play, the pad takes over from the keyboard; its left stick steers the cat.
 TEST(SdlController, APluggedInPadIsTheInputSourceAndItsStickSteersTheCat) {
     wr::MemoryPreferenceStore prefs;
     prefs.SetInt("IsTutoralClear", 1);
-    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs, Following());
+    SdlGameFixture f(SdlGameFixture::Offscreen(), &prefs);
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
     ASSERT_TRUE(f.StartStage());
     EXPECT_EQ(f.engine().Input().LastDevice(), wr::InputDevice::Touch)

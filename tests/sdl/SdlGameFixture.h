@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "app/GameHost.h"
 #include "app/WindowDriver.h"
-#include "app/WindowRun.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/sdl/SdlBackend.h"
@@ -20,9 +20,9 @@
 
 namespace wr {
 
-// The real main scene on the SDL backend, stepped at a steady 60 frames a second. The window
-// goes to whatever video driver SDL_VIDEODRIVER names (the off-screen one unless a test sets
-// another); sound is off unless asked for.
+// The real main scene on the SDL backend, composed by the window run's host, stepped at a steady 60
+// frames a second. The window goes to whatever video driver SDL_VIDEODRIVER names (the off-screen
+// one unless a test sets another); sound is off unless asked for.
 class SdlGameFixture {
 public:
     static SdlBackend::Options Offscreen() {
@@ -34,31 +34,27 @@ public:
         return options;
     }
 
+    // The window run's own host (GameHost) over the given backend options and store.
     explicit SdlGameFixture(SdlBackend::Options options = Offscreen(),
-                            PreferenceStore* prefs = nullptr, SceneBuilder::Options scene = {})
-        : resources_(std::filesystem::path(WR_ASSETS_DIR) / "Resources") {
-        backend_ = std::make_unique<SdlBackend>(options);
-        if (prefs == nullptr) {
-            prefs = &ownPrefs_;
+                            PreferenceStore* prefs = nullptr, SceneBuilder::Options scene = {}) {
+        GameHost::Setup setup;
+        setup.backend = std::move(options);
+        setup.prefs = prefs != nullptr ? prefs : &ownPrefs_;
+        setup.resourcesDir = std::filesystem::path(WR_ASSETS_DIR) / "Resources";
+        setup.seed = 7;
+        setup.scene = scene;
+        host_ = std::make_unique<GameHost>(std::move(setup));
+        if (host_->Ok()) {
+            driver_ = std::make_unique<WindowDriver>(host_->Engine(), host_->Backend());
         }
-        engine_ =
-            std::make_unique<Engine>(*backend_, Engine::Services{prefs, &resources_, nullptr, 7});
-        if (backend_->Ok()) {
-            backend_->SyncScreen(*engine_);
-            SceneBuilder::Build(*engine_, scene);
-        }
-        driver_ = std::make_unique<WindowDriver>(*engine_, *backend_);
-        PauseOnBackground(*backend_);
     }
-    ~SdlGameFixture() {
-        engine_->Quit();
-        engine_.reset();
-    }
+    ~SdlGameFixture() { host_.reset(); }
     SdlGameFixture(const SdlGameFixture&) = delete;
     SdlGameFixture& operator=(const SdlGameFixture&) = delete;
 
-    SdlBackend& backend() { return *backend_; }
-    Engine& engine() { return *engine_; }
+    GameHost& host() { return *host_; }
+    SdlBackend& backend() { return host_->Backend(); }
+    Engine& engine() { return host_->Engine(); }
     GameManager& game() { return *GameManager::Instance(); }
     UIManager& ui() { return *UIManager::Instance(); }
     GameManager::InGameMode Mode() { return game().inGameMode; }
@@ -78,10 +74,8 @@ public:
     }
 
 private:
-    FolderResourceStore resources_;
     MemoryPreferenceStore ownPrefs_;
-    std::unique_ptr<SdlBackend> backend_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameHost> host_;
     std::unique_ptr<WindowDriver> driver_;
 };
 

@@ -132,9 +132,7 @@ TEST_F(SdlWindow, TheZeroKeySwitchesTheInputSourceUntilAnotherDeviceIsUsed) {
     using Source = InputManager::InputType;
     wr::MemoryPreferenceStore prefs;
     prefs.SetInt("IsTutoralClear", 1);
-    SceneBuilder::Options following;
-    following.followDevice = true;
-    SdlGameFixture f(Window(), &prefs, following);
+    SdlGameFixture f(Window(), &prefs);
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
     ASSERT_TRUE(f.StartStage());
     InputManager& input = *InputManager::Instance();
