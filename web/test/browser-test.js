@@ -3,7 +3,9 @@
 // the music off in the settings, starts the game (the tutorial, on a fresh profile), plays its
 // first lesson with drags on the touch stick, taps through the popup that follows, checks what
 // the canvas shows against what the game says it drew, and after a reload that the setting came
-// back from IndexedDB. Prints the build's sizes and the time from page load to the menu.
+// back from IndexedDB. On a page of its own: switching to another tab pauses the game, and it
+// waits behind the pause panel when the tab comes back. Prints the build's sizes and the time
+// from page load to the menu.
 //
 //   node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]
 "use strict";
@@ -134,6 +136,109 @@ function gz(file) {
   return { raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length };
 }
 
+// A page of its own browser context that the automation library leaves alone. The library
+// emulates focus on every page it drives, and under that emulation a page stays "visible"
+// whatever the browser does; this page sees the browser's own visibility changes, such as
+// another tab of its window coming to the front. It is driven over the browser's DevTools
+// protocol directly.
+async function plainPage(browser, url) {
+  const cdp = await browser.newBrowserCDPSession();
+  const { browserContextId } = await cdp.send("Target.createBrowserContext");
+  const { targetId } = await cdp.send("Target.createTarget", { url, browserContextId });
+  const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: false });
+  let next = 0;
+  const waiting = new Map();
+  cdp.on("Target.receivedMessageFromTarget", e => {
+    if (e.sessionId !== sessionId) return;
+    const m = JSON.parse(e.message);
+    if (m.id && waiting.has(m.id)) {
+      waiting.get(m.id)(m);
+      waiting.delete(m.id);
+    }
+  });
+  const send = (method, params = {}) => new Promise((resolve, reject) => {
+    const id = ++next;
+    waiting.set(id, m => m.error ? reject(new Error(`${method}: ${m.error.message}`)) : resolve(m.result));
+    cdp.send("Target.sendMessageToTarget", { sessionId, message: JSON.stringify({ id, method, params }) })
+      .catch(reject);
+  });
+  const evaluate = async expression => {
+    const r = await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  let other = null;
+  return {
+    evaluate,
+    async click(x, y) {
+      for (const type of ["mousePressed", "mouseReleased"]) {
+        await send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+      }
+    },
+    // Another tab of the same window to the front, as a player switching tabs does.
+    async hide() {
+      if (!other) ({ targetId: other } = await cdp.send("Target.createTarget", { url: "about:blank", browserContextId }));
+      await cdp.send("Target.activateTarget", { targetId: other });
+    },
+    async show() {
+      await cdp.send("Target.activateTarget", { targetId });
+    },
+    async close() {
+      await cdp.send("Target.disposeBrowserContext", { browserContextId }).catch(() => {});
+      await cdp.detach().catch(() => {});
+    },
+  };
+}
+
+// Switching to another tab mid-run: the game pauses as its pause button does, with time
+// stopped, and writes the settings out; back on the page it waits behind the pause panel.
+async function hiddenPage(browser, base) {
+  const page = await plainPage(browser, base);
+  const state = () => page.evaluate("typeof Module !== 'undefined' && Module._wr_state_json ? " +
+    "JSON.parse(Module.UTF8ToString(Module._wr_state_json())) : null");
+  const visibility = () => page.evaluate("document.visibilityState");
+  async function waitFor(what, test, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    let s;
+    while (Date.now() < until) {
+      s = await state().catch(() => null);
+      if (s && test(s)) return s;
+      await new Promise(r => setTimeout(r, 50));
+    }
+    fail(`${what} within ${timeoutMs} ms (last state: ${JSON.stringify(s && { ...s, drawn: undefined })})`);
+  }
+  try {
+    let s = await waitFor("the menu on a page of its own", s => s.mode === "MENU" && s.menuOn === 1, 30000);
+    const start = s.drawn.find(d => d.name === "StartButton");
+    if (!start) fail("the plain page's menu shows no start button");
+    const ratio = await page.evaluate("window.devicePixelRatio");
+    await page.click((start.box[0] + start.box[2] / 2) / ratio, (start.box[1] + start.box[3] / 2) / ratio);
+    s = await waitFor("the tutorial to start running", s => s.mode === "TUTORIAL" && s.timeScale > 0 &&
+      s.pausePanelOn === 0, 5000);
+    const frames = s.frame;
+    await waitFor("frames to run", s => s.frame > frames + 10, 3000);
+    check(await visibility() === "visible", "the page is visible while it plays");
+
+    await page.hide();
+    check(await visibility() === "hidden", "another tab to the front hides the page (the browser's own change)");
+    s = await state();
+    check(s.background === 1 && s.pausePanelOn === 1 && s.timeScale === 0,
+      `the hidden page is paused: background ${s.background}, pause panel ${s.pausePanelOn}, time scale ${s.timeScale}`);
+    const stored = await page.evaluate("new TextDecoder().decode(FS.readFile('/prefs/whisker-rain.prefs'))");
+    check(/\bIsTutoralClear\t/.test(stored) || /\bJelly\t/.test(stored),
+      "the preference file is written when the page is hidden");
+
+    await page.show();
+    check(await visibility() === "visible", "the page is visible again");
+    const back = s.frame;
+    s = await waitFor("frames to run again", s => s.background === 0 && s.frame > back + 20, 5000);
+    check(s.pausePanelOn === 1 && s.timeScale === 0 && s.mode === "TUTORIAL",
+      `shown again, the game waits behind the pause panel (panel ${s.pausePanelOn}, time scale ${s.timeScale})`);
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   const executablePath = which("chromium");
   if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
@@ -150,6 +255,9 @@ async function main() {
   }
   try {
     await run(browser, base);
+    await hiddenPage(browser, base);
+    if (failures > 0) fail(`${failures} check(s) failed`);
+    console.log("browser test passed");
   } finally {
     await browser.close();
     server.close();
@@ -291,22 +399,6 @@ async function run(browser, base) {
   });
   s = await waitFor("the whole screen to be safe again", s => s.safeArea[0] === 0, 3000);
 
-  // --- hiding the page pauses the game and writes the settings out.
-  const setHidden = hidden => page.evaluate(hidden => {
-    for (const [name, value] of [["hidden", hidden], ["visibilityState", hidden ? "hidden" : "visible"]]) {
-      Object.defineProperty(document, name, { value, configurable: true });
-    }
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
-  await setHidden(true);
-  s = await state();
-  check(s.background === 1, "hiding the page puts the game in the background");
-  const frameHidden = s.frame;
-  const stored = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/prefs/whisker-rain.prefs")));
-  check(/\bIsBGMOn\t0\b/.test(stored), "the music setting is in the preference file when the page is hidden");
-  await setHidden(false);
-  s = await waitFor("the game to come back", s => s.background === 0 && s.frame > frameHidden, 3000);
-
   // --- portrait: the 16:9 world letterboxed into a tall phone.
   await page.setViewportSize({ width: 390, height: 844 });
   s = await waitFor("the screen to turn", s => s.screenWidth === 780 && s.screenHeight === 1688, 5000);
@@ -340,8 +432,6 @@ async function run(browser, base) {
   const total = sizes.wasm.gzip + sizes.js.gzip + sizes.data.gzip;
   console.log(`size wasm+js+data ${kb(total)} gzip (font inside data)`);
   console.log(`menu after ${menuMs.toFixed(0)} ms from page start (${wallMs} ms from navigation)`);
-  if (failures > 0) fail(`${failures} check(s) failed`);
-  console.log("browser test passed");
 }
 
 main().catch(e => {
