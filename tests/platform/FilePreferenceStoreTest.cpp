@@ -188,6 +188,54 @@ INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile, ::testing::ValuesIn(DamagedCases
                              return std::string(param.param.name);
                          });
 
+// Each good read keeps a copy beside the file; a file damaged after it (here: one changed
+// byte) is moved aside as before, and the store goes back to that copy, writes it as the file
+// again and says so once.
+TEST(FilePreferenceStore, ADamagedFileFallsBackToTheLastGoodCopy) {
+    ScratchFolder folder;
+    const fs::path path = folder / "prefs.txt";
+    const fs::path backup = FilePreferenceStore::BackupOf(path);
+    {
+        FilePreferenceStore store(path);
+        store.SetInt("Jelly", 4322);
+        store.SetString("scoreString", "450,5,120,3");
+        store.SetInt("IsTutoralClear", 1);
+    }
+    EXPECT_FALSE(fs::exists(backup)) << "only a file that was read is backed up";
+    { FilePreferenceStore store(path); }
+    ASSERT_TRUE(fs::exists(backup));
+    const std::string good = ScratchFolder::ReadFile(path);
+    EXPECT_EQ(ScratchFolder::ReadFile(backup), good);
+
+    std::string damaged = good;
+    damaged[damaged.find("4322")] = '9';
+    ScratchFolder::WriteFile(path, damaged);
+    {
+        CapturingLogSink log;
+        FilePreferenceStore store(path);
+        EXPECT_EQ(store.GetInt("Jelly"), 4322);
+        EXPECT_EQ(store.GetString("scoreString"), "450,5,120,3");
+        EXPECT_EQ(store.GetInt("IsTutoralClear"), 1);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "went back to the last good copy"), 1);
+        EXPECT_TRUE(log.Contains(backup.string()));
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(ScratchFolder::ReadFile(folder / "prefs.txt.damaged"), damaged);
+    CapturingLogSink log;
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 4322) << "written back as the file";
+    EXPECT_TRUE(log.Lines().empty());
+
+    // A damaged backup too: defaults, and the line says both.
+    ScratchFolder::WriteFile(path, damaged);
+    ScratchFolder::WriteFile(backup, damaged);
+    log.Clear();
+    FilePreferenceStore store(path);
+    EXPECT_EQ(store.GetInt("Jelly", -1), -1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the backup"), 1);
+}
+
 TEST(FilePreferenceStore, EveryCutAndEveryAlteredByteOfAFileIsDetected) {
     const std::string good = GoodFile();
     std::string reason;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -460,6 +461,97 @@ TEST(PreferenceFileSharing, ParallelWriterProcessesLoseNothing) {
     EXPECT_EQ(store.GetInt("shared") % 1000, kSets - 1) << "the last value of some writer wins";
     EXPECT_FALSE(fs::exists(folder / "prefs.txt.damaged"));
     EXPECT_TRUE(TemporariesBeside(path).empty());
+}
+
+// Two game windows on one file, each with its own view of the balance: both gains stay, as an
+// amount added under the lock and not as the balance this window last saw. A balance that two
+// windows spend below 0 stops at 0.
+void AddFromTwoStores(const fs::path& path, const FilePreferenceStore::Options& options);
+
+// Both with a writer thread and written inside each change (the browser's way).
+TEST(PreferenceFileSharing, AmountsThatTwoStoresAddAreBothKept) {
+    for (const bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "writer thread");
+        ScratchFolder folder;
+        const fs::path path = folder / "prefs.txt";
+        FilePreferenceStore::Options options;
+        options.synchronous = synchronous;
+        {
+            FilePreferenceStore seed(path, options);
+            seed.SetInt("Jelly", 1000);
+        }
+        AddFromTwoStores(path, options);
+    }
+}
+
+void AddFromTwoStores(const fs::path& path, const FilePreferenceStore::Options& options) {
+    FilePreferenceStore first(path, options);
+    FilePreferenceStore second(path, options);
+    first.AddInt("Jelly", 520, 0, INT_MAX);
+    EXPECT_EQ(first.GetInt("Jelly"), 1520);
+    ASSERT_TRUE(first.Save());
+    second.AddInt("Jelly", 300, 0, INT_MAX);
+    second.AddInt("Jelly", 5, 0, INT_MAX);
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(second.GetInt("Jelly"), 1825) << "memory follows the file after a write";
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 1825);
+
+    first.AddInt("Jelly", -1800, 0, INT_MAX);
+    ASSERT_TRUE(first.Save());
+    second.AddInt("Jelly", -1800, 0, INT_MAX);
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 0);
+
+    // A set replaces what was added before it, and what the others added; an addition after a
+    // set adds to that value.
+    second.AddInt("Jelly", 100, 0, INT_MAX);
+    ASSERT_TRUE(second.Save());
+    first.AddInt("Jelly", 7, 0, INT_MAX);
+    first.SetInt("Jelly", 40);
+    first.AddInt("Jelly", 2, 0, INT_MAX);
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 42);
+    // At the top of the range the sum stays there.
+    second.AddInt("Jelly", INT_MAX, 0, INT_MAX);
+    second.AddInt("Jelly", INT_MAX, 0, INT_MAX);
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), INT_MAX);
+}
+
+// The same with processes that add at the same time, each saving after every gain.
+TEST(PreferenceFileSharing, ParallelProcessesAddingToOneBalanceLoseNothing) {
+    constexpr int kWriters = 3;
+    constexpr int kGains = 100;
+    ScratchFolder folder;
+    const fs::path path = folder / "prefs.txt";
+    {
+        FilePreferenceStore seed(path);
+        seed.SetInt("Jelly", 1000);
+    }
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60);
+            int code = 0;
+            {
+                FilePreferenceStore store(path);
+                for (int i = 0; i < kGains && code == 0; ++i) {
+                    store.AddInt("Jelly", w + 1, 0, INT_MAX);
+                    code = store.Save() ? 0 : 2;
+                }
+            }
+            _exit(code);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(FilePreferenceStore(path).GetInt("Jelly"), 1000 + kGains * (1 + 2 + 3));
 }
 
 // ---- a misbehaving disk ----

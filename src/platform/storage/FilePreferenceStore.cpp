@@ -46,6 +46,7 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path path, Options opt
         }
     }
     Load();
+    WriteIfSynchronous();
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
@@ -82,8 +83,9 @@ void FilePreferenceStore::Load() {
             case AtomicFile::ReadStatus::Missing:
                 return;
             case AtomicFile::ReadStatus::TooLarge: {
-                const Message moved =
+                Message moved =
                     MoveAside(target, LogLevel::Error, "could not be read (" + error + ")");
+                RestoreBackup(target, moved);
                 Log::Write(moved.level, moved.text);
                 return;
             }
@@ -103,7 +105,8 @@ void FilePreferenceStore::Load() {
     std::string reason;
     auto entries = PreferenceFileFormat::Decode(contents, reason);
     if (!entries) {
-        const Message moved = MoveAside(target, LogLevel::Warning, "is damaged (" + reason + ")");
+        Message moved = MoveAside(target, LogLevel::Warning, "is damaged (" + reason + ")");
+        RestoreBackup(target, moved);
         Log::Write(moved.level, moved.text);
         return;
     }
@@ -113,6 +116,61 @@ void FilePreferenceStore::Load() {
                           ? PreferenceFileFormat::IntLineSize(entry.key, entry.intValue)
                           : PreferenceFileFormat::TextLineSize(entry.key, entry.text);
     }
+    KeepBackup(target, contents);
+}
+
+// A copy of the file as it was last read whole, beside it: the fall-back when one bad byte (a
+// failing disk, a careless edit) would otherwise cost the jelly, the records and the settings.
+void FilePreferenceStore::KeepBackup(const std::filesystem::path& target,
+                                     const std::string& contents) const {
+    const std::filesystem::path backup = BackupOf(target);
+    std::string error;
+    std::string kept;
+    if (AtomicFile::Read(backup, kMaxFileBytes, kept, error) == AtomicFile::ReadStatus::Ok &&
+        kept == contents) {
+        return;
+    }
+    error.clear();
+    if (AtomicFile::Save(backup, contents, error, options_.calls) ==
+        AtomicFile::SaveResult::Failed) {
+        Log::Warning("Could not keep a backup of the preferences in " + backup.string() + " (" +
+                     error + ")");
+    }
+}
+
+// Only when the damaged file is out of the way: the backup's values are then written as the new
+// file at once, so that a start without a change does not leave the player on defaults.
+bool FilePreferenceStore::RestoreBackup(const std::filesystem::path& target, Message& moved) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(target))) {
+        return false;  // not moved aside: the next write merges with it as it is
+    }
+    const std::filesystem::path backup = BackupOf(target);
+    std::string contents;
+    std::string error;
+    if (AtomicFile::Read(backup, kMaxFileBytes, contents, error) != AtomicFile::ReadStatus::Ok) {
+        return false;
+    }
+    std::string reason;
+    auto entries = PreferenceFileFormat::Decode(contents, reason);
+    if (!entries) {
+        moved.text += "; the backup " + backup.string() + " is damaged too (" + reason + ")";
+        return false;
+    }
+    const std::string defaults = " and started from defaults";
+    if (moved.text.ends_with(defaults)) {
+        moved.text.resize(moved.text.size() - defaults.size());
+    }
+    moved.text += " and went back to the last good copy, " + backup.string();
+    moved.level = LogLevel::Warning;
+    std::lock_guard lock(mutex_);
+    values_.Assign(*entries);
+    for (const Entry& entry : *entries) {
+        lineBytes_ += entry.kind == Kind::Int
+                          ? PreferenceFileFormat::IntLineSize(entry.key, entry.intValue)
+                          : PreferenceFileFormat::TextLineSize(entry.key, entry.text);
+        MarkChanged(entry.key);
+    }
+    return true;
 }
 
 // The one log line of a bad file. Its contents are never overwritten: the next save writes
@@ -268,6 +326,8 @@ void FilePreferenceStore::WriteOnce() {
     std::uint64_t attempt = 0;
     std::uint64_t covered = 0;
     std::set<std::string, std::less<>> keys;
+    std::map<std::string, Adding, std::less<>> adds;
+    std::map<std::string, int, std::less<>> addedValues;  // the sums as written
     std::vector<Change> changes;
     std::vector<Entry> everything;
     {
@@ -275,11 +335,15 @@ void FilePreferenceStore::WriteOnce() {
         attempt = ++attemptsStarted_;
         covered = changeCount_;
         keys.swap(changed_);
+        adds.swap(adds_);
         if (ok && onDisk) {
             for (const std::string& key : keys) {
                 Change change;
                 change.key = key;
-                if (const int* number = values_.FindInt(key)) {
+                if (auto added = adds.find(key); added != adds.end()) {
+                    change.added = true;
+                    change.adding = added->second;
+                } else if (const int* number = values_.FindInt(key)) {
                     change.entry = {key, Kind::Int, *number, {}};
                 } else if (const std::string* text = values_.FindText(key)) {
                     change.entry = {key, Kind::Text, 0, *text};
@@ -301,6 +365,11 @@ void FilePreferenceStore::WriteOnce() {
             for (const Change& change : changes) {
                 if (change.erased) {
                     merged.DeleteKey(change.key);
+                } else if (change.added) {
+                    const int sum = Clamped(merged.GetInt(change.key, 0), change.adding.delta,
+                                            change.adding.minimum, change.adding.maximum);
+                    merged.SetInt(change.key, sum);
+                    addedValues.emplace(change.key, sum);
                 } else if (change.entry.kind == Kind::Int) {
                     merged.SetInt(change.key, change.entry.intValue);
                 } else {
@@ -327,6 +396,16 @@ void FilePreferenceStore::WriteOnce() {
             messages_.push_back(std::move(note));
         }
         if (result == AtomicFile::SaveResult::Failed) {
+            for (auto& [key, adding] : adds) {
+                // A key set since is written whole; one added to since adds both amounts.
+                if (changed_.count(key) != 0 && adds_.count(key) == 0) {
+                    continue;
+                }
+                Adding& pending = adds_[key];
+                pending.delta += adding.delta;
+                pending.minimum = adding.minimum;
+                pending.maximum = adding.maximum;
+            }
             changed_.merge(keys);
             lastFailedAttempt_ = attempt;
             paused_ = true;
@@ -338,6 +417,17 @@ void FilePreferenceStore::WriteOnce() {
                                           "again at the next change"});
             }
         } else {
+            // Memory follows what the file holds now, plus what was added here since.
+            for (const auto& [key, sum] : addedValues) {
+                if (changed_.count(key) != 0 && adds_.count(key) == 0) {
+                    continue;  // set since: that value stands
+                }
+                auto pending = adds_.find(key);
+                Replace(key, pending == adds_.end()
+                                 ? sum
+                                 : Clamped(sum, pending->second.delta, pending->second.minimum,
+                                           pending->second.maximum));
+            }
             savedCount_ = covered;
             wroteSinceDelivery_ = true;
             if (failing_) {
@@ -399,9 +489,56 @@ void FilePreferenceStore::SetInt(std::string_view key, int value) {
         }
         values_.SetInt(key, value);
         Account(oldLine, line);
+        EraseAdding(key);
         MarkChanged(key);
     }
     WriteIfSynchronous();
+}
+
+void FilePreferenceStore::AddInt(std::string_view key, std::int64_t delta, int minimum,
+                                 int maximum) {
+    Deliver();
+    {
+        std::lock_guard lock(mutex_);
+        const int* number = values_.FindInt(key);
+        const int value = Clamped(number != nullptr ? *number : 0, delta, minimum, maximum);
+        if (number != nullptr && *number == value && delta == 0) {
+            return;
+        }
+        const std::size_t line = PreferenceFileFormat::IntLineSize(key, value);
+        std::size_t oldLine = 0;
+        if (!Fits(key, line, oldLine)) {
+            Refuse(key, oldLine, line);
+            return;
+        }
+        // After a set that is not written yet, the sum is written whole like that set.
+        const bool setSince = changed_.count(key) != 0 && adds_.count(key) == 0;
+        if (!setSince) {
+            auto it = adds_.find(key);
+            if (it == adds_.end()) {
+                it = adds_.emplace(std::string(key), Adding{}).first;
+            }
+            it->second.delta += delta;
+            it->second.minimum = minimum;
+            it->second.maximum = maximum;
+        }
+        values_.SetInt(key, value);
+        Account(oldLine, line);
+        MarkChanged(key);
+    }
+    WriteIfSynchronous();
+}
+
+void FilePreferenceStore::Replace(std::string_view key, int value) {
+    const std::size_t oldLine = LineBytesOf(key);
+    values_.SetInt(key, value);
+    Account(oldLine, PreferenceFileFormat::IntLineSize(key, value));
+}
+
+void FilePreferenceStore::EraseAdding(std::string_view key) {
+    if (auto it = adds_.find(key); it != adds_.end()) {
+        adds_.erase(it);
+    }
 }
 
 void FilePreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -419,6 +556,7 @@ void FilePreferenceStore::SetString(std::string_view key, std::string_view value
         }
         values_.SetString(key, value);
         Account(oldLine, line);
+        EraseAdding(key);
         MarkChanged(key);
     }
     WriteIfSynchronous();
@@ -438,6 +576,7 @@ void FilePreferenceStore::DeleteKey(std::string_view key) {
         }
         Account(LineBytesOf(key), 0);
         values_.DeleteKey(key);
+        EraseAdding(key);
         MarkChanged(key);
     }
     WriteIfSynchronous();

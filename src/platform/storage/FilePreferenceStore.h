@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,8 +30,11 @@ namespace wr {
 // - Several processes may share the file (the game and a designer tool, two game windows):
 //   each write takes the file's lock, reads the file again and applies only the keys that this
 //   store changed, so keys that another process changed in the meantime are kept.
-// - A file that fails its checks is moved aside to "<file>.damaged" (so a person can still
-//   recover it) and the store starts from defaults with one log line.
+// - AddInt is kept as a change by an amount (a jelly balance earned or spent), applied under
+//   the lock to what the file holds then: two game windows on one file both keep their gains.
+// - Every good read at start is copied to "<file>.bak". A file that fails its checks is moved
+//   aside to "<file>.damaged" (so a person can still recover it) and the store starts from the
+//   backup, or from defaults when there is none, with one log line.
 // - A path that is no regular file (a folder, a device, a FIFO), that cannot be read or that
 //   is a loop of links is never touched: the store keeps its values in memory only, says so
 //   once, and Problem() says why. A link to a file is written through to its target.
@@ -75,6 +80,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     void SetInt(std::string_view key, int value) override;
     void SetString(std::string_view key, std::string_view value) override;
+    void AddInt(std::string_view key, std::int64_t delta, int minimum = INT_MIN,
+                int maximum = INT_MAX) override;
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     // Waits until every change so far is on the disk; false when it could not be written, when
@@ -86,13 +93,26 @@ public:
     const std::filesystem::path& Path() const {
         return path_;
     }
+    // Where the last good file read at start is kept.
+    static std::filesystem::path BackupOf(const std::filesystem::path& file) {
+        std::filesystem::path backup = file;
+        backup += ".bak";
+        return backup;
+    }
 
     static constexpr std::size_t kMaxFileBytes = PreferenceFileFormat::kMaxFileBytes;
 
 private:
+    struct Adding {
+        std::int64_t delta = 0;
+        int minimum = INT_MIN;
+        int maximum = INT_MAX;
+    };
     struct Change {
         std::string key;
         bool erased = false;
+        bool added = false;  // by adding.delta to the file's value, not set to entry
+        Adding adding;
         Entry entry;
     };
     struct Message {
@@ -101,6 +121,12 @@ private:
     };
 
     void Load();
+    // After a damaged file was moved aside: the entries of the backup, if it reads.
+    bool RestoreBackup(const std::filesystem::path& target, Message& moved);
+    void KeepBackup(const std::filesystem::path& target, const std::string& contents) const;
+    // Under mutex_: sets a key's value in memory with its line size accounted.
+    void Replace(std::string_view key, int value);
+    void EraseAdding(std::string_view key);
     // Renames a damaged file away; returns the log line that says so.
     Message MoveAside(const std::filesystem::path& file, LogLevel level,
                       const std::string& problem) const;
@@ -129,6 +155,8 @@ private:
     MemoryPreferenceStore values_;
     std::size_t lineBytes_ = 0;                   // the encoded lines of values_, summed
     std::set<std::string, std::less<>> changed_;  // changed and not yet written
+    // The changed keys whose only changes are additions, and the sum to add to the file's value.
+    std::map<std::string, Adding, std::less<>> adds_;
     std::uint64_t changeCount_ = 0;
     std::uint64_t savedCount_ = 0;  // changes covered by the last good write
     std::uint64_t attemptsStarted_ = 0;
