@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -335,6 +336,7 @@ void GameManager::SetStoredSettings() {
     SoundManager::Instance()->IsOnBGM(isBgmOn);
     SoundManager::Instance()->IsOnSound(isSoundOn);
     jelly = prefs.GetInt(kKeyJelly, 0);
+    storedJelly = jelly;
     if (jelly < 0) {
         // Only a hand-edited or foreign file holds one; the balance is never below 0.
         wr::Log::Warning("Stored jelly " + std::to_string(jelly) + " is below 0, played with 0");
@@ -365,7 +367,9 @@ void GameManager::SetTutorialClear(bool clearSave) {
 }
 
 void GameManager::UpdateJelly() {
-    GetEngine().Prefs().SetInt(kKeyJelly, jelly);
+    GetEngine().Prefs().AddInt(kKeyJelly, static_cast<int64_t>(jelly) - storedJelly, 0,
+                               std::numeric_limits<int32_t>::max());
+    storedJelly = jelly;
 }
 
 void GameManager::GetScoreRecord() {

@@ -58,6 +58,9 @@ public:
 private:
     int32_t score = 0;
     int32_t jelly = 0;
+    // The balance as this launch last read or stored it: each store adds what changed since, so
+    // that another copy of the game on the same file keeps what it earned or spent meanwhile.
+    int32_t storedJelly = 0;
     int32_t bestScore = 0;
     int32_t bestScoreStage = 0;
     std::map<int32_t, int32_t> sortedDicScores;  // every record of this launch, by score

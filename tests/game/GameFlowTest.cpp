@@ -5,8 +5,10 @@
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/storage/FilePreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "support/GameFixture.h"
+#include "support/ScratchFolder.h"
 #include "ui/UIPopup.h"
 
 using wr::GameFixture;
@@ -237,6 +239,37 @@ TEST(GameFlow, ARestartDuringNoteModeStartsStageOneNormally) {
     EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
     EXPECT_EQ(f.game().currentStage, 1);
     EXPECT_FLOAT_EQ(f.engine().GetTime().timeScale, 1.0f);
+}
+
+// Another copy of the game on the same file earns jelly while this one plays: storing this
+// one's balance at game over keeps the other's gain, and a revive takes only its own price.
+TEST(GameFlow, StoringJellyKeepsWhatAnotherCopyOnTheFileEarned) {
+    wr::ScratchFolder folder;
+    const auto path = folder / "prefs.txt";
+    {
+        wr::FilePreferenceStore seed(path);
+        seed.SetInt("Jelly", 1000);
+        seed.SetInt("IsTutoralClear", 1);
+    }
+    wr::FilePreferenceStore mine(path);
+    wr::FilePreferenceStore other(path);
+    GameFixture f(&mine);
+    f.Step();
+    f.StartStage();
+    for (int i = 0; i < 520; ++i) {
+        f.game().PlusJelly();
+    }
+    other.SetInt("Jelly", other.GetInt("Jelly") + 305);  // its balance, stored whole
+    ASSERT_TRUE(other.Save());
+    f.game().SetGameOver();
+    ASSERT_TRUE(mine.Save());
+    EXPECT_EQ(f.game().Jelly(), 1520) << "this copy shows what it knows";
+    EXPECT_EQ(wr::FilePreferenceStore(path).GetInt("Jelly"), 1825);
+
+    const int price = f.game().RequiredJelly();
+    f.ui().RestartGame_Jelly();
+    ASSERT_TRUE(mine.Save());
+    EXPECT_EQ(wr::FilePreferenceStore(path).GetInt("Jelly"), 1825 - price);
 }
 
 TEST(GameFlow, JellyIsStoredWhenTheAppGoesToTheBackgroundOrCloses) {
