@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bot/AutoplayBot.h"
 #include "bot/CountingLogSink.h"
 #include "support/AllocationCounter.h"
@@ -31,5 +33,32 @@ void BM_AutoplayStageFrame(benchmark::State& state) {
     state.counters["stage"] = static_cast<double>(f.game().currentStage);
 }
 BENCHMARK(BM_AutoplayStageFrame);
+
+// The bot's share of the frame above, timed on its own, with the game's frame it plays beside it
+// ("game ns"): the same run, so both see the same screens.
+void BM_AutoplayBotOnly(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const CountingLogSink quiet;
+    wr::MemoryPreferenceStore prefs;
+    wr::GameFixture f(wr::GameFixture::TutorialDone(prefs));
+    f.Step();
+    f.StartStage();
+    AutoplayBot bot(f.engine(), f.backend());
+    for (int i = 0; i < 600; ++i) {
+        bot.Act();
+        f.Step();
+    }
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bot.Act();
+        const auto acted = Clock::now();
+        f.Step();
+        gameSeconds += std::chrono::duration<double>(Clock::now() - acted).count();
+        state.SetIterationTime(std::chrono::duration<double>(acted - start).count());
+    }
+    state.counters["game ns"] = gameSeconds * 1e9 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayBotOnly)->UseManualTime();
 
 }  // namespace

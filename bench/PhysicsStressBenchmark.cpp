@@ -72,6 +72,7 @@ BENCHMARK(BM_FallingColliders)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 
