@@ -11,7 +11,7 @@ CountingLogSink::~CountingLogSink() {
 }
 
 void CountingLogSink::Write(wr::LogLevel level, std::string_view text) {
-    if (level == wr::LogLevel::Info) {
+    if (level == wr::LogLevel::Info || level == wr::LogLevel::Debug) {
         return;
     }
     if (level == wr::LogLevel::Error) {

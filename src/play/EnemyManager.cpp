@@ -107,7 +107,7 @@ void EnemyManager::LogSpawnSpeed() const {
     if (end == nullptr) {
         end = line + prefix.size();
     }
-    wr::Log::Info(std::string_view(line, static_cast<std::size_t>(end - line)));
+    wr::Log::Debug(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 bool EnemyManager::SpawnPoint(wr::Vec2& point) {

@@ -37,9 +37,9 @@ std::pair<int, int> NoteItemFrames(const Timing& t) {
     int firstDueStep = -1;
     const int limit = (gatheredFrames + 2 * t.framesPerSecond);
     for (int frame = 1; frame <= limit; ++frame) {
-        const int steps = log.Count(wr::LogLevel::Info, "currentStageData.spawnSpeed");
+        const int steps = log.Count(wr::LogLevel::Debug, "currentStageData.spawnSpeed");
         f.Step();
-        const bool spawnStep = log.Count(wr::LogLevel::Info, "currentStageData.spawnSpeed") > steps;
+        const bool spawnStep = log.Count(wr::LogLevel::Debug, "currentStageData.spawnSpeed") > steps;
         if (spawnStep && firstDueStep < 0 && frame >= gatheredFrames) {
             firstDueStep = frame;
         }

@@ -14,6 +14,8 @@ LogSink* g_sink = nullptr;
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:

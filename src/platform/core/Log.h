@@ -10,6 +10,7 @@ namespace wr {
 // concatenation. Logging is single-threaded like the rest of the frame loop.
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -2,7 +2,8 @@
 
 namespace wr {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (one per spawn, say) are kept in the code but dropped by the standard sinks.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
