@@ -41,6 +41,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    StructureChanged();
+    MarkWorldDirty();
     if (keepWorldPosition) {
         SetPosition(world);
         SetRotation(worldRotation);
@@ -51,20 +53,35 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     }
 }
 
-Vec2 SceneObject::Position() const {
-    return parent_ != nullptr ? parent_->Position() + localPosition_ : localPosition_;
+void SceneObject::RefreshWorld() const {
+    if (parent_ != nullptr) {
+        worldPosition_ = parent_->Position() + localPosition_;
+        worldRotation_ = parent_->Rotation() + localRotation_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+void SceneObject::MarkWorldDirty() {
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    for (SceneObject* child : children_) {
+        child->MarkWorldDirty();
+    }
 }
 
 void SceneObject::SetPosition(Vec2 world) {
     localPosition_ = parent_ != nullptr ? world - parent_->Position() : world;
-}
-
-float SceneObject::Rotation() const {
-    return parent_ != nullptr ? parent_->Rotation() + localRotation_ : localRotation_;
+    MarkWorldDirty();
 }
 
 void SceneObject::SetRotation(float degrees) {
     localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
+    MarkWorldDirty();
 }
 
 bool SceneObject::SurvivesSceneChange() const {
@@ -80,6 +97,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    StructureChanged();
     scene_.Register(ref);
     return ref;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,14 +44,39 @@ public:
     // Keeps the world position unless told otherwise.
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
 
-    Vec2 Position() const;
+    // The world place is kept from the last read until this object's or a parent's place
+    // changes (the object and everything under it are marked then), so reads cost no walk up
+    // the parents; it is worked out the same way as the parent's world place plus the local one.
+    Vec2 Position() const {
+        if (worldDirty_) {
+            RefreshWorld();
+        }
+        return worldPosition_;
+    }
     void SetPosition(Vec2 world);
     Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 local) { localPosition_ = local; }
-    void Translate(Vec2 delta) { localPosition_ += delta; }
+    void SetLocalPosition(Vec2 local) {
+        localPosition_ = local;
+        MarkWorldDirty();
+    }
+    void Translate(Vec2 delta) {
+        localPosition_ += delta;
+        MarkWorldDirty();
+    }
     // Degrees, counter-clockwise.
-    float Rotation() const;
+    float Rotation() const {
+        if (worldDirty_) {
+            RefreshWorld();
+        }
+        return worldRotation_;
+    }
     void SetRotation(float degrees);
+
+    // Goes up whenever any object of any scene gains a component, changes its parent or loses
+    // components at the end of a frame: caches of what lies above an object (the nearest layout
+    // rectangle, say) are good while it stays the same.
+    static std::uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
 
     void MarkSurviveSceneChange() { survivesSceneChange_ = true; }
     bool SurvivesSceneChange() const;
@@ -68,6 +94,11 @@ public:
 private:
     friend class Scene;
     Component& Attach(std::unique_ptr<Component> component);
+    void RefreshWorld() const;
+    // A dirty object's children are all dirty too, so marking stops at one already marked.
+    void MarkWorldDirty();
+
+    static inline std::uint64_t structureVersion_ = 1;
 
     Scene& scene_;
     Handle id_;
@@ -81,6 +112,9 @@ private:
     std::vector<SceneObject*> children_;
     Vec2 localPosition_;
     float localRotation_ = 0.0f;
+    mutable bool worldDirty_ = true;
+    mutable Vec2 worldPosition_;
+    mutable float worldRotation_ = 0.0f;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
