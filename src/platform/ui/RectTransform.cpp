@@ -9,19 +9,40 @@
 namespace wr {
 
 RectTransform::Frame RectTransform::ParentFrame() const {
-    for (SceneObject* p = Owner().Parent(); p != nullptr; p = p->Parent()) {
-        if (const auto* rect = p->GetComponent<RectTransform>()) {
-            return rect->Compute(nullptr);
+    const std::uint64_t structure = SceneObject::StructureVersion();
+    if (cache_.structure != structure) {
+        cache_.structure = structure;
+        cache_.parentRect = nullptr;
+        cache_.parentCanvas = nullptr;
+        for (SceneObject* p = Owner().Parent(); p != nullptr; p = p->Parent()) {
+            if (const auto* rect = p->GetComponent<RectTransform>()) {
+                cache_.parentRect = rect;
+                break;
+            }
+            if (const auto* canvas = p->GetComponent<Canvas>()) {
+                cache_.parentCanvas = canvas;
+                break;
+            }
         }
-        if (const auto* canvas = p->GetComponent<Canvas>()) {
-            return {canvas->ScreenRect(), canvas->ScaleFactor()};
-        }
+    }
+    if (cache_.parentRect != nullptr) {
+        return cache_.parentRect->Compute(nullptr);
+    }
+    if (cache_.parentCanvas != nullptr) {
+        return {cache_.parentCanvas->ScreenRect(), cache_.parentCanvas->ScaleFactor()};
     }
     return {GetEngine().GetScreen().Bounds(), 1.0f};
 }
 
-RectTransform::Frame RectTransform::Compute(Vec2* anchorPoint) const {
+const RectTransform::Frame& RectTransform::Compute(Vec2* anchorPoint) const {
     const Frame parent = ParentFrame();
+    const Fields fields = CurrentFields();
+    if (cache_.valid && cache_.parent == parent && cache_.fields == fields) {
+        if (anchorPoint != nullptr) {
+            *anchorPoint = cache_.anchor;
+        }
+        return cache_.frame;
+    }
     const Vec2 parentSize{parent.rect.width, parent.rect.height};
     const Vec2 span = anchorMax - anchorMin;
     const Vec2 size{span.x * parentSize.x + sizeDelta.x * parent.scale,
@@ -32,8 +53,13 @@ RectTransform::Frame RectTransform::Compute(Vec2* anchorPoint) const {
         *anchorPoint = anchor;
     }
     const Vec2 pivotAt = anchor + anchoredPosition * parent.scale;
-    return {{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y},
-            parent.scale};
+    cache_.frame = {{pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y},
+                    parent.scale};
+    cache_.anchor = anchor;
+    cache_.parent = parent;
+    cache_.fields = fields;
+    cache_.valid = true;
+    return cache_.frame;
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -47,7 +73,7 @@ Vec2 RectTransform::ScreenPosition() const {
 
 void RectTransform::SetScreenPosition(Vec2 screen) {
     Vec2 anchor;
-    const Frame frame = Compute(&anchor);
+    const Frame& frame = Compute(&anchor);
     if (frame.scale > 0.0f) {
         anchoredPosition = (screen - anchor) / frame.scale;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
@@ -12,6 +14,11 @@ class Canvas;
 // anchors are fractions of the parent, the pivot a fraction of the rectangle itself, the
 // anchored position the pivot's offset from its anchor point and the size offset what is added
 // to the anchors' span, both in canvas units.
+//
+// The rectangle is worked out again only when its own fields, its parent's rectangle (and so
+// the screen) or the hierarchy above it change: the fields are public, so a read compares them
+// and the parent's result with what the cached result was made from, and the nearest parent with
+// a rectangle or a canvas is looked up again only after the scene's structure changed.
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -43,9 +50,33 @@ private:
     struct Frame {
         Rect rect;
         float scale = 1.0f;
+        bool operator==(const Frame&) const = default;
     };
+    struct Fields {
+        Vec2 anchorMin;
+        Vec2 anchorMax;
+        Vec2 pivot;
+        Vec2 anchoredPosition;
+        Vec2 sizeDelta;
+        bool operator==(const Fields&) const = default;
+    };
+    struct Cache {
+        std::uint64_t structure = 0;  // SceneObject::StructureVersion() of the parent lookup
+        const RectTransform* parentRect = nullptr;
+        const Canvas* parentCanvas = nullptr;
+        bool valid = false;
+        Fields fields;
+        Frame parent;
+        Frame frame;
+        Vec2 anchor;
+    };
+    Fields CurrentFields() const {
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    }
     Frame ParentFrame() const;
-    Frame Compute(Vec2* anchorPoint) const;
+    const Frame& Compute(Vec2* anchorPoint) const;
+
+    mutable Cache cache_;
 };
 
 }  // namespace wr
