@@ -20,9 +20,13 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     if (options_.offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // The software renderer writes the window's own pixels; without this SDL copies them
+        // through an emulated GL context every frame, which took most of a screenshot's time.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     // The mouse stands in for a finger only through our own pointer events, never twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");

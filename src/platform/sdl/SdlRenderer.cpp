@@ -25,6 +25,16 @@ int Whole(float v) {
     return static_cast<int>(std::lround(v));
 }
 
+// Filtering costs a software rasteriser most of a sprite's price and changes nothing where every
+// texel lands on one pixel: linear only where the texture is scaled or turned.
+void Filter(SDL_Texture* texture, bool exact) {
+    const SDL_ScaleMode wanted = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) != 0 || now != wanted) {
+        SDL_SetTextureScaleMode(texture, wanted);
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFolder,
@@ -72,6 +82,19 @@ void SdlRenderer::Draw(const RenderList& list) {
             if (item.flipY) {
                 flip |= SDL_FLIP_VERTICAL;
             }
+            int textureWidth = 0;
+            int textureHeight = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+            const bool exact = item.rotation == 0.0f && textureWidth == Whole(box.w) &&
+                               textureHeight == Whole(box.h);
+            Filter(texture, exact);
+            if (exact) {
+                // Rasterised at its drawn size: one texel on one whole pixel.
+                const SDL_Rect at{Whole(box.x), Whole(box.y), textureWidth, textureHeight};
+                SDL_RenderCopyEx(renderer_, texture, nullptr, &at, 0.0, nullptr,
+                                 static_cast<SDL_RendererFlip>(flip));
+                continue;
+            }
             // SDL turns clockwise on screen; the item's angle is counter-clockwise.
             SDL_RenderCopyExF(renderer_, texture, nullptr, &box,
                               -static_cast<double>(item.rotation), nullptr,
@@ -88,6 +111,7 @@ void SdlRenderer::Draw(const RenderList& list) {
             continue;
         }
         Tint(text.texture, item.color);
+        Filter(text.texture, true);
         const float w = static_cast<float>(text.width);
         const float h = static_cast<float>(text.height);
         float x = box.x;
