@@ -79,6 +79,7 @@ TEST(FrameLoop, OneFrameRunsDevicesPointerFixedTriggersUpdatesRoutinesInThatOrde
 TEST(FrameLoop, TheFrameDrawsLastWhatIsLeftAfterRoutinesAndRemovals) {
     HeadlessEngine h;
     h.backend().frameSeconds = 0.02;
+    h.backend().buildRenderListEveryFrame = true;  // as a window does
     Journal j;
     auto& a = h.scene().CreateObject("a");
     auto& probe = a.AddComponent<OrderProbe>();
@@ -90,6 +91,25 @@ TEST(FrameLoop, TheFrameDrawsLastWhatIsLeftAfterRoutinesAndRemovals) {
     h.scene().Destroy(gone);
     h.Step();
     EXPECT_EQ(j, (Journal{"fixed", "update", "routine", "draw"}));
+}
+
+TEST(FrameLoop, WithoutADrawingBackendTheListIsBuiltOnlyWhenAskedForFromTheSceneAsLeft) {
+    HeadlessEngine h;
+    h.backend().frameSeconds = 0.02;
+    Journal j;
+    h.scene().CreateObject("kept").AddComponent<DrawProbe>().journal = &j;
+    auto& gone = h.scene().CreateObject("gone");
+    gone.AddComponent<DrawProbe>().journal = &j;
+    h.Step(3);
+    EXPECT_EQ(j, Journal{}) << "no frame built a list";
+    h.scene().Destroy(gone);
+    h.Step();
+    (void)h.engine().GetRenderList();
+    (void)h.engine().GetRenderList();
+    EXPECT_EQ(j, (Journal{"draw"})) << "once, after the frame, without the removed object";
+    h.Step();
+    (void)h.engine().GetRenderList();
+    EXPECT_EQ(j, (Journal{"draw", "draw"})) << "a new frame, a new list";
 }
 
 TEST(FrameLoop, FixedStepsFollowScaledTime) {

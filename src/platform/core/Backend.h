@@ -16,6 +16,9 @@ public:
     virtual void Poll(Engine& engine) = 0;
     // The frame's render list in draw order; it stays valid until the next frame starts.
     virtual void Render(Engine& engine, const RenderList& list) = 0;
+    // False for a backend that never looks at the list: the engine then builds it only when
+    // someone asks for it (GetRenderList), from the scene as the frame left it.
+    virtual bool DrawsRenderList() const { return true; }
     // The commands issued since the last call, in issue order; the engine clears the queue
     // afterwards.
     virtual void PlayAudio(Engine& engine, const AudioCommandQueue& commands) = 0;

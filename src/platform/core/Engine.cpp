@@ -146,13 +146,18 @@ void Engine::RunFrame(double deltaSeconds) {
 }
 
 void Engine::Present() {
-    BuildRenderList();
+    if (backend_.DrawsRenderList()) {
+        BuildRenderList();
+    } else {
+        renderListStale_ = true;
+    }
     backend_.Render(*this, renderList_);
     backend_.PlayAudio(*this, audio_);
     audio_.Clear();
 }
 
 void Engine::BuildRenderList() {
+    renderListStale_ = false;
     renderList_.Clear();
     RenderContext context;
     context.mainCamera = MainCamera();

@@ -110,8 +110,14 @@ public:
     // The main camera, the one rule for every caller (Scene::MainCamera too): of the enabled
     // cameras, the oldest tagged "MainCamera", else the oldest; null without any.
     Camera* MainCamera() const;
-    // What the last frame drew, in draw order.
-    const RenderList& GetRenderList() const { return renderList_; }
+    // What the last frame drew, in draw order. A backend that draws nothing gets no list in the
+    // frame; it is built here, on the first call after the frame.
+    const RenderList& GetRenderList() {
+        if (renderListStale_) {
+            BuildRenderList();
+        }
+        return renderList_;
+    }
     // Builds the render list from the enabled drawables as they stand.
     void BuildRenderList();
 
@@ -140,6 +146,7 @@ private:
     std::vector<Drawable*> drawables_;
     std::vector<Camera*> cameras_;
     RenderList renderList_;
+    bool renderListStale_ = false;
     AudioCommandQueue audio_;
     std::uint32_t nextAudioSourceId_ = 1;
     double fixedAccumulator_ = 0.0;

@@ -33,11 +33,15 @@ public:
     double frameSeconds = 0.0;
     // Off by default: a log that grows would allocate in steady play.
     bool keepAudioLog = false;
+    // Off by default: nothing looks at a headless frame's render list unless asked for it, so
+    // it is built only then (Engine::GetRenderList). On, every frame builds it, as a window's.
+    bool buildRenderListEveryFrame = false;
 
     // The length of the next frame on the virtual clock.
     double FrameSeconds(int targetFrameRate) const;
     void Poll(Engine& engine) override;
     void Render(Engine& engine, const RenderList& list) override;
+    bool DrawsRenderList() const override { return buildRenderListEveryFrame; }
     void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
 
