@@ -4,6 +4,7 @@
 #include <cmath>
 
 DodgePlanner::DodgePlanner() {
+    dangers_.reserve(64);
     plans_.push_back({0, 0});
     for (const int hold : {2, 4, 7, 10, 14, 19, 25, 32, 42, 55, kHorizon}) {
         plans_.push_back({-1, hold});
@@ -11,29 +12,102 @@ DodgePlanner::DodgePlanner() {
     }
 }
 
-int DodgePlanner::Play(const Plan& plan, const Cat& cat, const std::vector<Enemy>& enemies,
-                       float groundTop, float dt, float& endX) const {
+void DodgePlanner::FindDangers(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
+                               float dt) const {
+    dangers_.clear();
+    for (const Enemy& e : enemies) {
+        // An enemy only falls, so the frames it spends in the cat's band form one run: its ends
+        // are found by halving, with the very tests a look at every frame would make.
+        const auto yAt = [&](int frame) {
+            const float t = static_cast<float>(frame) * dt;
+            return e.y - e.fallSpeed * t;
+        };
+        // Its bottom is under the cat's top: true from some frame on.
+        const auto low = [&](int frame) { return yAt(frame) - e.halfHeight < cat.top + kMarginY; };
+        // Landed (its collider is off) or under the cat: true from some frame on.
+        const auto gone = [&](int frame) {
+            const float y = yAt(frame);
+            return y - e.halfHeight <= groundTop || !(y + e.halfHeight > cat.bottom - kMarginY);
+        };
+        const int from = FirstFrame(low);
+        const int to = FirstFrame(gone) - 1;
+        if (from <= to) {
+            dangers_.push_back({e.x, cat.halfWidth + e.halfWidth + kMarginX, from, to});
+        }
+    }
+}
+
+bool DodgePlanner::Touches(int frame, float x) const {
+    for (const Danger& d : dangers_) {
+        if (frame >= d.from && frame <= d.to && std::fabs(x - d.x) < d.reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int DodgePlanner::FirstTouchStanding(int frame, float x) const {
+    int touch = kHorizon + 1;
+    for (const Danger& d : dangers_) {
+        if (d.to >= frame && std::fabs(x - d.x) < d.reach) {
+            touch = std::min(touch, std::max(frame, d.from));
+        }
+    }
+    return touch;
+}
+
+// The cat's own rule: approach the target speed at the rate of holding or of letting go.
+void DodgePlanner::Move(int h, const Cat& cat, float dt, float& x, float& v) {
+    const float target = static_cast<float>(h) * cat.speed;
+    const float rate = h != 0 ? cat.acceleration : cat.deceleration;
+    const float step = rate * dt;
+    v = v < target ? std::min(v + step, target) : std::max(v - step, target);
+    x = std::clamp(x + v * dt, cat.minX, cat.maxX);
+}
+
+void DodgePlanner::Hold(int direction, const Cat& cat, float dt) const {
+    Held& held = held_[direction < 0 ? 0 : 1];
+    held.x[0] = cat.x;
+    held.v[0] = cat.velocity;
+    held.touch = kHorizon + 1;
     float x = cat.x;
     float v = cat.velocity;
     for (int frame = 1; frame <= kHorizon; ++frame) {
-        // The cat's own rule: approach the target speed at the rate of holding or of letting go.
-        const int h = frame <= plan.holdFrames ? plan.direction : 0;
-        const float target = static_cast<float>(h) * cat.speed;
-        const float rate = h != 0 ? cat.acceleration : cat.deceleration;
-        const float step = rate * dt;
-        v = v < target ? std::min(v + step, target) : std::max(v - step, target);
-        x = std::clamp(x + v * dt, cat.minX, cat.maxX);
-        const float t = static_cast<float>(frame) * dt;
-        for (const Enemy& e : enemies) {
-            const float y = e.y - e.fallSpeed * t;
-            if (y - e.halfHeight <= groundTop) {
-                continue;  // landed: its collider is off
-            }
-            if (std::fabs(x - e.x) < cat.halfWidth + e.halfWidth + kMarginX &&
-                y - e.halfHeight < cat.top + kMarginY && y + e.halfHeight > cat.bottom - kMarginY) {
-                endX = x;
-                return frame;
-            }
+        Move(direction, cat, dt, x, v);
+        held.x[static_cast<std::size_t>(frame)] = x;
+        held.v[static_cast<std::size_t>(frame)] = v;
+        if (held.touch > kHorizon && Touches(frame, x)) {
+            held.touch = frame;
+        }
+    }
+}
+
+int DodgePlanner::Play(const Plan& plan, const Cat& cat, float dt, float& endX) const {
+    float x = cat.x;
+    float v = cat.velocity;
+    int frame = 1;
+    if (plan.holdFrames > 0) {
+        // The held frames are the same for every plan of a direction: played once, in Hold.
+        const Held& held = held_[plan.direction < 0 ? 0 : 1];
+        if (held.touch <= plan.holdFrames) {
+            endX = held.x[static_cast<std::size_t>(held.touch)];
+            return held.touch;
+        }
+        x = held.x[static_cast<std::size_t>(plan.holdFrames)];
+        v = held.v[static_cast<std::size_t>(plan.holdFrames)];
+        frame = plan.holdFrames + 1;
+    }
+    for (; frame <= kHorizon; ++frame) {
+        Move(0, cat, dt, x, v);
+        if (Touches(frame, x)) {
+            endX = x;
+            return frame;
+        }
+        if (v == 0.0f) {
+            // Standing, and already held inside the edges: the cat stays where it is, so the
+            // rest of the look ahead only asks whether something falls onto that place.
+            endX = x;
+            return FirstTouchStanding(frame + 1, x);
         }
     }
     endX = x;
@@ -52,9 +126,12 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
     // the goal lies (a note item at the edge of the screen).
     const float edgeRoom = 1.2f;
     const bool goalAtEdge = goalX < cat.minX + edgeRoom || goalX > cat.maxX - edgeRoom;
+    FindDangers(cat, enemies, groundTop, dt);
+    Hold(-1, cat, dt);
+    Hold(1, cat, dt);
     for (const Plan& plan : plans_) {
         float endX = cat.x;
-        const int touch = Play(plan, cat, enemies, groundTop, dt, endX);
+        const int touch = Play(plan, cat, dt, endX);
         float cost = std::fabs(endX - goalX);
         if (!goalAtEdge && (endX < cat.minX + edgeRoom || endX > cat.maxX - edgeRoom)) {
             cost += 1.5f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 // Chooses the steering of the next frame for a cat that must not be touched by falling
@@ -49,10 +51,52 @@ private:
         int direction;
         int holdFrames;
     };
+    // An enemy that is in the cat's band from frame `from` to frame `to`: a touch there when the
+    // cat's centre is closer to `x` than `reach`.
+    struct Danger {
+        float x;
+        float reach;
+        int from;
+        int to;
+    };
+    // Where the cat is at each frame while it holds one way from the start, and the frame of its
+    // first touch that way (kHorizon + 1 for none).
+    struct Held {
+        std::array<float, kHorizon + 1> x{};
+        std::array<float, kHorizon + 1> v{};
+        int touch = kHorizon + 1;
+    };
     // The frame of the first touch, or kHorizon + 1 when the plan stays clear; `endX` is where
     // the cat ends.
-    int Play(const Plan& plan, const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
-             float dt, float& endX) const;
+    int Play(const Plan& plan, const Cat& cat, float dt, float& endX) const;
+    void Hold(int direction, const Cat& cat, float dt) const;
+    bool Touches(int frame, float x) const;
+    // The first touch at `frame` or later of a cat that stands at x, kHorizon + 1 for none.
+    int FirstTouchStanding(int frame, float x) const;
+    // The first of the frames 1..kHorizon where `holds` does (kHorizon + 1 for none), for a test
+    // that holds on once it holds.
+    template <class Test>
+    static int FirstFrame(const Test& holds) {
+        int lo = 1;
+        int hi = kHorizon;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (holds(mid)) {
+                hi = mid - 1;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return lo;
+    }
+    static void Move(int h, const Cat& cat, float dt, float& x, float& v);
+    // The enemies' falls do not depend on the plan: when each of them is in the cat's band is
+    // found once per choice, so that a plan only tests the cat's place against those.
+    void FindDangers(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
+                     float dt) const;
 
     std::vector<Plan> plans_;
+    // Scratch of one choice, kept so that steady play does not allocate.
+    mutable std::vector<Danger> dangers_;
+    mutable std::array<Held, 2> held_{};
 };
