@@ -39,7 +39,8 @@ std::pair<int, int> NoteItemFrames(const Timing& t) {
     for (int frame = 1; frame <= limit; ++frame) {
         const int steps = log.Count(wr::LogLevel::Debug, "currentStageData.spawnSpeed");
         f.Step();
-        const bool spawnStep = log.Count(wr::LogLevel::Debug, "currentStageData.spawnSpeed") > steps;
+        const bool spawnStep =
+            log.Count(wr::LogLevel::Debug, "currentStageData.spawnSpeed") > steps;
         if (spawnStep && firstDueStep < 0 && frame >= gatheredFrames) {
             firstDueStep = frame;
         }
