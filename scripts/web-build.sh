@@ -6,7 +6,8 @@
 #   bash scripts/web-build.sh      # prints the output folder on its last line
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+# The machine is shared: at most 8 jobs unless told otherwise.
+jobs="${WR_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}"
 prefix="$(bash scripts/web-deps.sh | tail -n 1)"
 
 # The sounds come from a native build's synthesiser; only that target is built here.

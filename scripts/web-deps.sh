@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 
 cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
 prefix="$cache/prefix"
-# node-acorn: the -O2 optimiser; vorbis-tools: the OGG music
-bash scripts/deps.sh emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools >&2
+# node-acorn: the -O2 optimiser; vorbis-tools: the OGG music; librsvg2-bin: the app icons;
+# brotli: the precompressed copies a host serves
+bash scripts/deps.sh emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools librsvg2-bin \
+    brotli >&2
 
 stamp="$prefix/.complete-v3"
 if [ -f "$stamp" ]; then

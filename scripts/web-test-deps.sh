@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the browser test needs on top of the browser build's own tools: Debian's
-# chromium, and playwright-core at the version web/test/package-lock.json pins.
+# chromium and nginx, and playwright-core at the version web/test/package-lock.json pins.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=(chromium)
+# nginx and its brotli module: the phone test serves the site as a host would.
+pkgs=(chromium nginx libnginx-mod-http-brotli-static)
 # node and npm come with the machine here; elsewhere Debian's packages serve.
 command -v node >/dev/null || pkgs+=(nodejs)
 command -v npm >/dev/null || pkgs+=(npm)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version and plays it in headless Chromium at a phone's size with touch
-# (web/test/browser-test.js). Screenshots go to build-web/shots.
+# (web/test/browser-test.js), then as a phone meets the site served by nginx, offline and updated
+# (web/test/phone-test.js). Screenshots go to build-web/shots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web-test-deps.sh
@@ -12,3 +13,5 @@ if ! command -v chromium >/dev/null; then
 fi
 mkdir -p build-web/shots
 node web/test/browser-test.js "$out" assets/sprites --shots build-web/shots
+# The phone's view of the site: nginx, offline play, an update, a throttled first visit.
+node web/test/phone-test.js "$out" --shots build-web/shots

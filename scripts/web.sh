@@ -35,18 +35,22 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; th
 fi
 
 out="$(bash scripts/web-build.sh | tail -n 1)"
-/usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >/dev/null 2>&1 &
+# Debian's nginx with the brotli module, run as an ordinary process (tools/web/serve.sh).
+bash scripts/deps.sh nginx libnginx-mod-http-brotli-static >&2
+bash tools/web/serve.sh "$out" "$port" >&2 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT INT TERM
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT INT TERM
+build="$(cat "$out/build-id")"
 for _ in $(seq 1 100); do
     if ! kill -0 "$server" 2>/dev/null; then
         echo "the server could not start on 127.0.0.1:$port (is the port in use?)" >&2
         exit 1
     fi
-    if python3 - "$port" <<'PY' 2>/dev/null; then
+    if python3 - "$port" "$build" <<'PY' 2>/dev/null; then
 import sys, urllib.request
 base = f"http://127.0.0.1:{sys.argv[1]}/"
-for name in ("", "whisker-rain.js", "whisker-rain.wasm", "whisker-rain.data"):
+for name in ("", "sw.js", "manifest.webmanifest", "icon-192.png",
+             *(f"b-{sys.argv[2]}/whisker-rain.{ext}" for ext in ("js", "wasm", "data"))):
     with urllib.request.urlopen(base + name, timeout=2) as r:
         if r.status != 200:
             sys.exit(1)

@@ -21,11 +21,6 @@ add_custom_command(OUTPUT ${WR_WEB_STAGE}.stamp
     VERBATIM)
 add_custom_target(wr_web_assets DEPENDS ${WR_WEB_STAGE}.stamp)
 
-add_custom_command(OUTPUT ${WR_WEB_OUT}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${WR_WEB_OUT}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
-    VERBATIM)
-add_custom_target(wr_web_page DEPENDS ${WR_WEB_OUT}/index.html)
 
 # SDL's audio and timers call these JavaScript helpers; read from a file because a '$' does not
 # survive the build tool and the shell in between.
@@ -38,10 +33,12 @@ target_link_libraries(whisker-rain PRIVATE wr_game wr_sdl wr_net_fetch)
 wr_warnings(whisker-rain)
 set_target_properties(whisker-rain PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${WR_WEB_OUT})
-add_dependencies(whisker-rain wr_web_assets wr_web_page)
+add_dependencies(whisker-rain wr_web_assets)
 set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS ${WR_WEB_STAGE}.stamp)
+# The objects are -O2 (for speed); only the link's own optimiser (binaryen) runs for size, which
+# takes 10 KB off the compressed wasm.
 target_link_options(whisker-rain PRIVATE
-    -O2
+    -Oz
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
@@ -58,3 +55,16 @@ add_custom_command(OUTPUT ${WR_WEB_OUT}/THIRD-PARTY
     VERBATIM)
 add_custom_target(wr_web_notices DEPENDS ${WR_WEB_OUT}/THIRD-PARTY)
 add_dependencies(whisker-rain wr_web_notices)
+
+# The site around the build: the page, the offline worker and the manifest naming a folder of the
+# build's files by their content hash, the icons, and precompressed copies (tools/web/site.sh).
+set(WR_WEB_SITE_INPUTS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/tools/web/site.sh
+    ${CMAKE_SOURCE_DIR}/assets/sprites/cat_idle_0.svg)
+add_custom_command(OUTPUT ${WR_WEB_OUT}/build-id
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/web/site.sh ${CMAKE_SOURCE_DIR}/web
+        ${CMAKE_SOURCE_DIR}/assets/sprites ${WR_WEB_OUT}
+    DEPENDS whisker-rain ${WR_WEB_SITE_INPUTS}
+    COMMENT "Putting the browser build's site together"
+    VERBATIM)
+add_custom_target(wr_web_site ALL DEPENDS ${WR_WEB_OUT}/build-id)

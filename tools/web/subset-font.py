@@ -24,6 +24,9 @@ def main(argv):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    # The hinting programs are 40 % of the subset; captions are drawn large on dense screens,
+    # where unhinted outlines look the same.
+    options.hinting = False
     font = subset.load_font(font_in, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text="".join(sorted(chars)))

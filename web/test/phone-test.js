@@ -1,0 +1,378 @@
+#!/usr/bin/env node
+// The browser build as a phone meets it on a real host: served by nginx (tools/web/serve.sh)
+// with precompressed files, in headless Chromium with a phone's profile. Checks that the page
+// names its manifest and icons, that the game reaches the menu at a phone's sizes with a notch,
+// that after one visit it reloads and plays with the server gone and the browser offline, and
+// that a rebuilt game on the same address replaces the kept copy on the next visit. Prints the
+// bytes each file took on the wire and the time from navigation to the menu, on loopback and
+// on a throttled phone connection.
+//
+//   node phone-test.js WEB_DIR [--shots DIR]
+"use strict";
+
+const fs = require("fs");
+const net = require("net");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { spawn, execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+
+const args = process.argv.slice(2);
+if (args.length < 1) {
+  console.error("usage: node phone-test.js WEB_DIR [--shots DIR]");
+  process.exit(2);
+}
+const webDir = path.resolve(args[0]);
+const shotsAt = args.indexOf("--shots");
+const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const serveScript = path.resolve(__dirname, "..", "..", "tools", "web", "serve.sh");
+
+let failures = 0;
+const startedAt = Date.now();
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
+  if (!ok) failures++;
+  return ok;
+}
+function fail(what) {
+  console.error(`FAIL ${what}`);
+  process.exitCode = 1;
+  throw new Error(what);
+}
+function which(program) {
+  try {
+    return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
+  } catch (e) {
+    return "";
+  }
+}
+const kb = n => (n / 1024).toFixed(0) + " KB";
+// Polls an async test in the page until it holds (waitForFunction does not wait on promises).
+async function until(page, test, arg, timeoutMs, what) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    if (await page.evaluate(test, arg).catch(() => false)) return;
+    await page.waitForTimeout(200);
+  }
+  fail(`${what} within ${timeoutMs} ms`);
+}
+
+// --- the site, as two builds: the one made, and the same with another build id (what a rebuilt
+// game looks like to the browser: a new page naming a new folder, a new worker).
+function copySite(from, to, build, newBuild) {
+  fs.mkdirSync(to, { recursive: true });
+  for (const name of fs.readdirSync(from)) {
+    const src = path.join(from, name);
+    if (fs.statSync(src).isDirectory()) {
+      if (name !== `b-${build}`) continue;
+      const dst = path.join(to, `b-${newBuild}`);
+      fs.mkdirSync(dst);
+      for (const f of fs.readdirSync(src)) fs.linkSync(path.join(src, f), path.join(dst, f));
+      continue;
+    }
+    if (/\.(br|gz)$/.test(name) && /^(index\.html|sw\.js)\./.test(name)) continue;
+    if (name === "index.html" || name === "sw.js" || name === "build-id") {
+      const text = fs.readFileSync(src, "utf8").split(build).join(newBuild);
+      fs.writeFileSync(path.join(to, name), text);
+      if (name !== "build-id") {
+        fs.writeFileSync(path.join(to, name + ".gz"), zlib.gzipSync(text, { level: 9 }));
+        fs.writeFileSync(path.join(to, name + ".br"), zlib.brotliCompressSync(text));
+      }
+    } else {
+      fs.linkSync(src, path.join(to, name));
+    }
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.on("error", reject);
+    s.listen(0, "127.0.0.1", () => {
+      const port = s.address().port;
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+// nginx on the port, serving whatever the "site" link points at; resolves once it answers.
+async function startServer(root, port) {
+  const child = spawn("bash", [serveScript, root, String(port)], { stdio: ["ignore", "ignore", "pipe"] });
+  let errors = "";
+  child.stderr.on("data", d => { errors += d; });
+  for (let i = 0; i < 100; i++) {
+    if (child.exitCode !== null) fail(`nginx did not start: ${errors.trim()}`);
+    const up = await new Promise(resolve => {
+      const socket = net.connect(port, "127.0.0.1", () => { socket.end(); resolve(true); });
+      socket.on("error", () => resolve(false));
+    });
+    if (up) return child;
+    await new Promise(r => setTimeout(r, 100));
+  }
+  fail("nginx did not answer within 10 s");
+}
+function stopServer(child) {
+  return new Promise(resolve => {
+    if (child.exitCode !== null) return resolve();
+    child.on("exit", () => resolve());
+    child.kill("SIGTERM");
+  });
+}
+
+async function main() {
+  const executablePath = which("chromium");
+  if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
+  if (!which("nginx") && !fs.existsSync("/usr/sbin/nginx")) fail("nginx is not installed (scripts/web.sh installs it)");
+  const build = fs.readFileSync(path.join(webDir, "build-id"), "utf8").trim();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "whisker-rain-phone-"));
+  const rebuilt = "0" + build.slice(1) === build ? "1" + build.slice(1) : "0" + build.slice(1);
+  copySite(webDir, path.join(work, "rebuilt"), build, rebuilt);
+  const site = path.join(work, "site");
+  fs.symlinkSync(webDir, site);
+  const port = await freePort();
+  let server = await startServer(site, port);
+  const base = `http://127.0.0.1:${port}/`;
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath, headless: true, args: [
+      "--headless", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--no-first-run", "--disable-quic",
+      "--autoplay-policy=user-gesture-required"] });
+  } catch (e) {
+    await stopServer(server);
+    fail(`chromium (${executablePath}) could not start: ${e.message.split("\n")[0]}`);
+  }
+  const servers = {
+    stop: async () => { await stopServer(server); },
+    start: async () => { server = await startServer(site, port); },
+    swap: () => { fs.unlinkSync(site); fs.symlinkSync(path.join(work, "rebuilt"), site); },
+  };
+  try {
+    await firstVisitOfflineAndUpdate(browser, base, build, rebuilt, servers);
+    await phoneSizes(browser, base);
+    await throttled(browser, base, rebuilt);
+  } finally {
+    await browser.close();
+    await stopServer(server);
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  if (failures > 0) fail(`${failures} check(s) failed`);
+  console.log("phone test passed");
+}
+
+// A page of a phone-shaped context, with the helpers to read the game and watch the wire.
+async function openPhone(browser, { width, height, scale }) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
+    hasTouch: true, isMobile: true, serviceWorkers: "allow" });
+  const page = await context.newPage();
+  const log = [];
+  context.on("serviceworker", w => w.on("console", m => log.push("worker: " + m.text())));
+  page.on("console", m => log.push(m.text()));
+  page.on("pageerror", e => log.push("page error: " + e.message));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  // Bytes on the wire per file (headers and body as received, compressed).
+  const requests = new Map();
+  const wire = [];
+  cdp.on("Network.responseReceived", e => {
+    requests.set(e.requestId, { url: e.response.url, encoding: (e.response.headers["content-encoding"] ||
+      e.response.headers["Content-Encoding"] || "identity"), fromWorker: e.response.fromServiceWorker,
+      fromCache: e.response.fromDiskCache });
+  });
+  cdp.on("Network.loadingFinished", e => {
+    const r = requests.get(e.requestId);
+    if (r) wire.push({ ...r, bytes: e.encodedDataLength });
+  });
+  const state = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._wr_state_json())));
+  async function waitFor(what, test, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    let s;
+    while (Date.now() < until) {
+      s = await state().catch(() => null);
+      if (s && test(s)) return s;
+      await page.waitForTimeout(50);
+    }
+    console.error(log.slice(-20).join("\n"));
+    fail(`${what} within ${timeoutMs} ms (last state: ${JSON.stringify(s && { ...s, drawn: undefined })})`);
+  }
+  async function menu(what, timeoutMs = 60000) {
+    await page.waitForFunction(() => window.wrMenuAt !== undefined, null, { timeout: timeoutMs })
+      .catch(() => { console.error(log.slice(-20).join("\n")); fail(`the menu ${what}`); });
+    return waitFor(`the menu ${what}`, s => s.mode === "MENU", 10000);
+  }
+  async function tapItem(name) {
+    const s = await state();
+    const d = s.drawn.find(x => x.name === name && x.kind === "sprite") || s.drawn.find(x => x.name === name);
+    if (!d) fail(`the screen shows no "${name}"`);
+    await page.touchscreen.tap((d.box[0] + d.box[2] / 2) / scale, (d.box[1] + d.box[3] / 2) / scale);
+    await page.waitForTimeout(150);
+  }
+  async function shot(label) {
+    const png = await page.screenshot({ type: "png" });
+    if (shotsDir) fs.writeFileSync(path.join(shotsDir, label + ".png"), png);
+    return png;
+  }
+  return { context, page, cdp, wire, state, waitFor, menu, tapItem, shot, log };
+}
+
+function printWire(label, wire) {
+  const rows = wire.filter(w => !w.fromWorker && !w.fromCache);
+  let total = 0;
+  for (const w of rows) {
+    const name = new URL(w.url).pathname.replace(/^\/b-[0-9a-f]+\//, "b-*/") || "/";
+    console.log(`wire ${label.padEnd(10)} ${name.padEnd(24)} ${kb(w.bytes).padStart(8)} ${w.encoding}`);
+    total += w.bytes;
+  }
+  console.log(`wire ${label.padEnd(10)} ${"everything".padEnd(24)} ${kb(total).padStart(8)} (${total} bytes)`);
+  return total;
+}
+
+async function firstVisitOfflineAndUpdate(browser, base, build, rebuilt, servers) {
+  const phone = await openPhone(browser, { width: 844, height: 390, scale: 2 });
+  const { page, context } = phone;
+  await page.goto(base);
+  await phone.menu("on the first visit");
+  const menuMs = await page.evaluate(() => window.wrMenuAt);
+  const total = printWire("loopback", phone.wire);
+  console.log(`menu after ${menuMs.toFixed(0)} ms from navigation (loopback)`);
+  check(total <= 1000 * 1000, `the first visit takes ${kb(total)} on the wire (at most 1 MB)`);
+  const brotli = phone.wire.filter(w => /\.(wasm|data|js)$/.test(w.url));
+  check(brotli.length === 3 && brotli.every(w => w.encoding === "br"),
+    `script, wasm and data come brotli-compressed (${brotli.map(w => w.encoding).join(", ")})`);
+
+  // The page is installable: a manifest with a name, landscape, full screen and both icons.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const r = await fetch(link.href);
+    return { type: r.headers.get("content-type"), body: await r.json() };
+  });
+  const icons = (manifest.body.icons || []).map(i => i.sizes).sort().join(",");
+  check(manifest.body.short_name && manifest.body.display === "fullscreen" &&
+    manifest.body.orientation === "landscape" && manifest.body.theme_color && icons === "192x192,512x512",
+    `the manifest: "${manifest.body.name}", ${manifest.body.display}, ${manifest.body.orientation}, icons ${icons}`);
+  const iconOk = await page.evaluate(async () => {
+    const sizes = [];
+    for (const n of [192, 512]) {
+      const img = new Image();
+      img.src = `icon-${n}.png`;
+      await img.decode();
+      sizes.push(`${img.naturalWidth}x${img.naturalHeight}`);
+    }
+    return sizes.join(",");
+  });
+  check(iconOk === "192x192,512x512", `the icons decode at ${iconOk}`);
+
+  // The worker keeps this build.
+  await until(page, async build => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (!reg || !reg.active || !navigator.serviceWorker.controller) return false;
+    const keys = await caches.keys();
+    if (!keys.includes("whisker-rain-" + build)) return false;
+    return (await (await caches.open("whisker-rain-" + build)).keys()).length === 8;
+  }, build, 20000, "the offline copy");
+  check(true, `the worker keeps build ${build} for offline play`);
+  await phone.shot("phone-844x390-menu");
+
+  // --- offline: no server at all and the browser offline; the page reloads and plays.
+  await servers.stop();
+  await context.setOffline(true);
+  phone.wire.length = 0;
+  await page.reload();
+  let s = await phone.menu("offline");
+  check(await page.evaluate(() => window.wrBuild) === build, "offline, the kept build came back");
+  await phone.tapItem("StartButton");
+  s = await phone.waitFor("play to start offline", s => s.mode !== "MENU", 5000);
+  const frame = s.frame;
+  s = await phone.waitFor("frames to run offline", s => s.frame > frame + 30, 5000);
+  check(true, `offline, the start button leads into ${s.mode}`);
+  await phone.shot("phone-offline-play");
+
+  // --- a rebuilt game on the same address: the next visit takes it, and only it is kept.
+  servers.swap();
+  await servers.start();
+  await context.setOffline(false);
+  await page.reload();
+  await phone.menu("after the rebuild");
+  check(await page.evaluate(() => window.wrBuild) === rebuilt, `the next visit runs the rebuilt game (${rebuilt})`);
+  await until(page, async rebuilt => {
+    const keys = (await caches.keys()).filter(k => k.startsWith("whisker-rain-"));
+    const c = keys.length === 1 && keys[0] === "whisker-rain-" + rebuilt && await caches.open(keys[0]);
+    return c && (await c.keys()).length === 8 && navigator.serviceWorker.controller !== null;
+  }, rebuilt, 20000, "only the rebuilt game's copy");
+  check(true, "the old build's copy is gone and the rebuilt one is kept");
+  // And offline once more: the rebuilt game, never a mix.
+  await servers.stop();
+  await context.setOffline(true);
+  await page.reload();
+  await phone.menu("offline after the rebuild");
+  const files = await page.evaluate(() => performance.getEntriesByType("resource").map(e => e.name)
+    .filter(n => /whisker-rain\.(js|wasm|data)$/.test(n)));
+  const offlineBuild = await page.evaluate(() => window.wrBuild);
+  check(offlineBuild === rebuilt && files.length === 3 &&
+    files.every(f => f.includes(`/b-${rebuilt}/`)), `offline again: page ${offlineBuild} and all ${files.length} files of ${rebuilt} (${files.map(f => new URL(f).pathname).join(" ")})`);
+  await context.setOffline(false);
+  await servers.start();
+  await context.close();
+}
+
+// The menu at a phone's sizes, sideways, with a notch on the left and the home bar at the bottom.
+async function phoneSizes(browser, base) {
+  for (const size of [{ width: 844, height: 390, scale: 2, label: "844x390" },
+    { width: 780, height: 360, scale: 3, label: "780x360" }]) {
+    const phone = await openPhone(browser, size);
+    const { page } = phone;
+    await page.goto(base);
+    await phone.menu(`at ${size.label}`);
+    await page.evaluate(() => {
+      document.getElementById("safe").style.padding = "0px 0px 21px 47px";
+      window.dispatchEvent(new Event("resize"));
+    });
+    const left = 47 * size.scale;
+    const s = await phone.waitFor("the notch to reach the game", s => s.safeArea[0] === left, 3000);
+    check(s.screenWidth === size.width * size.scale && s.safeArea[1] === 21 * size.scale,
+      `${size.label}: a ${s.screenWidth}x${s.screenHeight} screen with a safe area of [${s.safeArea}]`);
+    await page.waitForTimeout(300);
+    await phone.shot(`phone-${size.label}-notch-menu`);
+    await phone.tapItem("StartButton");
+    await phone.waitFor(`play at ${size.label}`, s => s.mode !== "MENU", 5000);
+    await page.waitForTimeout(1500);
+    await phone.shot(`phone-${size.label}-notch-play`);
+    await phone.context.close();
+  }
+  // Upright: what a phone held as most people hold it shows.
+  const phone = await openPhone(browser, { width: 390, height: 844, scale: 2 });
+  await phone.page.goto(base);
+  await phone.menu("upright");
+  await phone.page.waitForTimeout(300);
+  await phone.shot("phone-390x844-upright");
+  await phone.page.setViewportSize({ width: 844, height: 390 });
+  await phone.waitFor("the turn to sideways", s => s.screenWidth === 1688, 5000);
+  await phone.tapItem("StartButton");
+  await phone.waitFor("play after the turn", s => s.mode !== "MENU", 5000);
+  await phone.page.waitForTimeout(1000);
+  await phone.shot("phone-390x844-turned-play");
+  check(true, "upright, then turned sideways: the game plays");
+  await phone.context.close();
+}
+
+// A first visit over a slow phone connection: 1.6 Mbit/s down, 150 ms round trip.
+async function throttled(browser, base, build) {
+  const phone = await openPhone(browser, { width: 844, height: 390, scale: 2 });
+  await phone.cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  await phone.page.goto(base);
+  await phone.menu("over a throttled connection", 120000);
+  const menuMs = await phone.page.evaluate(() => window.wrMenuAt);
+  printWire("1.6Mbit/s", phone.wire);
+  console.log(`menu after ${menuMs.toFixed(0)} ms from navigation (1.6 Mbit/s, 150 ms round trip)`);
+  check(await phone.page.evaluate(() => window.wrBuild) === build, "the throttled visit runs the served build");
+  await phone.context.close();
+}
+
+main().catch(e => {
+  if (!process.exitCode) {
+    console.error("FAIL " + (e && e.stack || e));
+    process.exitCode = 1;
+  }
+});
