@@ -26,10 +26,12 @@ using Mode = GameManager::InGameMode;
 class Visit {
 public:
     Visit(wr::SdlBackend& backend, const std::filesystem::path& assets, bool tutorialDone,
-          int language)
+          bool records, int language)
         : backend_(backend), resources_(assets / "Resources") {
         if (tutorialDone) {
             prefs_.SetInt("IsTutoralClear", 1);
+        }
+        if (tutorialDone && records) {
             // A player with a few runs behind them, so the records have something to list.
             prefs_.SetString(GameManager::kKeyScores, "4820,7,3150,5,2200,4,960,2,340,1");
         }
@@ -93,8 +95,9 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading",  "menu",     "tutorial", "play",    "stage-ready", "note", "pause",
-        "gameover", "settings", "records",  "credits", "popup",       "ad"};
+        "loading",  "menu",    "tutorial", "play",     "stage-ready",
+        "note",     "pause",   "death",    "gameover", "gameover-best",
+        "settings", "records", "credits",  "popup",    "ad"};
     return names;
 }
 
@@ -120,7 +123,8 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     const int code =
         language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
     const bool tutorialDone = screen != "tutorial" && screen != "popup";
-    Visit visit(backend_, assetsDir_, tutorialDone, code);
+    // A first run beats no records: the card's new-best banner.
+    Visit visit(backend_, assetsDir_, tutorialDone, screen != "gameover-best", code);
     WindowDriver& drive = visit.Drive();
     bool reached = true;
     if (screen == "loading") {
@@ -175,10 +179,17 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
                 drive.Step(10);
                 reached = reached && visit.Ui().ReadyPanelOn();
             }
-        } else if (screen == "gameover" || screen == "ad") {
+        } else if (screen == "gameover" || screen == "ad" || screen == "death" ||
+                   screen == "gameover-best") {
+            if (screen == "gameover-best") {
+                visit.Ui().isAdsReady = [] { return false; };  // the card without the video
+            }
             // Nobody dodges: the next enemy that reaches the cat ends the run.
             reached = reached && drive.StepUntil([&] { return visit.Game().isGameOver; }, 3600);
-            drive.Step(60);
+            // The beat of the death (slow motion, shake, flash), then the card.
+            drive.Step(screen == "death" ? 4 : 60);
+            reached = reached && (screen == "death" ? visit.Ui().DeathBeatRunning()
+                                                    : visit.Ui().GameOverPanelOn());
             if (screen == "ad") {
                 reached = drive.ClickOn("GameOverPanel/Box/AdsRetryButton") && reached;
                 drive.Step(60);

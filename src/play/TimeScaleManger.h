@@ -4,8 +4,8 @@
 
 // Slow motion: lowers the global time scale for a while and brings it back. Its own clocks run
 // on unscaled time (except a delayed start, which waits in scaled time); while no effect runs
-// it never writes the time scale, so the pause and the stage start keep control of it. Nothing
-// in the game requests it yet; the operations are public for scene bindings.
+// it never writes the time scale, so the pause and the stage start keep control of it. The beat
+// of a game over asks for a timed slow motion; the operations are public for scene bindings.
 class TimeScaleManger : public SingletonBase<TimeScaleManger> {
 public:
     static constexpr Hooks PerFrameHooks() { return {.update = true}; }

@@ -75,6 +75,7 @@ enum Caption : int32_t {
     kScore = 10025,
     kStage = 10026,
     kNewBest = 10028,
+    kNewBestShort = 10063,
     kOk = 10029,
     kClose = 10030,
     kExitTutorial = 10032,
@@ -395,38 +396,60 @@ void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
     startHidden_.push_back(&menu);
 }
 
+// The card after the beat of the death: the run's score and the best over the revive choices,
+// the banner with its burst when the run set a new best.
 void UIBuilder::BuildGameOver(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
-    wr::SceneObject& box = Panel(&area, "GameOverPanel", {960.0f, 600.0f}, kGameOver, &panel);
-    Label(&box, "KeepGoing", At({0.5f, 0.5f}, {0.0f, 170.0f}, {800.0f, 56.0f}), 34.0f, kKeepGoing,
+    wr::SceneObject& box = Panel(&area, "GameOverPanel", {960.0f, 620.0f}, kGameOver, &panel);
+    ui_->gameOverScoreText =
+        &Label(&box, "RunScore", At({0.5f, 0.5f}, {0.0f, 168.0f}, {560.0f, 64.0f}), 46.0f, 0, kInk);
+    ui_->gameOverBestText = &Label(
+        &box, "RunBest", At({0.5f, 0.5f}, {0.0f, 116.0f}, {560.0f, 44.0f}), 30.0f, 0, kAccent);
+    wr::SceneObject& banner =
+        Node(&box, "NewBest", At({0.5f, 0.5f}, {330.0f, 150.0f}, {230.0f, 70.0f}));
+    ui_->newBestBurst = &Picture(&banner, "Burst", At({0.5f, 0.5f}, {}, {300.0f, 150.0f}),
+                                 "hit_effect", {1.0f, 1.0f, 1.0f, 0.0f}, false);
+    wr::TextLabel& newBest = Label(&banner, "Banner", Full(), 28.0f, kNewBestShort, kInk);
+    newBest.backdropSprite = "ui_button";
+    newBest.backdropColor = kArt;
+    newBest.alignment = wr::RenderItem::Align::Center;
+    ui_->newBestObject = &banner;
+    Label(&box, "KeepGoing", At({0.5f, 0.5f}, {0.0f, 58.0f}, {800.0f, 48.0f}), 30.0f, kKeepGoing,
           kInk);
 
     wr::Button& jelly =
-        MakeButton(&box, "JellyRetryButton", At({0.5f, 0.5f}, {-230.0f, 40.0f}, {420.0f, 120.0f}),
+        MakeButton(&box, "JellyRetryButton", At({0.5f, 0.5f}, {-230.0f, -30.0f}, {420.0f, 110.0f}),
                    0, Call(&UIManager::RestartGame_Jelly), "icon_jelly");
     // The price caption is a format filled at each game over, not a fixed caption.
-    ui_->requiredJellyText =
-        &Label(&jelly.Owner(), "Caption",
-               {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {104.0f, 0.0f}, {-120.0f, 0.0f}}, 32.0f,
-               0, kInk);
+    ui_->requiredJellyText = &Label(
+        &jelly.Owner(), "Caption",
+        {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {90.0f, 0.0f}, {-106.0f, 0.0f}}, 32.0f, 0, kInk);
     jelly.contents.push_back({ui_->requiredJellyText, kInk, kInkMuted});
     ui_->jellyRetryButton = &jelly;
+    ui_->jellyRetryRect = jelly.Owner().GetComponent<wr::RectTransform>();
 
     wr::Button& ads =
-        MakeButton(&box, "AdsRetryButton", At({0.5f, 0.5f}, {230.0f, 40.0f}, {420.0f, 120.0f}),
-                   kWatchVideo, Call(&UIManager::RestartGame_Ads), "icon_video");
+        MakeButton(&box, "AdsRetryButton", At({0.5f, 0.5f}, {230.0f, -30.0f}, {420.0f, 110.0f}),
+                   kWatchVideo, Call(&UIManager::RestartGame_Ads), "icon_video", 28.0f);
     ui_->adsRetryObject = &ads.Owner();
+    ui_->reviveSideX = 230.0f;
 
     wr::TextLabel& notice =
-        Label(&box, "NotEnoughJelly", At({0.5f, 0.5f}, {-230.0f, -56.0f}, {420.0f, 52.0f}), 30.0f,
+        Label(&box, "NotEnoughJelly", At({0.5f, 0.5f}, {-230.0f, -112.0f}, {420.0f, 44.0f}), 28.0f,
               kNotEnoughJelly, kWarning);
     ui_->notEnoughJellyObject = &notice.Owner();
+    ui_->notEnoughJellyRect = notice.Owner().GetComponent<wr::RectTransform>();
 
-    MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {-170.0f, -180.0f}, {300.0f, 100.0f}),
+    MakeButton(&box, "RestartButton", At({0.5f, 0.5f}, {-170.0f, -212.0f}, {300.0f, 100.0f}),
                kRestart, Call(&UIManager::RestartGame), "icon_retry");
-    MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -180.0f}, {300.0f, 100.0f}), kMainMenu,
+    MakeButton(&box, "QuitButton", At({0.5f, 0.5f}, {170.0f, -212.0f}, {300.0f, 100.0f}), kMainMenu,
                Call(&UIManager::QuitGame), "icon_home");
     ui_->gameoverObject = panel;
+
+    // Over the play field and the HUD for the beat of the death; it never takes a press.
+    wr::Image& flash = Picture(&area, "Flash", Full(), "", {1.0f, 1.0f, 1.0f, 0.0f}, false);
+    ui_->flashImage = &flash;
+    startHidden_.push_back(&flash.Owner());
 }
 
 void UIBuilder::BuildPausePanels(wr::SceneObject& area) {

@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "audio/SoundManager.h"
@@ -10,11 +11,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "play/TimeScaleManger.h"
 #include "ui/PauseButtonImage.h"
 #include "ui/UIPopup.h"
 #include "ui/UIRecordPanel.h"
@@ -43,6 +47,20 @@ const std::string& TextOf(const wr::TextLabel* label) {
     return label != nullptr ? label->Text() : kEmpty;
 }
 
+// The shake and the flash of the death beat, in real seconds.
+constexpr float kShakeSeconds = 0.35f;
+constexpr float kFlashSeconds = 0.3f;
+constexpr float kFlashAlpha = 0.7f;
+constexpr wr::Vec2 kShakeAmplitude{0.2f, 0.14f};
+constexpr float kBurstSeconds = 0.8f;
+constexpr wr::Vec2 kBurstSize{300.0f, 150.0f};
+
+void SetAlpha(wr::Widget* widget, float alpha) {
+    if (widget != nullptr) {
+        widget->color.a = alpha;
+    }
+}
+
 void SetNumberText(wr::TextLabel* label, const char* prefix, int32_t value) {
     if (label == nullptr) {
         return;
@@ -64,8 +82,15 @@ void UIManager::OnCreate() {
     formatted.reserve(64);
     // The price format is read again only after the language changed, so a game over in
     // steady play reads no table and allocates nothing.
-    LocalizationDataManager::Instance()->AddListener(
-        *this, [this](bool /*reset*/) { requiredJellyFormatStale = true; });
+    LocalizationDataManager::Instance()->AddListener(*this, [this](bool /*reset*/) {
+        requiredJellyFormatStale = true;
+        scoreFormat.MarkStale();
+        stageFormat.MarkStale();
+        bestFormat.MarkStale();
+        scoreFormat.Show(scoreUI, shownScore);
+        stageFormat.Show(stageUI, shownStage);
+        stageFormat.Show(readyUI, shownReadyStage);
+    });
 }
 
 // Also while the time scale is 0: the back key resumes a paused game.
@@ -98,11 +123,13 @@ void UIManager::SetMainMenuScene(bool isOn) {
 }
 
 void UIManager::SetScore(int32_t score) {
-    SetNumberText(scoreUI, "SCORE ", score);
+    shownScore = score;
+    scoreFormat.Show(scoreUI, score);
 }
 
 void UIManager::SetStageNum(int32_t stageNum) {
-    SetNumberText(stageUI, "STAGE ", stageNum);
+    shownStage = stageNum;
+    stageFormat.Show(stageUI, stageNum);
 }
 
 void UIManager::SetJellyNum(int32_t jellyNum) {
@@ -110,7 +137,8 @@ void UIManager::SetJellyNum(int32_t jellyNum) {
 }
 
 void UIManager::SetReadyPanel(bool isOn, int32_t stageNum) {
-    SetNumberText(readyUI, "STAGE ", stageNum);
+    shownReadyStage = stageNum;
+    stageFormat.Show(readyUI, stageNum);
     Show(readyPanelObject, isOn);
 }
 
@@ -124,7 +152,14 @@ void UIManager::SetGameOver(bool gameOverUI, bool canRetry) {
     GameManager* game = GameManager::Instance();
     const bool canJelly = game->canJellyRetry();
     Show(adsRetryObject, offerAd);
-    Show(gameoverObject, gameOverUI);
+    // A revive or a reset during the beat ends it; a game over shows the card after it.
+    EndDeathBeat();
+    if (gameOverUI) {
+        FillGameOverCard(offerAd);
+        deathBeatRoutine = StartRoutine(DeathBeatRoutine());
+    } else {
+        Show(gameoverObject, false);
+    }
     Show(jellyRetryButton, gameOverUI);
     if (jellyRetryButton != nullptr) {
         jellyRetryButton->SetEnabled(canJelly);
@@ -138,6 +173,92 @@ void UIManager::SetGameOver(bool gameOverUI, bool canRetry) {
     if (gameOverUI) {
         ++gameOverShows;
     }
+}
+
+void UIManager::FillGameOverCard(bool offerAd) {
+    GameManager* game = GameManager::Instance();
+    const int32_t score = game->Score();
+    const int32_t best = std::max(score, game->BestScore());
+    scoreFormat.Show(gameOverScoreText, score);
+    bestFormat.Show(gameOverBestText, best);
+    Show(newBestObject, score > 0 && score > game->BestScore());
+    // One revive sits in the middle; two share the row.
+    const float x = offerAd ? -reviveSideX : 0.0f;
+    if (jellyRetryRect != nullptr) {
+        jellyRetryRect->anchoredPosition.x = x;
+    }
+    if (notEnoughJellyRect != nullptr) {
+        notEnoughJellyRect->anchoredPosition.x = x;
+    }
+}
+
+// Slow motion through the time-scale manager for the beat's length of real time, with a
+// shake of the camera and a white flash that both fade out early; then the card.
+wr::Routine UIManager::DeathBeatRoutine() {
+    deathBeatRunning = true;
+    TimeScaleManger* slow = TimeScaleManger::Instance();
+    if (slow != nullptr) {
+        slow->TimeSlow(kDeathSlowFactor, kDeathBeatSeconds, 0.0f);
+    }
+    wr::Camera* camera = GetEngine().MainCamera();
+    shakenCamera = reducedMotion || camera == nullptr ? nullptr : &camera->Owner();
+    if (shakenCamera != nullptr) {
+        cameraHome = shakenCamera->Position();
+    }
+    const bool flash = flashImage != nullptr && !reducedMotion;
+    Show(flashImage, flash);
+    float t = 0.0f;
+    // The card comes once the slow motion has ramped back to full speed.
+    while (t < kDeathBeatSeconds || (slow != nullptr && slow->IsTimeSlow() && t < 1.0f)) {
+        if (flash) {
+            SetAlpha(flashImage, kFlashAlpha * std::max(0.0f, 1.0f - t / kFlashSeconds));
+        }
+        if (shakenCamera != nullptr) {
+            const float k = std::max(0.0f, 1.0f - t / kShakeSeconds);
+            shakenCamera->SetPosition({cameraHome.x + kShakeAmplitude.x * k * std::sin(t * 80.0f),
+                                       cameraHome.y + kShakeAmplitude.y * k * std::cos(t * 67.0f)});
+        }
+        co_await wr::NextFrame{};
+        t += GetTime().unscaledDeltaTime;
+    }
+    RestoreAfterDeathBeat();
+    Show(gameoverObject, true);
+    if (NewBestShown() && !reducedMotion && newBestBurst != nullptr) {
+        StopRoutine(burstRoutine);
+        burstRoutine = StartRoutine(NewBestBurstRoutine());
+    }
+}
+
+// The burst behind the banner grows and fades once, in real time.
+wr::Routine UIManager::NewBestBurstRoutine() {
+    wr::RectTransform* rect = newBestBurst->Layout();
+    float t = 0.0f;
+    while (t < kBurstSeconds) {
+        const float k = t / kBurstSeconds;
+        if (rect != nullptr) {
+            const float scale = 0.6f + 0.7f * k;
+            rect->sizeDelta = {kBurstSize.x * scale, kBurstSize.y * scale};
+        }
+        SetAlpha(newBestBurst, 1.0f - k);
+        co_await wr::NextFrame{};
+        t += GetTime().unscaledDeltaTime;
+    }
+    SetAlpha(newBestBurst, 0.0f);
+}
+
+void UIManager::EndDeathBeat() {
+    StopRoutine(deathBeatRoutine);
+    StopRoutine(burstRoutine);
+    RestoreAfterDeathBeat();
+}
+
+void UIManager::RestoreAfterDeathBeat() {
+    if (shakenCamera != nullptr) {
+        shakenCamera->SetPosition(cameraHome);
+        shakenCamera = nullptr;
+    }
+    Show(flashImage, false);
+    deathBeatRunning = false;
 }
 
 void UIManager::FormatRequiredJelly(int32_t price) {
@@ -272,7 +393,7 @@ void UIManager::PauseGame_Tutorial() {
 // Any running time scale counts as running: a pause during slow motion sets 0, and a resume
 // always sets 1.
 void UIManager::TogglePause(wr::SceneObject* panel) {
-    if (Showing(gameoverObject)) {
+    if (Showing(gameoverObject) || deathBeatRunning) {
         return;
     }
     float& timeScale = GetEngine().GetTime().timeScale;
@@ -430,6 +551,18 @@ bool UIManager::MainMenuOn() const {
 
 bool UIManager::GameOverPanelOn() const {
     return Showing(gameoverObject);
+}
+
+bool UIManager::NewBestShown() const {
+    return Showing(newBestObject);
+}
+
+const std::string& UIManager::GameOverScoreText() const {
+    return TextOf(gameOverScoreText);
+}
+
+const std::string& UIManager::GameOverBestText() const {
+    return TextOf(gameOverBestText);
 }
 
 bool UIManager::JellyRetryEnabled() const {

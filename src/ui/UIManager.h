@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "platform/core/SingletonBase.h"
+#include "platform/core/Vec2.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/LocalizedNumber.h"
 
 namespace wr {
 class Button;
+class Image;
+class RectTransform;
 class SceneObject;
 class Slider;
 class TextLabel;
@@ -65,6 +69,23 @@ public:
     wr::Toggle* bgmToggle = nullptr;
     wr::Toggle* kor_LanToggle = nullptr;
     wr::Toggle* eng_LanToggle = nullptr;
+    // The game-over card: the run's score, the best, the new-best banner with its burst, and
+    // the places of the revive choices with and without the video. The flash covers the screen
+    // for the beat of the death.
+    wr::TextLabel* gameOverScoreText = nullptr;
+    wr::TextLabel* gameOverBestText = nullptr;
+    wr::SceneObject* newBestObject = nullptr;
+    wr::Image* newBestBurst = nullptr;
+    wr::Image* flashImage = nullptr;
+    wr::RectTransform* jellyRetryRect = nullptr;
+    wr::RectTransform* notEnoughJellyRect = nullptr;
+    float reviveSideX = 230.0f;
+
+    // The beat between the fatal hit and the card: slow motion for this long in real time, a
+    // short shake and a flash (both left out with reduced motion).
+    static constexpr float kDeathBeatSeconds = 0.6f;
+    static constexpr float kDeathSlowFactor = 4.0f;
+    bool reducedMotion = false;
 
     // The ad service's seam: whether a rewarded video is ready, and showing one. Without an ad
     // service no video is ever ready.
@@ -111,6 +132,11 @@ public:
     float LoadingProgress() const;
     bool MainMenuOn() const;
     bool GameOverPanelOn() const;
+    // Between the fatal hit and the card.
+    bool DeathBeatRunning() const { return deathBeatRunning; }
+    bool NewBestShown() const;
+    const std::string& GameOverScoreText() const;
+    const std::string& GameOverBestText() const;
     bool JellyRetryEnabled() const;
     int32_t JellyRetryPrice() const { return jellyRetryPrice; }
     bool AdRetryShown() const;
@@ -133,6 +159,11 @@ protected:
 
 private:
     wr::Routine BestScoreRoutine();
+    wr::Routine DeathBeatRoutine();
+    wr::Routine NewBestBurstRoutine();
+    void EndDeathBeat();
+    void RestoreAfterDeathBeat();
+    void FillGameOverCard(bool offerAd);
     // The price text from the localized format, into memory the label keeps.
     void FormatRequiredJelly(int32_t price);
     void TogglePause(wr::SceneObject* panel);
@@ -147,4 +178,16 @@ private:
     int bestScoreNotices = 0;
     int gameOverShows = 0;
     wr::RoutineHandle bestScoreRoutine;
+    wr::RoutineHandle deathBeatRoutine;
+    wr::RoutineHandle burstRoutine;
+    bool deathBeatRunning = false;
+    wr::SceneObject* shakenCamera = nullptr;
+    wr::Vec2 cameraHome;
+    // The last numbers shown, to show again in a new language.
+    int32_t shownScore = 0;
+    int32_t shownStage = 1;
+    int32_t shownReadyStage = 0;
+    LocalizedNumber scoreFormat{10061, "SCORE {0}"};
+    LocalizedNumber stageFormat{10062, "STAGE {0}"};
+    LocalizedNumber bestFormat{10060, "BEST {0}"};
 };

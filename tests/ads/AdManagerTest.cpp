@@ -30,6 +30,7 @@ struct GameOver {
         f.Step();
         f.StartStage();
         f.game().SetGameOver();
+        f.PassDeathBeat();
     }
 
     // Seconds of frames at 60 a second.
@@ -95,6 +96,7 @@ TEST(RewardedAds, AFinishedVideoRevivesOnceAfterItsFiveSecondsWhateverTheTimeSca
 
     // The next game over of the run offers no video, and nothing revives it by itself.
     s.f.game().SetGameOver();
+    s.f.PassDeathBeat();
     EXPECT_FALSE(s.f.ui().AdRetryShown());
     s.Play(6.0f);
     EXPECT_TRUE(s.f.game().isGameOver);
@@ -160,6 +162,8 @@ TEST(RewardedAds, ReadinessIsAskedOncePerPanelAndOnlyWhenTheVideoReviveIsAllowed
     f.StartStage();
 
     f.game().SetGameOver();
+
+    f.PassDeathBeat();
     EXPECT_EQ(counting.readyQueries, 1);
     EXPECT_EQ(counting.lastPlacement, "rewardedVideo");
     EXPECT_FALSE(f.ui().AdRetryShown()) << "not ready: no video button";
@@ -168,10 +172,12 @@ TEST(RewardedAds, ReadinessIsAskedOncePerPanelAndOnlyWhenTheVideoReviveIsAllowed
 
     f.game().RestartGame_Ads();  // as a jelly revive does
     f.game().SetGameOver();
+    f.PassDeathBeat();
     EXPECT_EQ(counting.readyQueries, 1) << "a revived run has had its video chance";
     f.ui().RestartGame();
     EXPECT_EQ(counting.readyQueries, 1);
     f.game().SetGameOver();
+    f.PassDeathBeat();
     EXPECT_EQ(counting.readyQueries, 2) << "a new run asks again";
 }
 
@@ -254,6 +260,7 @@ TEST(RewardedAds, TheVideoTakesEveryPointerAndNothingUnderItReacts) {
     EXPECT_FALSE(s.service.Showing());
     EXPECT_FALSE(s.f.game().isGameOver) << "the revive was not lost";
     s.f.game().SetGameOver();
+    s.f.PassDeathBeat();
     s.f.Step();
     s.f.backend().TouchDown(3, at);
     s.f.backend().TouchUp(3, at);

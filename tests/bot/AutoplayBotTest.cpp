@@ -151,6 +151,7 @@ TEST(AutoplayBot, RevivesWithJellyWhenItCanAndRestartsOtherwise) {
         const int price = run.fx.game().RequiredJelly();
         ASSERT_GT(score, 0);
         run.fx.game().SetGameOver();  // as if an enemy had reached the cat
+        run.fx.PassDeathBeat();
         ASSERT_TRUE(run.fx.ui().GameOverPanelOn());
         for (int i = 0; i < 120 && run.fx.game().isGameOver; ++i) {
             run.Play(1, false);

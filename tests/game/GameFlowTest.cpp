@@ -100,6 +100,8 @@ TEST(GameFlow, GameOverOnceAndItsIgnoredReports) {
     f.game().SetGameOver();
     f.game().SetGameOver();
     EXPECT_TRUE(f.game().isGameOver);
+    EXPECT_FALSE(f.ui().GameOverPanelOn()) << "the card waits for the beat of the death";
+    f.PassDeathBeat();
     EXPECT_TRUE(f.ui().GameOverPanelOn());
     EXPECT_EQ(prefs.GetInt("Jelly"), 4) << "the balance is stored at game over";
     f.game().PlusScore();
@@ -145,13 +147,16 @@ TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
     f.Step();
     f.StartStage();
     f.game().SetGameOver();
+    f.PassDeathBeat();
     EXPECT_TRUE(f.ui().AdRetryShown());
     f.game().RestartGame_Ads();
     EXPECT_FALSE(f.game().isGameOver);
     f.game().SetGameOver();
+    f.PassDeathBeat();
     EXPECT_FALSE(f.ui().AdRetryShown()) << "one revive per run by video";
     f.ui().RestartGame();
     f.game().SetGameOver();
+    f.PassDeathBeat();
     EXPECT_TRUE(f.ui().AdRetryShown()) << "a restart offers it again";
 }
 

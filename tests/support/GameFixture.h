@@ -60,6 +60,13 @@ public:
     void Step(int frames = 1) { headless_->Step(frames); }
     GameManager::InGameMode Mode() { return game().inGameMode; }
 
+    // Plays through the beat between a game over and its card; the card is up after it.
+    void PassDeathBeat() {
+        for (int i = 0; i < 120 && ui().DeathBeatRunning(); ++i) {
+            Step();
+        }
+    }
+
     // Marks the tutorial as done in a store, so that the start button goes straight to a stage.
     static PreferenceStore* TutorialDone(PreferenceStore& store) {
         store.SetInt("IsTutoralClear", 1);

@@ -352,6 +352,9 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
             g.Step();
         }
         ASSERT_TRUE(g.game().isGameOver);
+        for (int i = 0; i < 120 && !g.manager().GameOverPanelOn(); ++i) {
+            g.Step();
+        }
         ASSERT_TRUE(ui.Showing("GameOverPanel/Box/AdsRetryButton"));
         check.Check("game over");
         ui.Tap("GameOverPanel/Box/RestartButton");

@@ -26,7 +26,10 @@ TEST(UiAllocation, PlayThroughTheInterfaceAllocatesNothingOnceWarm) {
     const wr::Vec2 pause = ui.CenterOf("PauseButton");
     const wr::Vec2 resume = ui.CenterOf("PausePanel/Box/ResumeButton");
     const wr::Vec2 video = ui.CenterOf("GameOverPanel/Box/AdsRetryButton");
-    const wr::Vec2 jelly = ui.CenterOf("GameOverPanel/Box/JellyRetryButton");
+    // The jelly revive sits beside the video, or alone in the middle without it: halfway
+    // between is on it either way.
+    const wr::Vec2 jellyBeside = ui.CenterOf("GameOverPanel/Box/JellyRetryButton");
+    const wr::Vec2 jelly{(jellyBeside.x + (jellyBeside.x + video.x) * 0.5f) * 0.5f, jellyBeside.y};
     wr::SceneObject* videoButton = ui.Find("GameOverPanel/Box/AdsRetryButton");
     int gameOvers = 0;
     auto round = [&] {
@@ -43,6 +46,9 @@ TEST(UiAllocation, PlayThroughTheInterfaceAllocatesNothingOnceWarm) {
             f.Step();
         }
         ASSERT_TRUE(f.game().isGameOver);
+        for (int i = 0; i < 120 && !f.ui().GameOverPanelOn(); ++i) {
+            f.Step();
+        }
         ++gameOvers;
         ui.TapAt(videoButton->ActiveInHierarchy() ? video : jelly);
         ASSERT_FALSE(f.game().isGameOver);

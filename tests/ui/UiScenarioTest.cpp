@@ -57,8 +57,10 @@ struct Game {
         f->Step(2);
     }
     // Nobody dodges: the next enemy that reaches the cat ends the run.
+    // Until the run is over and its card is up after the beat of the death.
     bool Die() {
-        return StepUntil([this] { return f->game().isGameOver; });
+        return StepUntil([this] { return f->game().isGameOver; }) &&
+               StepUntil([this] { return f->ui().GameOverPanelOn(); });
     }
     float TimeScale() { return f->engine().GetTime().timeScale; }
     const std::string& Sprite(std::string_view path) {
