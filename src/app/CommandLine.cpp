@@ -214,7 +214,9 @@ const std::vector<Option>& CommandLine::Options() {
              o.prefsPath = value;
              return true;
          }},
-        {"--assets", "DIR", "the game's assets folder (default: assets/ beside the binary)",
+        {"--assets", "DIR",
+         "the game's assets folder (default: assets/ beside the binary, else "
+         "../share/whisker-rain from the binary's folder: an installed game)",
          kGame | Take(RunMode::Screenshot, RunMode::Replay),
          [](RunOptions& o, const std::string& value, std::string&) {
              o.assetsDir = value;
