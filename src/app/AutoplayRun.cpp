@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/text/JsonWriter.h"
 #include "scene/SceneBuilder.h"
 
 namespace {
@@ -153,11 +155,13 @@ int RunAutoplay(const RunOptions& options) {
         }
     }
 
-    std::string extra;
+    std::function<void(wr::JsonWriter&)> extra;
     if (options.memoryEvery > 0) {
-        extra = ",\"rssMinKiB\":" + std::to_string(rssMin) +
-                ",\"rssMaxKiB\":" + std::to_string(rssMax) +
-                ",\"rssSamples\":" + std::to_string(rssSamples);
+        extra = [&](wr::JsonWriter& json) {
+            json.Field("rssMinKiB", rssMin)
+                .Field("rssMaxKiB", rssMax)
+                .Field("rssSamples", rssSamples);
+        };
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

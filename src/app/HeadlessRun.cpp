@@ -11,6 +11,8 @@
 #include "platform/render/RenderList.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
+#include "platform/text/JsonWriter.h"
+#include "scene/GameSnapshot.h"
 #include "scene/SceneBuilder.h"
 
 namespace {
@@ -79,19 +81,25 @@ int RunHeadless(const RunOptions& options) {
     screen.safeArea = {insets.left, insets.bottom, width, height};
     SceneBuilder::Build(headless.engine(), {});
     headless.Step(frames);
-    GameManager* game = GameManager::Instance();
+    const GameSnapshot state = GameSnapshot::Take(headless.engine());
     if (options.dumpRender) {
+        // One line of the state first; it has no tab, so readers of the items pass it over.
+        std::string header;
+        wr::JsonWriter json(header);
+        json.BeginObject();
+        state.WriteJson(json);
+        json.EndObject();
+        std::printf("# state %s\n", header.c_str());
         PrintRenderList(headless.engine().GetRenderList(), stdout);
     } else {
         std::printf("frames %d\nmode %.*s\nstage %d\nscore %d\njelly %d\n", frames,
-                    static_cast<int>(InGameModeName(game->inGameMode).size()),
-                    InGameModeName(game->inGameMode).data(), game->currentStage, game->Score(),
-                    game->Jelly());
+                    static_cast<int>(state.mode.size()), state.mode.data(), state.stage,
+                    state.score, state.jelly);
     }
     headless.engine().Quit();
     // Tables that never loaded (a wrong assets folder, a missing table) leave the game on the
     // loading screen for good: a run that looks finished but never reached the menu.
-    if (game->inGameMode == GameManager::InGameMode::TABLE_LOAD) {
+    if (state.mode == InGameModeName(GameManager::InGameMode::TABLE_LOAD)) {
         std::fprintf(stderr,
                      "headless: start-up never left table loading in %d frames; are the tables "
                      "in %s?\n",

@@ -10,17 +10,14 @@
 #include <string_view>
 
 #include "app/GameHost.h"
-#include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
-#include "game/InGameModeName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 #include "platform/net/fetch/FetchWebClient.h"
 #include "platform/render/RenderList.h"
 #include "platform/sdl/SdlBackend.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/UIManager.h"
+#include "platform/text/JsonWriter.h"
+#include "scene/GameSnapshot.h"
 
 namespace {
 
@@ -103,40 +100,6 @@ void Frame(void*) {
     }
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-void AppendField(std::string& out, const char* name, int value) {
-    out += '"';
-    out += name;
-    out += "\":";
-    out += std::to_string(value);
-    out += ',';
-}
-
 }  // namespace
 
 extern "C" {
@@ -149,91 +112,47 @@ EMSCRIPTEN_KEEPALIVE void wr_set_hidden(int hidden) {
     }
 }
 
-// The game's own state for the page and its tests, as JSON: mode, stage, score, jelly, the
-// tutorial, the popup, the settings, the screen, and what was drawn last frame.
+// The game's own state for the page and its tests, as JSON: the game's snapshot (mode, stage,
+// score, jelly, the settings, the tutorial, the popup, the pause panel, the screen, the frame
+// and its time scale), whether the page is in the background, and what was drawn last frame.
 EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     if (game == nullptr) {
         return "null";
     }
     std::string& out = game->json;
     out.clear();
-    out += '{';
-    const GameManager* manager = Find<GameManager>();
-    if (manager != nullptr) {
-        out += "\"mode\":";
-        AppendJsonString(out, InGameModeName(manager->inGameMode));
-        out += ',';
-        AppendField(out, "stage", manager->currentStage);
-        AppendField(out, "score", manager->Score());
-        AppendField(out, "jelly", manager->Jelly());
-        AppendField(out, "bgmOn", manager->IsBGMOn() ? 1 : 0);
-        AppendField(out, "soundOn", manager->IsSoundOn() ? 1 : 0);
-    }
-    if (const TutorialManager* tutorial = Find<TutorialManager>()) {
-        AppendField(out, "tutorialState", static_cast<int>(tutorial->State()));
-        AppendField(out, "tutorialRight", tutorial->RightMovePassed() ? 1 : 0);
-        AppendField(out, "tutorialLeft", tutorial->LeftMovePassed() ? 1 : 0);
-    }
-    if (const UIManager* ui = Find<UIManager>()) {
-        AppendField(out, "menuOn", ui->MainMenuOn() ? 1 : 0);
-        AppendField(out, "popupOn", ui->PopupOn() ? 1 : 0);
-        const bool paused =
-            (ui->PausePanelObject != nullptr && ui->PausePanelObject->ActiveInHierarchy()) ||
-            ui->TutorialPausePanelOn();
-        AppendField(out, "pausePanelOn", paused ? 1 : 0);
-        out += "\"popupText\":";
-        AppendJsonString(out, ui->PopupText());
-        out += ',';
-    }
-    if (const LocalizationDataManager* text = Find<LocalizationDataManager>()) {
-        AppendField(out, "language", text->CurrentLanguage());
-    }
-    const wr::Screen& screen = game->host.Engine().GetScreen();
-    AppendField(out, "screenWidth", screen.width);
-    AppendField(out, "screenHeight", screen.height);
-    char safe[160];
-    std::snprintf(safe, sizeof safe, "\"safeArea\":[%.1f,%.1f,%.1f,%.1f],",
-                  static_cast<double>(screen.safeArea.x), static_cast<double>(screen.safeArea.y),
-                  static_cast<double>(screen.safeArea.width),
-                  static_cast<double>(screen.safeArea.height));
-    out += safe;
-    AppendField(out, "frame", static_cast<int>(game->host.Engine().GetTime().frameCount));
-    char scale[48];
-    std::snprintf(scale, sizeof scale, "\"timeScale\":%.3f,",
-                  static_cast<double>(game->host.Engine().GetTime().timeScale));
-    out += scale;
-    AppendField(out, "background", game->host.Backend().InBackground() ? 1 : 0);
-    // Boxes in screen pixels, origin at the bottom left, in drawing order.
-    out += "\"drawn\":[";
-    bool first = true;
+    wr::JsonWriter json(out);
+    json.BeginObject();
+    GameSnapshot::Take(game->host.Engine()).WriteJson(json);
+    json.Field("background", game->host.Backend().InBackground() ? 1 : 0);
+    // Boxes in screen pixels, origin at the top left, in drawing order.
+    json.Key("drawn").BeginArray();
     for (const wr::RenderItem& item : game->host.Engine().GetRenderList().Items()) {
-        if (!first) {
-            out += ',';
+        const bool sprite = item.kind == wr::RenderItem::Kind::Sprite;
+        json.BeginObject().Field("kind", sprite ? "sprite" : "text");
+        json.Key("box")
+            .BeginArray()
+            .Fixed(item.box.x, 1)
+            .Fixed(item.box.y, 1)
+            .Fixed(item.box.width, 1)
+            .Fixed(item.box.height, 1)
+            .EndArray();
+        json.Field("name", item.objectName);
+        json.Key("color")
+            .BeginArray()
+            .Fixed(item.color.r, 3)
+            .Fixed(item.color.g, 3)
+            .Fixed(item.color.b, 3)
+            .Fixed(item.color.a, 3)
+            .EndArray();
+        if (sprite) {
+            json.Field("sprite", item.sprite);
+        } else {
+            json.Field("text", item.text);
         }
-        first = false;
-        char box[160];
-        std::snprintf(box, sizeof box, "{\"kind\":\"%s\",\"box\":[%.1f,%.1f,%.1f,%.1f],\"name\":",
-                      item.kind == wr::RenderItem::Kind::Sprite ? "sprite" : "text",
-                      static_cast<double>(item.box.x), static_cast<double>(item.box.y),
-                      static_cast<double>(item.box.width), static_cast<double>(item.box.height));
-        out += box;
-        AppendJsonString(out, item.objectName);
-        char color[96];
-        std::snprintf(color, sizeof color, ",\"color\":[%.3f,%.3f,%.3f,%.3f]",
-                      static_cast<double>(item.color.r), static_cast<double>(item.color.g),
-                      static_cast<double>(item.color.b), static_cast<double>(item.color.a));
-        out += color;
-        if (item.kind == wr::RenderItem::Kind::Sprite) {
-            out += ",\"sprite\":";
-            AppendJsonString(out, item.sprite);
-        }
-        if (item.kind == wr::RenderItem::Kind::Text) {
-            out += ",\"text\":";
-            AppendJsonString(out, item.text);
-        }
-        out += '}';
+        json.EndObject();
     }
-    out += "]}";
+    json.EndArray().EndObject();
     return out.c_str();
 }
 

@@ -1,11 +1,11 @@
 #include "bot/AutoplayStats.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/JsonWriter.h"
+#include "scene/GameSnapshot.h"
 
 namespace {
 // The name the miss-text pool gives its instances.
@@ -18,34 +18,33 @@ AutoplayStats::AutoplayStats() {
 }
 
 void AutoplayStats::Observe(wr::Engine& engine) {
-    frames = engine.GetTime().frameCount;
-    const GameManager* game = GameManager::Instance();
-    if (game == nullptr) {
+    const GameSnapshot game = GameSnapshot::Take(engine);
+    frames = game.frame;
+    if (!game.hasGame) {
         return;
     }
-    const int nowJelly = game->Jelly();
+    const int nowJelly = game.jelly;
     if (seen_) {
         if (nowJelly > jelly) {
             noteHits += nowJelly - jelly;
         }
-        if (game->isGameOver && !wasGameOver_) {
+        if (game.gameOver && !wasGameOver_) {
             ++gameOvers;
         }
         // A revive keeps stage and score (a jelly revive also pays); a restart or quit starts
         // again at stage 1 with no score.
-        if (!game->isGameOver && wasGameOver_ &&
-            (nowJelly < jelly ||
-             (game->Score() == score && game->currentStage == stage && score > 0))) {
+        if (!game.gameOver && wasGameOver_ &&
+            (nowJelly < jelly || (game.score == score && game.stage == stage && score > 0))) {
             ++revives;
         }
     }
     seen_ = true;
-    wasGameOver_ = game->isGameOver;
+    wasGameOver_ = game.gameOver;
     jelly = nowJelly;
-    score = game->Score();
-    stage = game->currentStage;
+    score = game.score;
+    stage = game.stage;
     maxStage = std::max(maxStage, stage);
-    tutorialCleared = game->IsTutorialClear();
+    tutorialCleared = game.tutorialCleared;
 
     // A miss text that was not showing after the last frame is a new miss.
     scratch_.clear();
@@ -61,15 +60,25 @@ void AutoplayStats::Observe(wr::Engine& engine) {
     missTextsShowing_.swap(scratch_);
 }
 
-std::string AutoplayStats::Json(int errors, double wallSeconds, const std::string& extra) const {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "{\"frames\":%lld,\"stage\":%d,\"maxStage\":%d,\"score\":%d,\"jelly\":%d,"
-                  "\"noteHits\":%d,\"noteMisses\":%d,\"gameOvers\":%d,\"revives\":%d,"
-                  "\"tutorialCleared\":%s,\"errors\":%d",
-                  static_cast<long long>(frames), stage, maxStage, score, jelly, noteHits,
-                  noteMisses, gameOvers, revives, tutorialCleared ? "true" : "false", errors);
-    char wall[64];
-    std::snprintf(wall, sizeof wall, ",\"wallSeconds\":%.3f", wallSeconds);
-    return std::string(buffer) + extra + wall + "}";
+std::string AutoplayStats::Json(int errors, double wallSeconds,
+                                const std::function<void(wr::JsonWriter&)>& extra) const {
+    std::string out;
+    wr::JsonWriter json(out);
+    json.BeginObject()
+        .Field("frames", static_cast<long long>(frames))
+        .Field("stage", stage)
+        .Field("maxStage", maxStage)
+        .Field("score", score)
+        .Field("jelly", jelly)
+        .Field("noteHits", noteHits)
+        .Field("noteMisses", noteMisses)
+        .Field("gameOvers", gameOvers)
+        .Field("revives", revives)
+        .Field("tutorialCleared", tutorialCleared)
+        .Field("errors", errors);
+    if (extra) {
+        extra(json);
+    }
+    json.Key("wallSeconds").Fixed(wallSeconds, 3).EndObject();
+    return out;
 }

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace wr {
 class Engine;
+class JsonWriter;
 class SceneObject;
 }  // namespace wr
 
-// What a headless run achieved, read from the scene after every frame, never from the player's
-// own account: a replay that has no bot in it counts the same figures as the run it recorded.
-// Hits are the jelly that note mode pays, misses the miss texts that show up, game overs the
-// times the run ended, revives the game overs left with the stage and score kept.
+// What a headless run achieved, read from the game's snapshot after every frame, never from the
+// player's own account: a replay that has no bot in it counts the same figures as the run it
+// recorded. Hits are the jelly that note mode pays, misses the miss texts that show up, game overs
+// the times the run ended, revives the game overs left with the stage and score kept.
 class AutoplayStats {
 public:
     AutoplayStats();
@@ -30,9 +32,10 @@ public:
     int revives = 0;
     bool tutorialCleared = false;
 
-    // The summary line, without a line end; extra is spliced in before the closing brace (a
-    // comma-led list of more members, or empty).
-    std::string Json(int errors, double wallSeconds, const std::string& extra = {}) const;
+    // The summary line, without a line end; `extra` writes more members before the last one,
+    // wallSeconds.
+    std::string Json(int errors, double wallSeconds,
+                     const std::function<void(wr::JsonWriter&)>& extra = {}) const;
 
 private:
     bool seen_ = false;

@@ -92,7 +92,17 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     const std::string prefs = "--prefs '" + (dir / "p.txt").string() + "' ";
     auto run = RunGameBinary(prefs + "--headless --frames 5 --dump-render --screen 800x600");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out.find("mode "), std::string::npos) << "only the items";
+    EXPECT_EQ(run.out.find("mode "), std::string::npos) << "the items, not the summary";
+    // First the game's state as one line of JSON, from the same snapshot as the summary.
+    const std::size_t header = run.out.find("# state {");
+    ASSERT_NE(header, std::string::npos) << run.out;
+    const std::string state = run.out.substr(header, run.out.find('\n', header) - header);
+    EXPECT_EQ(state.find('\t'), std::string::npos);
+    for (const char* field :
+         {"\"mode\":\"MENU\"", "\"stage\":1,", "\"score\":0,", "\"menuOn\":1,",
+          "\"screenWidth\":800,", "\"screenHeight\":600,", "\"frame\":5,", "\"timeScale\":1.000"}) {
+        EXPECT_NE(state.find(field), std::string::npos) << field << " in " << state;
+    }
     const auto lines = TabLines(run.out);
     // The world's three sprites first, then the menu's widgets on the canvas.
     ASSERT_GT(lines.size(), 3u) << run.out;
