@@ -178,11 +178,16 @@ void TableDataLoader::RequestToLoadGoogleDocs(TableData::GoogleDocsID docsId, Ca
 }
 
 void TableDataLoader::LoadBuiltIn(TableData::GoogleDocsID docsId, const CallBack& callBack) {
-    std::optional<std::string> text =
-        GetEngine().Resources().LoadText("Table/" + TableData::IdText(docsId));
+    const std::string path = "Table/" + TableData::IdText(docsId);
+    std::optional<std::string> text = GetEngine().Resources().LoadText(path);
     if (!text) {
-        wr::Log::Error(TableData::IdText(docsId) + " - local docs data could not loaded");
+        const std::string why = GetEngine().Resources().WhyNot(path);
+        wr::Log::Error(TableData::IdText(docsId) + " - local docs data could not loaded: " + why);
         outcome = Outcome::Failed;
+        // Start-up waits for every table it asked for: without this it would wait for ever.
+        if (callBack) {
+            GameManager::Instance()->LoadFailedTableData(docsId, why);
+        }
         return;
     }
     ParseAndCallBack(std::move(*text), callBack);

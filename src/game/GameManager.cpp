@@ -57,6 +57,10 @@ void GameManager::OnUpdate() {
     switch (inGameMode) {
         case InGameMode::TABLE_LOAD:
             UI().SetLoadingProgressbar(TableLoadProgressValue());
+            if (!failedTables.empty() && !loadFailureShown) {
+                UI().SetLoadingFailure(LoadFailureText());
+                loadFailureShown = true;
+            }
             break;
         case InGameMode::TABLE_LOADCOMPLETE:
             UI().SetLoadingPanel(false);
@@ -111,6 +115,31 @@ void GameManager::RegisterTableDataForLoad() {
 
 void GameManager::LoadCompleteTableData(TableData::GoogleDocsID id) {
     hsLoadCompleteTable.insert(id);
+}
+
+void GameManager::LoadFailedTableData(TableData::GoogleDocsID id, const std::string& reason) {
+    failedTables[id] = reason;
+}
+
+// Built in, in both languages: the table that failed may be the one with the texts.
+std::string GameManager::LoadFailureText() const {
+    LocalizationDataManager* texts = LocalizationDataManager::Instance();
+    texts->GetCurrentLanguageSettings();
+    const bool korean = texts->CurrentLanguage() == LocalizationDataManager::kKorean;
+    std::string text =
+        korean ? "게임 데이터를 읽을 수 없습니다." : "The game's data could not be read.";
+    for (const auto& [id, reason] : failedTables) {
+        const char* name =
+            id == TableData::GoogleDocsID::STAGE    ? (korean ? "스테이지 표" : "Stage table")
+            : id == TableData::GoogleDocsID::CONFIG ? (korean ? "설정 표" : "Config table")
+                                                    : (korean ? "글 표" : "Text table");
+        text += "\n";
+        text += name;
+        text += ": " + reason;
+    }
+    text += korean ? "\n게임을 다시 설치해 주세요. 창을 닫으면 끝납니다."
+                   : "\nPlease install the game again. Close the window to quit.";
+    return text;
 }
 
 float GameManager::TableLoadProgressValue() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
 private:
     std::set<TableData::GoogleDocsID> hsTotalTable;
     std::set<TableData::GoogleDocsID> hsLoadCompleteTable;
+    std::map<TableData::GoogleDocsID, std::string> failedTables;
+    bool loadFailureShown = false;
     bool isBgmOn = true;
     bool isSoundOn = true;
     bool isTutorialClear = false;
@@ -96,6 +99,11 @@ public:
     void RegisterTableDataForLoad();
     // A table manager reports its table filled; a second report of the same table counts once.
     void LoadCompleteTableData(TableData::GoogleDocsID id);
+    // A table that cannot be read at all: start-up stops on the loading screen, which says why.
+    void LoadFailedTableData(TableData::GoogleDocsID id, const std::string& reason);
+    bool LoadFailed() const { return !failedTables.empty(); }
+    // The loading screen's message in the current language, the reasons included.
+    std::string LoadFailureText() const;
     // Fraction of the registered tables that have reported; 0 before any is registered.
     float TableLoadProgressValue() const;
     bool LoadComplete() const { return TableLoadProgressValue() >= 1.0f; }

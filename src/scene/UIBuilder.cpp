@@ -567,8 +567,13 @@ void UIBuilder::BuildLoading(wr::SceneObject& area) {
         Picture(&panel, "Card", At({0.5f, 0.5f}, {0.0f, -120.0f}, {800.0f, 190.0f}), "ui_panel",
                 kArt, false)
             .Owner();
-    Label(&card, "LoadingText", At({0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 64.0f}), 40.0f, kLoading,
-          kInk);
+    ui_->loadingText =
+        &Label(&card, "LoadingText", At({0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 64.0f}), 40.0f,
+               kLoading, kInk);
+    ui_->loadingFailureText =
+        &Label(&card, "LoadingFailureText", At({0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 176.0f}), 22.0f,
+               0, kInk);
+    startHidden_.push_back(&ui_->loadingFailureText->Owner());
     wr::SceneObject& bar =
         Picture(&card, "LoadingBar", At({0.5f, 0.5f}, {0.0f, -36.0f}, {680.0f, 40.0f}), "bar_back",
                 kArt, false)

@@ -112,6 +112,16 @@ void UIManager::SetLoadingProgressbar(float value) {
     }
 }
 
+void UIManager::SetLoadingFailure(const std::string& text) {
+    if (loadingFailureText == nullptr) {
+        return;
+    }
+    Show(lodingSlider, false);
+    Show(loadingText, false);
+    loadingFailureText->SetText(text);
+    Show(loadingFailureText, true);
+}
+
 void UIManager::SetMainMenuScene(bool isOn) {
     Show(mainMenuObject, isOn);
     Show(scoreUI, !isOn);
@@ -543,6 +553,12 @@ bool UIManager::LoadingPanelOn() const {
 
 float UIManager::LoadingProgress() const {
     return lodingSlider != nullptr ? lodingSlider->Value() : 0.0f;
+}
+
+std::string UIManager::LoadingFailure() const {
+    return loadingFailureText != nullptr && Showing(&loadingFailureText->Owner())
+               ? loadingFailureText->Text()
+               : std::string();
 }
 
 bool UIManager::MainMenuOn() const {

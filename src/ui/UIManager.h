@@ -58,6 +58,8 @@ public:
     UIRecordPanel* uiRecordPanel = nullptr;
     UIPopup* uiPopup = nullptr;
     wr::Slider* lodingSlider = nullptr;
+    wr::TextLabel* loadingText = nullptr;         // "Loading..."
+    wr::TextLabel* loadingFailureText = nullptr;  // hidden until a table cannot be read
     wr::TextLabel* scoreUI = nullptr;
     wr::TextLabel* stageUI = nullptr;
     wr::TextLabel* jellyUI = nullptr;
@@ -95,6 +97,8 @@ public:
     // Calls from the game flow and the tutorial.
     void SetLoadingPanel(bool isOn);
     void SetLoadingProgressbar(float value);
+    // Replaces the bar and its caption with why loading cannot finish.
+    void SetLoadingFailure(const std::string& text);
     void SetMainMenuScene(bool isOn);
     void SetScore(int32_t score);
     void SetStageNum(int32_t stageNum);
@@ -130,6 +134,8 @@ public:
     const std::string& ReadyText() const;
     bool LoadingPanelOn() const;
     float LoadingProgress() const;
+    // Empty while loading has not failed.
+    std::string LoadingFailure() const;
     bool MainMenuOn() const;
     bool GameOverPanelOn() const;
     // Between the fatal hit and the card.

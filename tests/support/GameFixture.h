@@ -28,20 +28,25 @@ public:
         auto text = replaced_.LoadText(path);
         return text.has_value() ? text : folder_.LoadText(path);
     }
+    std::string WhyNot(std::string_view path) const override { return folder_.WhyNot(path); }
 
 private:
     FolderResourceStore folder_;
     MemoryResourceStore replaced_;
 };
 
-// The real main scene on the headless backend, with the shipped assets (some files replaced
-// when the test says so) and a preference store the test chooses (in memory unless given).
+// The real main scene on the headless backend, with the shipped assets (some files replaced,
+// or another folder, when the test says so) and a preference store the test chooses (in memory
+// unless given).
 class GameFixture {
 public:
     explicit GameFixture(PreferenceStore* prefs = nullptr, SceneBuilder::Options options = {},
                          WebClient* web = nullptr,
-                         const std::map<std::string, std::string>& replacedResources = {})
-        : resources_(std::filesystem::path(WR_ASSETS_DIR) / "Resources", replacedResources) {
+                         const std::map<std::string, std::string>& replacedResources = {},
+                         const std::filesystem::path& resourcesFolder = {})
+        : resources_(resourcesFolder.empty() ? std::filesystem::path(WR_ASSETS_DIR) / "Resources"
+                                             : resourcesFolder,
+                     replacedResources) {
         if (prefs == nullptr) {
             ownPrefs_ = std::make_unique<MemoryPreferenceStore>();
             prefs = ownPrefs_.get();

@@ -85,19 +85,23 @@ private:
 
 }  // namespace
 
-TEST(UiScenario, TheLoadingBarShowsTheShareOfTablesThatArrived) {
+// A table that cannot be read stops the bar at the share of tables that arrived, and the card
+// then says which table and why in place of the bar.
+TEST(UiScenario, TheLoadingBarStopsAtTheShareThatArrivedAndAMissingTableSaysWhy) {
     TablesWithout resources("Table/0");
     wr::CapturingLogSink log;
     wr::HeadlessEngine h({nullptr, &resources, nullptr, 3});
     SceneBuilder::Build(h.engine(), {});
     UiDriver ui(h);
     h.Step(3);
-    const wr::RenderItem* bar = ui.Item("LoadingBar");
-    const wr::RenderItem* fill = ui.Item("Fill");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(fill, nullptr);
-    EXPECT_NEAR(fill->box.width / ui.Item("LoadingBar")->box.width, 2.0f / 3.0f, 1e-4f);
-    EXPECT_TRUE(ui.DrawsText("Loading..."));
+    EXPECT_NEAR(UIManager::Instance()->LoadingProgress(), 2.0f / 3.0f, 1e-4f);
+    EXPECT_EQ(ui.Item("LoadingBar"), nullptr) << "the bar gives way to the reason";
+    EXPECT_FALSE(ui.DrawsText("Loading..."));
+    const wr::RenderItem* why = ui.Item("LoadingFailureText", wr::RenderItem::Kind::Text);
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(why->text.find("Config table: Table/0 is not among the game's files"),
+              std::string::npos)
+        << why->text;
     EXPECT_FALSE(ui.Showing("MainMenu"));
 
     // With every table the bar is full on the first frame and the menu takes over.

@@ -1,5 +1,7 @@
 #include "platform/storage/FolderResourceStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +48,40 @@ std::filesystem::path FolderResourceStore::Resolve(std::string_view path,
         return found;
     }
     return root_ / (std::string(path) + std::string(defaultExtension));
+}
+
+std::string FolderResourceStore::WhyNot(std::string_view path) const {
+    if (!IsSafeRelative(path)) {
+        return std::string(path) + " is not a path inside the game's files";
+    }
+    for (const char* ext : kExtensions) {
+        const std::filesystem::path candidate = root_ / (std::string(path) + ext);
+        std::error_code ec;
+        const std::filesystem::file_status linkStatus =
+            std::filesystem::symlink_status(candidate, ec);
+        if (ec || !std::filesystem::exists(linkStatus)) {
+            continue;
+        }
+        const std::filesystem::file_status status = std::filesystem::status(candidate, ec);
+        if (ec == std::errc::too_many_symbolic_link_levels) {
+            return candidate.string() + " is a loop of symbolic links";
+        }
+        if (ec || !std::filesystem::exists(status)) {
+            return candidate.string() + " is a link to nothing" +
+                   (ec ? " (" + ec.message() + ")" : std::string());
+        }
+        if (std::filesystem::is_directory(status)) {
+            return candidate.string() + " is a folder, not a file";
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            return candidate.string() + " is not a regular file";
+        }
+        std::ifstream in(candidate, std::ios::binary);
+        if (!in) {
+            return candidate.string() + " cannot be read (" + std::strerror(errno) + ")";
+        }
+    }
+    return "there is no file " + (root_ / path).string() + ".csv";
 }
 
 std::optional<std::string> FolderResourceStore::LoadText(std::string_view path) const {
