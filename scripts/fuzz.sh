@@ -11,15 +11,16 @@ flags+=" -fno-sanitize-recover=undefined"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWR_BUILD_TESTS=OFF -DWR_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-targets=(table_text config_xml preference_file record_text)
+targets=(table_text config_xml preference_file record_text replay_file)
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 corpus=build-fuzz/corpus
-mkdir -p "$corpus"/{table_text,config_xml,preference_file,record_text} build-fuzz/crashes
+mkdir -p "$corpus"/{table_text,config_xml,preference_file,record_text,replay_file} build-fuzz/crashes
 cp assets/Resources/Table/*.csv "$corpus/table_text/"
 cp assets/Resources/Config.xml "$corpus/config_xml/"
 cp fuzz/seeds/prefs/* "$corpus/preference_file/"
 cp fuzz/seeds/records/* "$corpus/record_text/"
+cp fuzz/seeds/replays/* "$corpus/replay_file/"
 
 for target in "${targets[@]}"; do
     echo "== fuzz_$target for ${seconds} s"
