@@ -417,8 +417,10 @@ async function run(browser, base) {
   s = await waitFor("the menu upright", s => s.screenWidth === 780 && drawn(s, "StartButton").length > 0, 5000);
   await page.waitForTimeout(300);
   s = await state();
+  // Upright, a phone shows the game's own card asking to turn it (phone-test.js checks it).
+  const turnCard = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  check(turnCard !== "none", `upright, the turn card covers the menu (${turnCard})`);
   shot = await pixels("portrait-menu");
-  await checkArt(shot, item(s, "StartButton"), 0.5, 0.1, "start button face, upright");
 
   // --- figures.
   const sizes = { wasm: gz(path.join(webDir, "whisker-rain.wasm")), js: gz(path.join(webDir, "whisker-rain.js")),

@@ -151,6 +151,7 @@ async function main() {
   try {
     await firstVisitOfflineAndUpdate(browser, base, build, rebuilt, servers);
     await phoneSizes(browser, base);
+    await fullScreen(browser, base);
     await throttled(browser, base, rebuilt);
   } finally {
     await browser.close();
@@ -340,19 +341,63 @@ async function phoneSizes(browser, base) {
     await phone.shot(`phone-${size.label}-notch-play`);
     await phone.context.close();
   }
-  // Upright: what a phone held as most people hold it shows.
+  // Upright: the game's own card asks to turn the phone, the game stands still behind it; turned
+  // sideways it plays, and turned upright mid-run it waits behind the pause panel afterwards.
   const phone = await openPhone(browser, { width: 390, height: 844, scale: 2 });
-  await phone.page.goto(base);
+  const { page } = phone;
+  await page.goto(base);
   await phone.menu("upright");
-  await phone.page.waitForTimeout(300);
-  await phone.shot("phone-390x844-upright");
-  await phone.page.setViewportSize({ width: 844, height: 390 });
-  await phone.waitFor("the turn to sideways", s => s.screenWidth === 1688, 5000);
+  const cardShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  let s = await phone.waitFor("the game to stand still behind the card", s => s.background === 1, 3000);
+  check(await cardShown(), "upright, the turn card covers the game and the game stands still");
+  await page.waitForTimeout(1300);  // the drawn phone mid-turn
+  await phone.shot("phone-390x844-turn-card");
+  await page.evaluate(() => { document.getElementById("turn").lang = "ko"; });
+  await phone.shot("phone-390x844-turn-card-ko");
+  const cardText = await page.evaluate(() => [...document.querySelectorAll("#turn p")].map(p => p.textContent));
+  check(cardText.length === 2 && cardText.every(t => t.length > 0), `the card in both languages: ${cardText.join(" / ")}`);
+  await page.setViewportSize({ width: 844, height: 390 });
+  s = await phone.waitFor("the turn to sideways", s => s.screenWidth === 1688 && s.background === 0, 5000);
+  check(!(await cardShown()), "sideways, the card is gone and the game runs");
   await phone.tapItem("StartButton");
-  await phone.waitFor("play after the turn", s => s.mode !== "MENU", 5000);
-  await phone.page.waitForTimeout(1000);
+  s = await phone.waitFor("play after the turn", s => s.mode !== "MENU", 5000);
+  await page.waitForTimeout(1000);
   await phone.shot("phone-390x844-turned-play");
-  check(true, "upright, then turned sideways: the game plays");
+  await page.setViewportSize({ width: 390, height: 844 });
+  s = await phone.waitFor("the card mid-run", s => s.background === 1, 5000);
+  check(await cardShown() && s.pausePanelOn === 1, "turned upright mid-run: the card, the game paused behind it");
+  await page.setViewportSize({ width: 844, height: 390 });
+  s = await phone.waitFor("the game back sideways", s => s.background === 0 && s.screenWidth === 1688, 5000);
+  await page.waitForTimeout(300);
+  s = await phone.state();
+  check(s.pausePanelOn === 1 && s.timeScale === 0,
+    `turned back, the game waits behind its pause panel (panel ${s.pausePanelOn}, time scale ${s.timeScale})`);
+  await phone.shot("phone-turned-back-paused");
+  await phone.context.close();
+}
+
+// The first tap on a phone takes the whole screen; leaving it pauses, and the tap that comes
+// back resumes without pressing what it lands on.
+async function fullScreen(browser, base) {
+  const phone = await openPhone(browser, { width: 844, height: 390, scale: 2 });
+  const { page } = phone;
+  await page.goto(base);
+  await phone.menu("for full screen");
+  check(await page.evaluate(() => document.fullscreenElement === null), "not full screen before a tap");
+  await phone.tapItem("StartButton");
+  await until(page, () => document.fullscreenElement !== null, null, 3000, "full screen after the first tap");
+  let s = await phone.waitFor("play to start", s => s.mode !== "MENU", 5000);
+  check(true, `the first tap asks for the whole screen and starts ${s.mode}`);
+  await page.waitForTimeout(500);
+  await page.evaluate(() => document.exitFullscreen());
+  s = await phone.waitFor("the pause on leaving full screen", s => s.pausePanelOn === 1, 3000);
+  check(s.timeScale === 0 && s.background === 0,
+    `leaving full screen pauses the game behind its pause panel (time scale ${s.timeScale})`);
+  await phone.shot("phone-left-full-screen");
+  await phone.tapItem("ResumeButton");
+  s = await phone.waitFor("the game to resume", s => s.pausePanelOn === 0 && s.timeScale > 0, 3000);
+  await until(page, () => document.fullscreenElement !== null, null, 3000, "full screen again");
+  check(true, "resuming asks for the whole screen again");
   await phone.context.close();
 }
 
