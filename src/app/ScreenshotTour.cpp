@@ -95,9 +95,9 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading",  "menu",    "tutorial", "play",     "stage-ready",
-        "note",     "pause",   "death",    "gameover", "gameover-best",
-        "settings", "records", "credits",  "popup",    "ad"};
+        "loading", "menu",    "menu-keys", "tutorial", "play",          "stage-ready",
+        "note",    "pause",   "death",     "gameover", "gameover-best", "settings",
+        "records", "credits", "popup",     "ad"};
     return names;
 }
 
@@ -132,6 +132,16 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     } else if (screen == "menu") {
         reached = visit.ReachMenu();
         drive.Step(30);
+    } else if (screen == "menu-keys") {
+        // The focus of the keys: shown by the first arrow, moved by the next.
+        reached = visit.ReachMenu();
+        for (const SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT}) {
+            WindowDriver::PushKey(key, true);
+            drive.Step(2);
+            WindowDriver::PushKey(key, false);
+            drive.Step(2);
+        }
+        drive.Step(10);
     } else if (screen == "settings" || screen == "records" || screen == "credits") {
         const char* button = screen == "settings"  ? "MainMenu/SettingsButton"
                              : screen == "records" ? "MainMenu/RecordsButton"

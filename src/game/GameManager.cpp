@@ -16,6 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SaturatingAdd.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/InputState.h"
+#include "platform/input/KeyCode.h"
 #include "platform/text/ParseInteger.h"
 #include "platform/text/TextSplitter.h"
 #include "play/EnemyManager.h"
@@ -79,10 +82,11 @@ void GameManager::OnUpdate() {
             inGameMode = InGameMode::NORMAL_GAME;
             break;
         case InGameMode::PAUSE:
-            // Only a finger on the screen starts the next stage; keys, clicks and presses on the UI
-            // (the pause button) do not. A tap that is over before the frame counts too.
+            // A finger on the screen starts the next stage, and so does any key or controller
+            // button but the ones that go back; presses on the UI (the pause button) do not. A
+            // tap that is over before the frame counts too.
             if (GetEngine().Input().UnclaimedTouchCount() > 0 ||
-                GetEngine().Input().UnclaimedTouchPressed()) {
+                GetEngine().Input().UnclaimedTouchPressed() || StartPressed(GetEngine().Input())) {
                 UI().SetReadyPanel(false, 0);
                 inGameMode = InGameMode::START_TRIGGER;
             }
@@ -295,6 +299,20 @@ void GameManager::GotoNextStage() {
     UI().SetTouchAxisObject(true);
     UI().SetReadyPanel(true, currentStage);
     inGameMode = InGameMode::PAUSE;
+}
+
+bool GameManager::StartPressed(const wr::InputState& input) {
+    if (input.AnyKeyDown() && !input.GetKeyDown(wr::KeyCode::Escape)) {
+        return true;
+    }
+    for (int b = 0; b < static_cast<int>(wr::ControllerButton::Count); ++b) {
+        const auto button = static_cast<wr::ControllerButton>(b);
+        if (button != wr::ControllerButton::B && button != wr::ControllerButton::View &&
+            button != wr::ControllerButton::Menu && input.GetButtonDown(button)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameManager::ResetGameData() {

@@ -12,6 +12,10 @@
 #include "platform/core/SingletonBase.h"
 #include "platform/time/Routine.h"
 
+namespace wr {
+class InputState;
+}  // namespace wr
+
 class EnemyManager;
 class NoteChecker;
 class Player;
@@ -139,4 +143,6 @@ private:
     void SetScoreRecord();
     void SetPlayerActive(bool active);
     void SetNoteCheckerActive(bool active);
+    // A key or controller button that starts the next stage at the ready panel.
+    static bool StartPressed(const wr::InputState& input);
 };

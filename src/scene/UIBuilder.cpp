@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "ui/ListItemRecord.h"
+#include "ui/MenuNavigator.h"
 #include "ui/NoteModeButtonSizeFitter.h"
 #include "ui/PauseButtonImage.h"
 #include "ui/SafeArea.h"
@@ -44,6 +45,8 @@ constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.85f};
 // A tan card for a switch's row on the cream panel.
 constexpr Color kToggleFace{0.94f, 0.85f, 0.66f, 1.0f};
 constexpr Color kIconDisabled{0.55f, 0.55f, 0.6f, 0.55f};
+// The focus ring: a bright blue that stands out on the cream panels and the orange buttons.
+constexpr Color kFocus{0.12f, 0.5f, 1.0f, 1.0f};
 constexpr Color kHitArea{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -257,6 +260,7 @@ UIManager& UIBuilder::Build() {
     BuildRecords(area);
     BuildCredits(area);
     BuildPopup(area);
+    BuildFocus(area);
     BuildLoading(area);
     return *ui_;
 }
@@ -559,6 +563,31 @@ void UIBuilder::BuildPopup(wr::SceneObject& area) {
 
 // The sky of the play field with the logo and a small card for the bar: the first picture
 // a player sees is the game's own.
+// The focus of keys and controller: a bright ring around the focused button of the topmost
+// screen, above every screen but the loading panel.
+void UIBuilder::BuildFocus(wr::SceneObject& area) {
+    auto& navigator = area.AddComponent<MenuNavigator>();
+    navigator.screens = {
+        &ui_->uiPopup->Owner(), ui_->creditPanelObject,        &ui_->uiRecordPanel->Owner(),
+        ui_->SettingObject,     ui_->TutorialPausePanelObject, ui_->PausePanelObject,
+        ui_->gameoverObject,    ui_->readyPanelObject,         ui_->mainMenuObject};
+    wr::SceneObject& ring =
+        Node(&area, "FocusRing", {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}});
+    const float w = 8.0f;
+    const Box bars[] = {
+        {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, w}},
+        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, w}},
+        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {w, 0.0f}},
+        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {}, {w, 0.0f}},
+    };
+    for (const Box& bar : bars) {
+        Picture(&ring, "Bar", bar, "", kFocus, false);
+    }
+    navigator.ring = ring.GetComponent<wr::RectTransform>();
+    navigator.area = area.GetComponent<wr::RectTransform>();
+    startHidden_.push_back(&ring);
+}
+
 void UIBuilder::BuildLoading(wr::SceneObject& area) {
     wr::SceneObject& panel = Picture(&area, "LoadingPanel", Full(), "bg_sky", kArt, true).Owner();
     Picture(&panel, "Logo", At({0.5f, 0.5f}, {0.0f, 130.0f}, {640.0f, 225.0f}), "title_logo", kArt,

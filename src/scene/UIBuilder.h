@@ -71,6 +71,7 @@ private:
     void BuildRecords(wr::SceneObject& area);
     void BuildCredits(wr::SceneObject& area);
     void BuildPopup(wr::SceneObject& area);
+    void BuildFocus(wr::SceneObject& area);
     void BuildLoading(wr::SceneObject& area);
 
     wr::Engine& engine_;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "audio/SoundManager.h"
 #include "data/LocalizationDataManager.h"
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
 #include "platform/core/CapturingLogSink.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/KeyCode.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "support/GameFixture.h"
@@ -160,7 +164,7 @@ TEST(GameFlow, AdReviveIsOfferedOnlyAtTheFirstGameOverOfARun) {
     EXPECT_TRUE(f.ui().AdRetryShown()) << "a restart offers it again";
 }
 
-TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
+TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouchKeyOrButton) {
     wr::MemoryPreferenceStore prefs;
     GameFixture f(GameFixture::TutorialDone(prefs));
     f.Step();
@@ -192,17 +196,44 @@ TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouch) {
     EXPECT_TRUE(player->ActiveSelf());
     EXPECT_FALSE(checker->Owner().ActiveSelf());
 
-    f.backend().PressKey(wr::KeyCode::Space);
+    f.backend().PressKey(wr::KeyCode::Escape);
+    f.backend().PressButton(wr::ControllerButton::B);
     f.backend().MouseDown({100.0f, 100.0f});
     f.Step(3);
-    EXPECT_EQ(f.Mode(), Mode::PAUSE) << "keys and clicks do not start the stage";
+    EXPECT_EQ(f.Mode(), Mode::PAUSE) << "the back key and button and a click do not start it";
     f.backend().MouseUp({100.0f, 100.0f});
-    f.backend().TouchDown(1, {300.0f, 300.0f});
+    f.backend().ReleaseKey(wr::KeyCode::Escape);
+    f.backend().ReleaseButton(wr::ControllerButton::B);
     f.Step();
-    EXPECT_EQ(f.Mode(), Mode::START_TRIGGER);
-    EXPECT_FALSE(f.ui().ReadyPanelOn());
-    f.Step();
-    EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+    // A finger, any other key or any other controller button starts the stage.
+    struct Start {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Start starts[] = {
+        {"a finger",
+         [&] {
+             f.backend().TouchDown(1, {300.0f, 300.0f});
+         }},
+        {"the space key", [&] { f.backend().PressKey(wr::KeyCode::Space); }},
+        {"the A button", [&] { f.backend().PressButton(wr::ControllerButton::A); }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        f.game().SetNoteMode();
+        f.game().GotoNextStage();
+        ASSERT_EQ(f.Mode(), Mode::PAUSE);
+        start.press();
+        f.Step();
+        EXPECT_EQ(f.Mode(), Mode::START_TRIGGER);
+        EXPECT_FALSE(f.ui().ReadyPanelOn());
+        f.Step();
+        EXPECT_EQ(f.Mode(), Mode::NORMAL_GAME);
+        f.backend().TouchUp(1, {300.0f, 300.0f});
+        f.backend().ReleaseKey(wr::KeyCode::Space);
+        f.backend().ReleaseButton(wr::ControllerButton::A);
+        f.Step();
+    }
 }
 
 TEST(GameFlow, TheLastStagesEndPopupRecordsTheRunAndReturnsToTheMenu) {

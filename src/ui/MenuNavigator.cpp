@@ -1,0 +1,219 @@
+#include "ui/MenuNavigator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/KeyCode.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Widget.h"
+#include "ui/UIManager.h"
+
+namespace {
+// Room for the buttons of the largest screen, so that a screen in steady play allocates nothing.
+constexpr std::size_t kReservedItems = 32;
+}  // namespace
+
+void MenuNavigator::OnCreate() {
+    items_.reserve(kReservedItems);
+}
+
+MenuNavigator::Move MenuNavigator::ReadMove() const {
+    const wr::InputState& in = GetEngine().Input();
+    using wr::ControllerButton;
+    using wr::KeyCode;
+    if (in.GetKeyDown(KeyCode::LeftArrow) || in.GetButtonDown(ControllerButton::DPadLeft)) {
+        return Move::Left;
+    }
+    if (in.GetKeyDown(KeyCode::RightArrow) || in.GetButtonDown(ControllerButton::DPadRight)) {
+        return Move::Right;
+    }
+    if (in.GetKeyDown(KeyCode::UpArrow) || in.GetButtonDown(ControllerButton::DPadUp)) {
+        return Move::Up;
+    }
+    if (in.GetKeyDown(KeyCode::DownArrow) || in.GetButtonDown(ControllerButton::DPadDown)) {
+        return Move::Down;
+    }
+    return Move::None;
+}
+
+bool MenuNavigator::ReadPress() const {
+    const wr::InputState& in = GetEngine().Input();
+    return in.GetKeyDown(wr::KeyCode::Return) || in.GetKeyDown(wr::KeyCode::Space) ||
+           in.GetButtonDown(wr::ControllerButton::A);
+}
+
+bool MenuNavigator::ReadBack() const {
+    return GetEngine().Input().GetButtonDown(wr::ControllerButton::B);
+}
+
+// Every usable button and switch of the screen, in hierarchy (reading) order.
+void MenuNavigator::Collect(wr::SceneObject& object) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    if (auto* button = object.GetComponent<wr::Button>(); button != nullptr && button->Reacts()) {
+        items_.push_back(button);
+    } else if (auto* toggle = object.GetComponent<wr::Toggle>();
+               toggle != nullptr && toggle->interactable && toggle->IsActiveAndEnabled()) {
+        items_.push_back(toggle);
+    }
+    for (wr::SceneObject* child : object.Children()) {
+        Collect(*child);
+    }
+}
+
+bool MenuNavigator::Holds(const wr::Component* item) const {
+    for (const wr::Component* c : items_) {
+        if (c == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+wr::Rect MenuNavigator::RectOf(const wr::Component& item) {
+    const auto* widget = item.Owner().GetComponent<wr::Widget>();
+    return widget != nullptr ? widget->ScreenRect() : wr::Rect{};
+}
+
+// To the nearest item whose centre lies that way, straight lines first.
+void MenuNavigator::MoveFocus(Move move) {
+    if (focused_ == nullptr) {
+        return;
+    }
+    const wr::Vec2 from = RectOf(*focused_).Center();
+    wr::Component* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (wr::Component* item : items_) {
+        if (item == focused_) {
+            continue;
+        }
+        const wr::Vec2 to = RectOf(*item).Center();
+        // Screen rectangles grow upwards.
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        float along = 0.0f;
+        float across = 0.0f;
+        switch (move) {
+            case Move::Left:
+                along = -dx;
+                across = dy;
+                break;
+            case Move::Right:
+                along = dx;
+                across = dy;
+                break;
+            case Move::Up:
+                along = dy;
+                across = dx;
+                break;
+            case Move::Down:
+                along = -dy;
+                across = dx;
+                break;
+            case Move::None:
+                return;
+        }
+        if (along <= 1.0f) {
+            continue;
+        }
+        const float score = along + 2.0f * std::fabs(across);
+        if (score < bestScore) {
+            bestScore = score;
+            best = item;
+        }
+    }
+    if (best != nullptr) {
+        focused_ = best;
+    }
+}
+
+bool MenuNavigator::Press(wr::Component& item) {
+    if (auto* button = dynamic_cast<wr::Button*>(&item)) {
+        if (!button->Reacts()) {
+            return false;
+        }
+        button->onClick.Invoke();
+        return true;
+    }
+    if (auto* toggle = dynamic_cast<wr::Toggle*>(&item)) {
+        toggle->OnPointerClick(wr::PointerEventData{});
+        return true;
+    }
+    return false;
+}
+
+void MenuNavigator::PlaceRing() {
+    if (ring == nullptr) {
+        return;
+    }
+    const bool show = shown_ && focused_ != nullptr && area != nullptr;
+    if (ring->Owner().ActiveSelf() != show) {
+        ring->Owner().SetActive(show);
+    }
+    if (!show) {
+        return;
+    }
+    const float scale = area->Scale();
+    if (scale <= 0.0f) {
+        return;
+    }
+    const wr::Rect target = RectOf(*focused_);
+    const wr::Rect base = area->ScreenRect();
+    ring->anchoredPosition = {(target.x - base.x) / scale - ringMargin,
+                              (target.y - base.y) / scale - ringMargin};
+    ring->sizeDelta = {target.width / scale + 2.0f * ringMargin,
+                       target.height / scale + 2.0f * ringMargin};
+}
+
+void MenuNavigator::OnUpdate() {
+    wr::SceneObject* screen = nullptr;
+    for (wr::SceneObject* s : screens) {
+        if (s != nullptr && s->ActiveInHierarchy()) {
+            screen = s;
+            break;
+        }
+    }
+    if (screen != screen_) {
+        screen_ = screen;
+        focused_ = nullptr;
+    }
+    items_.clear();
+    if (screen != nullptr) {
+        Collect(*screen);
+    }
+    if (!Holds(focused_)) {
+        focused_ = items_.empty() ? nullptr : items_.front();
+    }
+    const wr::InputState& in = GetEngine().Input();
+    if (in.TouchCount() > 0) {
+        shown_ = false;  // a finger or the mouse: the pointer leads
+    }
+    if (focused_ != nullptr) {
+        const Move move = ReadMove();
+        if (move != Move::None) {
+            if (shown_) {
+                MoveFocus(move);
+            }
+            shown_ = true;
+        } else if (ReadPress()) {
+            shown_ = true;
+            wr::Component* pressed = focused_;
+            PlaceRing();
+            Press(*pressed);
+            return;  // the press may have changed the screen; the next frame looks again
+        }
+    }
+    if (ReadBack()) {
+        if (UIManager* ui = UIManager::Instance()) {
+            ui->ClosePanel();
+        }
+    }
+    PlaceRing();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Rect.h"
+
+namespace wr {
+class RectTransform;
+class SceneObject;
+}  // namespace wr
+
+// Menus by keys and controller: on the topmost screen that shows, the arrow keys or the d-pad
+// move a visible focus between its buttons and switches (to the nearest one that way), Enter,
+// Space or the A button press the focused one, and the B button goes back as Escape does. The
+// focus shows from the first key or button press on and hides again at a touch or click.
+class MenuNavigator : public wr::Component {
+public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
+    // Scene-set: the screens in the order they cover one another, the topmost first.
+    std::vector<wr::SceneObject*> screens;
+    // The focus ring, a child of `area` anchored at its lower left corner.
+    wr::RectTransform* ring = nullptr;
+    wr::RectTransform* area = nullptr;
+    float ringMargin = 10.0f;
+
+    // The button or toggle with the focus; null while no screen with one shows.
+    const wr::Component* Focused() const { return focused_; }
+    bool FocusShown() const { return shown_; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    enum class Move { None, Left, Right, Up, Down };
+    Move ReadMove() const;
+    bool ReadPress() const;
+    bool ReadBack() const;
+    void Collect(wr::SceneObject& object);
+    bool Holds(const wr::Component* item) const;
+    void MoveFocus(Move move);
+    static wr::Rect RectOf(const wr::Component& item);
+    static bool Press(wr::Component& item);
+    void PlaceRing();
+
+    std::vector<wr::Component*> items_;
+    wr::SceneObject* screen_ = nullptr;
+    wr::Component* focused_ = nullptr;
+    bool shown_ = false;
+};

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UiDriver.h"
+#include "data/StageDataManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/KeyCode.h"
+#include "support/GameFixture.h"
+#include "ui/MenuNavigator.h"
+
+namespace {
+
+using wr::ControllerButton;
+using wr::KeyCode;
+
+// One input source: the keyboard (arrows, Enter, Escape) or a controller (d-pad, A, B).
+struct Pad {
+    bool controller;
+    wr::HeadlessEngine& h;
+
+    void Key(KeyCode k) {
+        h.backend().PressKey(k);
+        h.Step();
+        h.backend().ReleaseKey(k);
+        h.Step();
+    }
+    void Button(ControllerButton b) {
+        h.backend().PressButton(b);
+        h.Step();
+        h.backend().ReleaseButton(b);
+        h.Step();
+    }
+    void Left() { controller ? Button(ControllerButton::DPadLeft) : Key(KeyCode::LeftArrow); }
+    void Right() { controller ? Button(ControllerButton::DPadRight) : Key(KeyCode::RightArrow); }
+    void Up() { controller ? Button(ControllerButton::DPadUp) : Key(KeyCode::UpArrow); }
+    void Down() { controller ? Button(ControllerButton::DPadDown) : Key(KeyCode::DownArrow); }
+    void Press() { controller ? Button(ControllerButton::A) : Key(KeyCode::Return); }
+    void Back() { controller ? Button(ControllerButton::B) : Key(KeyCode::Escape); }
+    // What starts the stage at the ready panel: any key or button.
+    void Any() { controller ? Button(ControllerButton::X) : Key(KeyCode::Space); }
+};
+
+struct Menus {
+    wr::MemoryPreferenceStore prefs;
+    std::unique_ptr<wr::GameFixture> f;
+    std::unique_ptr<wrtest::UiDriver> ui;
+    MenuNavigator* nav = nullptr;
+
+    Menus() {
+        wr::GameFixture::TutorialDone(prefs);
+        f = std::make_unique<wr::GameFixture>(&prefs);
+        f->ui().isAdsReady = [] { return false; };
+        ui = std::make_unique<wrtest::UiDriver>(f->headless());
+        nav = f->engine().GetScene().FindComponent<MenuNavigator>();
+        f->Step(2);
+    }
+    std::string Focus() const {
+        return nav->Focused() != nullptr ? nav->Focused()->Owner().Name() : "";
+    }
+    GameManager::InGameMode Mode() { return f->game().inGameMode; }
+    bool Until(const std::function<bool()>& done, int frames = 60 * 120) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            f->Step();
+        }
+        return done();
+    }
+};
+
+// Every screen of the menu tree, by one input source alone: the menu and its three panels, a
+// stage, the pause panel and the settings over it, a game over and its card, a restart, the
+// stage-ready panel, the end popup, and back to the menu. No finger or mouse touches the screen.
+void PlayTheMenuTree(bool controller) {
+    SCOPED_TRACE(controller ? "controller" : "keyboard");
+    Menus m;
+    Pad pad{controller, m.f->headless()};
+    ASSERT_TRUE(m.ui->Showing("MainMenu"));
+    EXPECT_FALSE(m.nav->FocusShown()) << "no focus until a key or button is used";
+
+    // The first move shows the focus where it is, the next ones move it.
+    pad.Down();
+    EXPECT_TRUE(m.nav->FocusShown());
+    EXPECT_TRUE(m.ui->Showing("FocusRing"));
+    EXPECT_EQ(m.Focus(), "StartButton");
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "TutorialButton");
+    pad.Down();
+    EXPECT_EQ(m.Focus(), "SettingsButton");
+    pad.Left();
+    EXPECT_EQ(m.Focus(), "CreditsButton");
+    pad.Left();
+    EXPECT_EQ(m.Focus(), "RecordsButton");
+    pad.Left();
+    EXPECT_EQ(m.Focus(), "RecordsButton") << "nothing further left";
+
+    // Records and credits open and go back.
+    pad.Press();
+    EXPECT_TRUE(m.ui->Showing("RecordPanel"));
+    pad.Back();
+    EXPECT_FALSE(m.ui->Showing("RecordPanel"));
+    EXPECT_EQ(m.Focus(), "StartButton") << "a screen that comes back starts at its first button";
+    pad.Down();
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "CreditsButton");
+    pad.Press();
+    EXPECT_TRUE(m.ui->Showing("CreditPanel"));
+    pad.Back();
+    EXPECT_FALSE(m.ui->Showing("CreditPanel"));
+
+    // Settings: the music switch flips by a press, the language by a move and a press.
+    pad.Down();
+    pad.Right();
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "SettingsButton");
+    pad.Press();
+    ASSERT_TRUE(m.ui->Showing("SettingsPanel"));
+    EXPECT_EQ(m.Focus(), "MusicToggle");
+    pad.Press();
+    EXPECT_FALSE(m.f->game().IsBGMOn());
+    pad.Press();
+    EXPECT_TRUE(m.f->game().IsBGMOn());
+    pad.Down();
+    EXPECT_EQ(m.Focus(), "EnglishToggle");
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "KoreanToggle");
+    pad.Press();
+    EXPECT_TRUE(m.ui->DrawsText("한국어"));
+    EXPECT_TRUE(m.ui->DrawsText("닫기"));
+    pad.Left();
+    pad.Press();
+    EXPECT_TRUE(m.ui->DrawsText("Close"));
+    pad.Down();
+    EXPECT_EQ(m.Focus(), "CloseButton");
+    pad.Press();
+    EXPECT_FALSE(m.ui->Showing("SettingsPanel"));
+
+    // Start: the focus is back on the first button of the menu.
+    EXPECT_EQ(m.Focus(), "StartButton");
+    pad.Press();
+    ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+    EXPECT_EQ(m.nav->Focused(), nullptr) << "no menu in play";
+    EXPECT_FALSE(m.ui->Showing("FocusRing"));
+
+    // Pause by the back key or button, settings over the pause, back, resume.
+    pad.Back();
+    ASSERT_TRUE(m.ui->Showing("PausePanel"));
+    EXPECT_EQ(m.f->engine().GetTime().timeScale, 0.0f);
+    EXPECT_EQ(m.Focus(), "ResumeButton");
+    pad.Down();
+    EXPECT_EQ(m.Focus(), "SettingsButton");
+    pad.Press();
+    ASSERT_TRUE(m.ui->Showing("SettingsPanel"));
+    pad.Back();
+    EXPECT_FALSE(m.ui->Showing("SettingsPanel"));
+    EXPECT_TRUE(m.ui->Showing("PausePanel"));
+    EXPECT_EQ(m.Focus(), "ResumeButton");
+    pad.Press();
+    EXPECT_FALSE(m.ui->Showing("PausePanel"));
+    EXPECT_EQ(m.f->engine().GetTime().timeScale, 1.0f);
+
+    // A game over: the card's first usable choice is Restart (no jelly, no video).
+    ASSERT_TRUE(m.Until([&] { return m.f->ui().GameOverPanelOn(); }));
+    m.f->Step();
+    EXPECT_EQ(m.Focus(), "RestartButton");
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "QuitButton");
+    pad.Left();
+    pad.Press();
+    EXPECT_FALSE(m.f->game().isGameOver);
+    EXPECT_FALSE(m.f->ui().GameOverPanelOn());
+
+    // The stage-ready panel starts on any key or button.
+    m.f->game().SetNoteMode();
+    m.f->game().GotoNextStage();
+    ASSERT_TRUE(m.f->ui().ReadyPanelOn());
+    m.f->Step(5);
+    EXPECT_EQ(m.Mode(), GameManager::InGameMode::PAUSE) << "waits for the player";
+    pad.Any();
+    EXPECT_FALSE(m.f->ui().ReadyPanelOn());
+    ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+
+    // The end popup's button.
+    m.f->game().currentStage = StageDataManager::Instance()->FinalStageIndex();
+    m.f->game().SetNoteMode();
+    m.f->game().GotoNextStage();
+    ASSERT_TRUE(m.f->ui().PopupOn());
+    m.f->Step();
+    EXPECT_EQ(m.Focus(), "PopupButton");
+    pad.Press();
+    EXPECT_FALSE(m.f->ui().PopupOn());
+    ASSERT_TRUE(m.Until([&] { return m.f->ui().MainMenuOn(); }, 10));
+
+    // And once more into a run and out of it by the card's Main Menu.
+    pad.Press();
+    ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+    ASSERT_TRUE(m.Until([&] { return m.f->ui().GameOverPanelOn(); }));
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "QuitButton");
+    pad.Press();
+    EXPECT_TRUE(m.f->ui().MainMenuOn());
+    EXPECT_EQ(m.f->engine().Input().TouchCount(), 0);
+}
+
+}  // namespace
+
+TEST(MenuByKeys, TheWholeMenuTreeByKeyboardOnly) {
+    PlayTheMenuTree(false);
+}
+
+TEST(MenuByKeys, TheWholeMenuTreeByControllerOnly) {
+    PlayTheMenuTree(true);
+}
+
+// A touch hides the focus again; the next key shows it where it was.
+TEST(MenuByKeys, ATouchHidesTheFocus) {
+    Menus m;
+    Pad pad{false, m.f->headless()};
+    pad.Down();
+    pad.Right();
+    ASSERT_EQ(m.Focus(), "TutorialButton");
+    m.f->backend().TouchDown(0, {5.0f, 5.0f});
+    m.f->Step();
+    m.f->backend().TouchUp(0, {5.0f, 5.0f});
+    m.f->Step();
+    EXPECT_FALSE(m.nav->FocusShown());
+    EXPECT_FALSE(m.ui->Showing("FocusRing"));
+    pad.Down();
+    EXPECT_TRUE(m.nav->FocusShown());
+    EXPECT_EQ(m.Focus(), "TutorialButton");
+}
