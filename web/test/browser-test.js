@@ -183,6 +183,9 @@ async function plainPage(browser, url) {
     async show() {
       await cdp.send("Target.activateTarget", { targetId });
     },
+    async screenshot() {
+      return Buffer.from((await send("Page.captureScreenshot", { format: "png" })).data, "base64");
+    },
     async close() {
       await cdp.send("Target.disposeBrowserContext", { browserContextId }).catch(() => {});
       await cdp.detach().catch(() => {});
@@ -234,6 +237,7 @@ async function hiddenPage(browser, base) {
     s = await waitFor("frames to run again", s => s.background === 0 && s.frame > back + 20, 5000);
     check(s.pausePanelOn === 1 && s.timeScale === 0 && s.mode === "TUTORIAL",
       `shown again, the game waits behind the pause panel (panel ${s.pausePanelOn}, time scale ${s.timeScale})`);
+    if (shotsDir) fs.writeFileSync(path.join(shotsDir, "shown-after-hidden.png"), await page.screenshot());
   } finally {
     await page.close();
   }
