@@ -97,6 +97,7 @@ int RunAutoplay(const RunOptions& options) {
 
     SceneBuilder::Build(headless.engine(), {});
     AutoplayBot bot(headless.engine(), headless.backend());
+    bot.SetLapses(options.lapseEvery);
     std::optional<wr::InputReplayer> replayer;
     if (replay.has_value()) {
         replayer.emplace(*replay);

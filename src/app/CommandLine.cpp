@@ -294,6 +294,18 @@ const std::vector<Option>& CommandLine::Options() {
              o.memoryEvery = static_cast<std::int64_t>(n);
              return true;
          }},
+        {"--lapse-every", "N",
+         "the bot stands still for five seconds after every N frames of dodging, so the run also "
+         "loses, revives and spends jelly",
+         kBot,
+         [](RunOptions& o, const std::string& value, std::string& error) {
+             unsigned long long n = 0;
+             if (!WholeNumber("--lapse-every", value, INT_MAX, n, error)) {
+                 return false;
+             }
+             o.lapseEvery = static_cast<int>(n);
+             return true;
+         }},
         {"--replay", "FILE",
          "play a recorded run's input back without a window and print its summary; the seed, "
          "frames, screen and preferences come from the recording",

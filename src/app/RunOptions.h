@@ -44,6 +44,9 @@ struct RunOptions {
     // Every this many frames the process's resident memory is sampled; 0: never. The summary
     // then gives the smallest and largest sample after the first tenth of the run.
     std::int64_t memoryEvery = 0;
+    // The bot stands still for a while after every this many frames of dodging, so that the run
+    // also loses, revives and spends jelly; 0: it plays as well as it can.
+    int lapseEvery = 0;
 
     // A designer command: its name and the words after it.
     std::string command;

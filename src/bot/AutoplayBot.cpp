@@ -141,6 +141,11 @@ float AutoplayBot::FallSpeedOf(const wr::SceneObject& enemy, float y, float last
 }
 
 void AutoplayBot::PlayDodge(float dt) {
+    ++dodgeFrames_;
+    if (lapseEvery_ > 0 && dodgeFrames_ % (lapseEvery_ + kLapseFrames) >= lapseEvery_) {
+        Steer(0);
+        return;
+    }
     const wr::BoxCollider2D* catBox = player_ != nullptr ? BoxOf(*player_) : nullptr;
     const Player* cat = player_ != nullptr ? player_->GetComponent<Player>() : nullptr;
     if (catBox == nullptr || cat == nullptr) {
@@ -279,6 +284,9 @@ void AutoplayBot::Act() {
     }
     if (ui->GameOverPanelOn()) {
         Steer(0);
+        if (lapseEvery_ > 0 && Tap("AdsRetryButton")) {
+            return;  // the video runs to its end and revives
+        }
         if (!(ui->JellyRetryEnabled() && Tap("JellyRetryButton"))) {
             Tap("RestartButton");
         }

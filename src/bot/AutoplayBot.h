@@ -30,6 +30,13 @@ public:
     // Decides and queues the input of the frame about to run.
     void Act();
 
+    // A bot that plays badly now and then, so that a long run also goes through game overs,
+    // revives and jelly spending: after every `everyFrames` frames of dodging it stands still
+    // for kLapseFrames, and a game over is answered with the video revive when offered, else
+    // the jelly revive when affordable, else a restart. 0 (the default): never.
+    void SetLapses(int everyFrames) { lapseEvery_ = everyFrames; }
+    static constexpr int kLapseFrames = 300;
+
     // Where the named object shows on screen (pixels, origin bottom left); false when the last
     // frame drew nothing of that name.
     bool FindOnScreen(std::string_view objectName, wr::Rect& box) const;
@@ -70,6 +77,8 @@ private:
     wr::Vec2 fingerAt_;
     int tapCooldown_ = 0;
     std::int64_t lessonFrames_ = 0;
+    int lapseEvery_ = 0;
+    std::int64_t dodgeFrames_ = 0;
 
     // Note mode: the judging lock as the bot expects it, counted like the checker counts it.
     bool lockOn_ = false;

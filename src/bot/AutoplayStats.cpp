@@ -36,6 +36,10 @@ void AutoplayStats::Observe(wr::Engine& engine) {
         if (!game.gameOver && wasGameOver_ &&
             (nowJelly < jelly || (game.score == score && game.stage == stage && score > 0))) {
             ++revives;
+            if (nowJelly < jelly) {
+                ++jellyRevives;
+                jellySpent += jelly - nowJelly;
+            }
         }
     }
     seen_ = true;
@@ -74,6 +78,8 @@ std::string AutoplayStats::Json(int errors, double wallSeconds,
         .Field("noteMisses", noteMisses)
         .Field("gameOvers", gameOvers)
         .Field("revives", revives)
+        .Field("jellyRevives", jellyRevives)
+        .Field("jellySpent", jellySpent)
         .Field("tutorialCleared", tutorialCleared)
         .Field("errors", errors);
     if (extra) {

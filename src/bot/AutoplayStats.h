@@ -30,6 +30,8 @@ public:
     int noteMisses = 0;
     int gameOvers = 0;
     int revives = 0;
+    int jellyRevives = 0;  // the revives that paid jelly, and what they paid
+    int jellySpent = 0;
     bool tutorialCleared = false;
 
     // The summary line, without a line end; `extra` writes more members before the last one,

@@ -200,5 +200,29 @@ TEST_F(AutoplayRun, TenMinuteSoakKeepsMemoryFlatAndThePreferenceFileWhole) {
     EXPECT_TRUE(prefs.HasKey("IsTutoralClear"));
 }
 
+// The same soak played badly: the bot stands still now and then, so the run goes through game
+// overs, video and jelly revives, restarts and jelly spending, and still logs nothing, keeps its
+// memory flat and leaves the balance it shows in the file.
+TEST_F(AutoplayRun, ASoakThatLosesRevivesAndSpendsJellyStaysClean) {
+    const BinaryResult r = RunGameBinary("--prefs " + Path("lapses.prefs") +
+                                         " --headless --autoplay --seed 1 --frames 36000"
+                                         " --memory-every 600 --lapse-every 1800");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Summary s = SummaryOf(r.out);
+    ASSERT_FALSE(s.line.empty()) << r.out;
+    EXPECT_EQ(Field(s, "errors"), 0) << r.out;
+    EXPECT_GE(Field(s, "gameOvers"), 5) << s.line;
+    EXPECT_GE(Field(s, "jellyRevives"), 1) << s.line;
+    EXPECT_GT(Field(s, "revives"), Field(s, "jellyRevives")) << "a video revive too: " << s.line;
+    EXPECT_GT(Field(s, "gameOvers"), Field(s, "revives")) << "and a restart: " << s.line;
+    EXPECT_GT(Field(s, "jellySpent"), 0) << s.line;
+    EXPECT_LE(Field(s, "rssMaxKiB") - Field(s, "rssMinKiB"), 1024) << s.line;
+
+    CapturingLogSink log;
+    FilePreferenceStore prefs(dir_ / "lapses.prefs");
+    EXPECT_EQ(log.Lines().size(), 0u) << log.Lines().front().text;
+    EXPECT_EQ(prefs.GetInt("Jelly", -1), Field(s, "jelly"));
+}
+
 }  // namespace
 }  // namespace wr
