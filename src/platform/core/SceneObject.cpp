@@ -42,7 +42,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
         parent_->children_.push_back(this);
     }
     StructureChanged();
-    MarkWorldDirty();
+    Moved();
     if (keepWorldPosition) {
         SetPosition(world);
         SetRotation(worldRotation);
@@ -74,14 +74,14 @@ void SceneObject::MarkWorldDirty() {
     }
 }
 
-void SceneObject::SetPosition(Vec2 world) {
-    localPosition_ = parent_ != nullptr ? world - parent_->Position() : world;
+void SceneObject::SetPositionUnderParent(Vec2 world) {
+    localPosition_ = world - parent_->Position();
     MarkWorldDirty();
 }
 
 void SceneObject::SetRotation(float degrees) {
     localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
-    MarkWorldDirty();
+    Moved();
 }
 
 bool SceneObject::SurvivesSceneChange() const {

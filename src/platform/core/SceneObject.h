@@ -53,15 +53,21 @@ public:
         }
         return worldPosition_;
     }
-    void SetPosition(Vec2 world);
+    void SetPosition(Vec2 world) {
+        if (parent_ == nullptr) {
+            SetLocalPosition(world);
+        } else {
+            SetPositionUnderParent(world);
+        }
+    }
     Vec2 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 local) {
         localPosition_ = local;
-        MarkWorldDirty();
+        Moved();
     }
     void Translate(Vec2 delta) {
         localPosition_ += delta;
-        MarkWorldDirty();
+        Moved();
     }
     // Degrees, counter-clockwise.
     float Rotation() const {
@@ -95,6 +101,20 @@ private:
     friend class Scene;
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshWorld() const;
+    void SetPositionUnderParent(Vec2 world);
+    // A root's world place is its local one: kept up to date at once, so that it is never marked.
+    void Moved() {
+        if (parent_ == nullptr) {
+            worldPosition_ = localPosition_;
+            worldRotation_ = localRotation_;
+            worldDirty_ = false;
+            for (SceneObject* child : children_) {
+                child->MarkWorldDirty();
+            }
+        } else {
+            MarkWorldDirty();
+        }
+    }
     // A dirty object's children are all dirty too, so marking stops at one already marked.
     void MarkWorldDirty();
 
