@@ -32,7 +32,15 @@ constexpr int kFinger = 0;
 }  // namespace
 
 AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
-    : engine_(engine), backend_(backend) {
+    : engine_(engine),
+      backend_(backend),
+      enemyTag_(wr::SceneObject::TagId("enemy")),
+      noteItemTag_(wr::SceneObject::TagId("DropObject")),
+      leftNoteTag_(wr::SceneObject::TagId("NoteObject_L")),
+      rightNoteTag_(wr::SceneObject::TagId("NoteObject_R")),
+      playerTag_(wr::SceneObject::TagId("Player")),
+      zoneTag_(wr::SceneObject::TagId("NoteChecker")),
+      groundTag_(wr::SceneObject::TagId("ground")) {
     enemies_.reserve(32);
     noteItems_.reserve(8);
     notes_.reserve(64);
@@ -44,6 +52,7 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
 void AutoplayBot::Look() {
     player_ = nullptr;
     zone_ = nullptr;
+    ground_ = nullptr;
     enemies_.clear();
     noteItems_.clear();
     notes_.clear();
@@ -52,17 +61,19 @@ void AutoplayBot::Look() {
         if (!o.ActiveInHierarchy()) {
             continue;
         }
-        const std::string& tag = o.Tag();
-        if (tag == "enemy") {
+        const std::uint32_t tag = o.TagNumber();
+        if (tag == enemyTag_) {
             enemies_.push_back(&o);
-        } else if (tag == "DropObject") {
+        } else if (tag == noteItemTag_) {
             noteItems_.push_back(&o);
-        } else if (tag == "NoteObject_L" || tag == "NoteObject_R") {
+        } else if (tag == leftNoteTag_ || tag == rightNoteTag_) {
             notes_.push_back(&o);
-        } else if (tag == "Player") {
+        } else if (tag == playerTag_) {
             player_ = &o;
-        } else if (tag == "NoteChecker") {
+        } else if (tag == zoneTag_) {
             zone_ = &o;
+        } else if (tag == groundTag_ && ground_ == nullptr) {
+            ground_ = &o;
         }
     }
 }
@@ -167,8 +178,8 @@ void AutoplayBot::PlayDodge(float dt) {
 
     const float lastDt = engine_.GetTime().deltaTime;
     float groundTop = catRect.y - 1.0f;
-    if (const wr::SceneObject* ground = engine_.GetScene().FindWithTag("ground")) {
-        if (const wr::BoxCollider2D* box = BoxOf(*ground)) {
+    if (ground_ != nullptr) {
+        if (const wr::BoxCollider2D* box = BoxOf(*ground_)) {
             groundTop = box->WorldRect().YMax();
         }
     }
@@ -245,7 +256,7 @@ void AutoplayBot::PlayNotes(float dt) {
     if (pick == nullptr) {
         return;
     }
-    if (pick->CompareTag("NoteObject_L")) {
+    if (pick->TagNumber() == leftNoteTag_) {
         SetKey(wr::KeyCode::LeftArrow, true, noteLeftHeld_);
     } else {
         SetKey(wr::KeyCode::RightArrow, true, noteRightHeld_);

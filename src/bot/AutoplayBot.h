@@ -86,8 +86,18 @@ private:
     float lockTimer_ = 0.0f;
     bool notesWereOn_ = false;
 
+    // The tags the look sorts objects by, as numbers.
+    std::uint32_t enemyTag_;
+    std::uint32_t noteItemTag_;
+    std::uint32_t leftNoteTag_;
+    std::uint32_t rightNoteTag_;
+    std::uint32_t playerTag_;
+    std::uint32_t zoneTag_;
+    std::uint32_t groundTag_;
+
     // What the last look found.
     const wr::SceneObject* player_ = nullptr;
+    const wr::SceneObject* ground_ = nullptr;  // the first active one, as FindWithTag gives
     const wr::SceneObject* zone_ = nullptr;
     std::vector<const wr::SceneObject*> enemies_;
     std::vector<const wr::SceneObject*> noteItems_;

@@ -11,6 +11,19 @@ SceneObject::SceneObject(Scene& scene, Handle id, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+std::uint32_t SceneObject::TagId(std::string_view tag) {
+    // A handful of tags in a game: a list searched in order is all it takes. New texts are only
+    // added when a tag is first set, never in steady play.
+    static std::vector<std::string> tags{"Untagged"};
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (tags[i] == tag) {
+            return static_cast<std::uint32_t>(i);
+        }
+    }
+    tags.emplace_back(tag);
+    return static_cast<std::uint32_t>(tags.size() - 1);
+}
+
 void SceneObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) {
         return;

@@ -31,7 +31,14 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        tagId_ = TagId(tag_);
+    }
+    // A number for each tag text, the same for the same text everywhere in the process, so that
+    // a search by tag compares integers: TagId("enemy") once, then TagNumber() == it.
+    static std::uint32_t TagId(std::string_view tag);
+    std::uint32_t TagNumber() const { return tagId_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -124,6 +131,7 @@ private:
     Handle id_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::uint32_t tagId_ = 0;  // "Untagged"
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
