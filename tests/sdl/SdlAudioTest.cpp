@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/audio/AudioCommandQueue.h"
+#include "platform/audio/MixLimiter.h"
 #include "platform/core/CapturingLogSink.h"
 #include "platform/sdl/SdlAudio.h"
 #include "sdl/SdlGameFixture.h"
@@ -118,8 +119,10 @@ TEST_F(SdlAudioPath, AHoldBeforeAnySoundHoldsTheMusicAndEffectsStartedAfterIt) {
     EXPECT_EQ(Mix_Playing(-1), 2);
     EXPECT_FALSE(MusicAudible());
     EXPECT_EQ(AudibleChannels(), 0);
-    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME) << "silent only while the hold is set up";
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    // A source at full level plays at the mix's headroom; the limiter makes it up.
+    const int full = static_cast<int>(MIX_MAX_VOLUME * wr::MixLimiter::kHeadroom + 0.5f);
+    EXPECT_EQ(Mix_Volume(1, -1), full) << "silent only while the hold is set up";
+    EXPECT_EQ(Mix_VolumeMusic(-1), full);
 
     queue.Clear();
     pause.flag = false;

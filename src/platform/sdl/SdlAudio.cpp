@@ -13,11 +13,14 @@ namespace {
 
 constexpr int kChannels = 8;
 
+// Every source plays at a quarter of its level, so the mixer's sum never clips; the limiter
+// after it brings the sum back up under its ceiling.
 int MixVolume(float volume, bool muted) {
     if (muted) {
         return 0;
     }
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(
+        std::clamp(volume, 0.0f, 1.0f) * MixLimiter::kHeadroom * MIX_MAX_VOLUME + 0.5f);
 }
 
 }  // namespace
@@ -36,11 +39,28 @@ SdlAudio::SdlAudio(std::vector<std::filesystem::path> soundFolders)
         return;
     }
     Mix_AllocateChannels(kChannels);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+        limiter_.sampleRate = frequency;
+        outputChannels_ = channels;
+        Mix_SetPostMix(&SdlAudio::LimitMix, this);
+    }
     open_ = true;
+}
+
+// On the audio thread: the limiter's state is touched nowhere else.
+void SdlAudio::LimitMix(void* self, std::uint8_t* stream, int length) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->limiter_.Process(reinterpret_cast<std::int16_t*>(stream),
+                            static_cast<std::size_t>(length) / sizeof(std::int16_t),
+                            audio->outputChannels_);
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioCommandQueue.h"
+#include "platform/audio/MixLimiter.h"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
@@ -17,7 +18,8 @@ namespace wr {
 // Plays the engine's audio commands through SDL_mixer. A source that starts a looping clip is
 // the music (one stream, looping); every other source gets a channel of its own, so a new
 // effect on the effects source cuts the one before, as the game wants. Clips are WAV or OGG
-// files named after the clip, found in the sound folders in order.
+// files named after the clip, found in the sound folders in order. The sources are mixed with
+// headroom and the sum goes through a limiter, so the output never clips.
 class SdlAudio {
 public:
     explicit SdlAudio(std::vector<std::filesystem::path> soundFolders);
@@ -48,6 +50,7 @@ private:
     static void HoldChannels(int channel);
     void ApplyVolume(std::uint32_t id, const SourceState& state);
     void Execute(const AudioCommand& command);
+    static void LimitMix(void* self, std::uint8_t* stream, int length);
 
     std::vector<std::filesystem::path> folders_;
     bool open_ = false;
@@ -58,6 +61,8 @@ private:
     std::uint32_t musicSource_ = 0;
     bool hasMusicSource_ = false;
     int nextChannel_ = 0;
+    MixLimiter limiter_;
+    int outputChannels_ = 2;
 };
 
 }  // namespace wr
