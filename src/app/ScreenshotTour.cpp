@@ -128,7 +128,12 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     WindowDriver& drive = visit.Drive();
     bool reached = true;
     if (screen == "loading") {
-        reached = visit.Ui().LoadingPanelOn();  // the first frame, while the tables load
+        // The built-in tables load inside the first frame, so the tour holds the panel up as
+        // a slow download would leave it, part way.
+        reached = visit.ReachMenu();
+        visit.Ui().SetLoadingPanel(true);
+        visit.Ui().SetLoadingProgressbar(2.0f / 3.0f);
+        drive.Step(5);
     } else if (screen == "menu") {
         reached = visit.ReachMenu();
         drive.Step(30);

@@ -85,6 +85,7 @@ enum Caption : int32_t {
     kMoveGuide = 10033,
     kCreditsText = 10035,
     kThanks = 10036,
+    kThirdParty = 10064,
 };
 
 constexpr int kRecordRows = 10;
@@ -535,14 +536,18 @@ void UIBuilder::BuildRecords(wr::SceneObject& area) {
     ui_->uiRecordPanel = &records;
 }
 
+// Who made what, and the parts the game is built on with their licences (the texts ship in the
+// THIRD-PARTY file).
 void UIBuilder::BuildCredits(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
-    wr::SceneObject& box = Panel(&area, "CreditPanel", {840.0f, 540.0f}, kCredits, &panel);
-    Label(&box, "CreditsText", At({0.5f, 0.5f}, {0.0f, 50.0f}, {720.0f, 160.0f}), 32.0f,
+    wr::SceneObject& box = Panel(&area, "CreditPanel", {1040.0f, 640.0f}, kCredits, &panel);
+    Label(&box, "CreditsText", At({0.5f, 0.5f}, {0.0f, 150.0f}, {960.0f, 120.0f}), 26.0f,
           kCreditsText, kInk);
-    Label(&box, "Thanks", At({0.5f, 0.5f}, {0.0f, -80.0f}, {720.0f, 60.0f}), 32.0f, kThanks,
+    Label(&box, "ThirdParty", At({0.5f, 0.5f}, {0.0f, -6.0f}, {960.0f, 180.0f}), 24.0f, kThirdParty,
+          kInk);
+    Label(&box, "Thanks", At({0.5f, 0.5f}, {0.0f, -140.0f}, {720.0f, 50.0f}), 28.0f, kThanks,
           kAccent);
-    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -190.0f}, {300.0f, 100.0f}), kClose,
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -240.0f}, {300.0f, 96.0f}), kClose,
                Call(&UIManager::ClosePanel), "icon_close");
     ui_->creditPanelObject = panel;
 }
