@@ -1,6 +1,18 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace {
+// A stored percent, 0 to 100; anything else reads as full volume.
+float StoredVolume(wr::PreferenceStore& prefs, const char* key) {
+    const int32_t percent = prefs.GetInt(key, 100);
+    return percent >= 0 && percent <= 100 ? static_cast<float>(percent) / 100.0f : 1.0f;
+}
+}  // namespace
 
 void SoundManager::OnCreate() {
     if (IsDuplicate()) {
@@ -15,6 +27,34 @@ void SoundManager::OnCreate() {
         // play of a rare clip (a miss, a meow) from allocating in the middle of a run.
         GetEngine().Audio().Intern(clip);
     }
+    wr::PreferenceStore& prefs = GetEngine().Prefs();
+    musicVolume = StoredVolume(prefs, kKeyMusicVolume);
+    effectsVolume = StoredVolume(prefs, kKeyEffectsVolume);
+    // Only a stored volume that differs from the source's own is sent.
+    if (bgmSource != nullptr && bgmSource->volume != musicVolume) {
+        bgmSource->SetVolume(musicVolume);
+    }
+    if (audioSource != nullptr && audioSource->volume != effectsVolume) {
+        audioSource->SetVolume(effectsVolume);
+    }
+}
+
+void SoundManager::SetMusicVolume(float value) {
+    musicVolume = std::clamp(value, 0.0f, 1.0f);
+    if (bgmSource != nullptr) {
+        bgmSource->SetVolume(musicVolume);
+    }
+    GetEngine().Prefs().SetInt(kKeyMusicVolume,
+                               static_cast<int32_t>(std::lround(musicVolume * 100.0f)));
+}
+
+void SoundManager::SetEffectsVolume(float value) {
+    effectsVolume = std::clamp(value, 0.0f, 1.0f);
+    if (audioSource != nullptr) {
+        audioSource->SetVolume(effectsVolume);
+    }
+    GetEngine().Prefs().SetInt(kKeyEffectsVolume,
+                               static_cast<int32_t>(std::lround(effectsVolume * 100.0f)));
 }
 
 void SoundManager::PlayOneShot(const std::string& name, float volumeScale) {

@@ -21,6 +21,14 @@ public:
     void PlayRandomBGMSound();
     void IsOnBGM(bool isOn);
     void IsOnSound(bool isOn);
+    // The volumes of the music and of the effects, 0 to 1, stored as whole percents; the
+    // switches stay as they are.
+    static constexpr const char* kKeyMusicVolume = "MusicVolume";
+    static constexpr const char* kKeyEffectsVolume = "EffectsVolume";
+    void SetMusicVolume(float value);
+    void SetEffectsVolume(float value);
+    float MusicVolume() const { return musicVolume; }
+    float EffectsVolume() const { return effectsVolume; }
 
     bool MuteBGM() const { return muteBGM; }
     bool MuteSound() const { return muteSound; }
@@ -34,6 +42,8 @@ private:
     wr::AudioSource* audioSource = nullptr;
     bool muteSound = false;
     bool muteBGM = false;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
     std::vector<std::string> bgms{"Casual - Level 1 (Loop_01)", "Casual - Level 2 (Loop_01)",
                                   "Casual - Level 2", "Casual - Level 1"};
     std::map<std::string, std::string, std::less<>> dicAudioClip;

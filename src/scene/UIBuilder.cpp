@@ -485,25 +485,44 @@ void UIBuilder::BuildPausePanels(wr::SceneObject& area) {
 
 void UIBuilder::BuildSettings(wr::SceneObject& area) {
     wr::SceneObject* panel = nullptr;
-    wr::SceneObject& box = Panel(&area, "SettingsPanel", {840.0f, 620.0f}, kSettings, &panel);
-    const Vec2 size{360.0f, 100.0f};
-    ui_->bgmToggle = &MakeToggle(&box, "MusicToggle", At({0.5f, 0.5f}, {-190.0f, 130.0f}, size),
+    wr::SceneObject& box = Panel(&area, "SettingsPanel", {840.0f, 660.0f}, kSettings, &panel);
+    const Vec2 size{360.0f, 92.0f};
+    ui_->bgmToggle = &MakeToggle(&box, "MusicToggle", At({0.5f, 0.5f}, {-190.0f, 170.0f}, size),
                                  kMusic, "icon_music", "icon_music_off");
-    ui_->soundToggle = &MakeToggle(&box, "EffectsToggle", At({0.5f, 0.5f}, {190.0f, 130.0f}, size),
+    ui_->soundToggle = &MakeToggle(&box, "EffectsToggle", At({0.5f, 0.5f}, {190.0f, 170.0f}, size),
                                    kEffects, "icon_sound", "icon_sound_off");
-    Label(&box, "LanguageLabel", At({0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 56.0f}), 34.0f, kLanguage,
+    // Each switch's volume under it.
+    ui_->bgmVolumeSlider =
+        &MakeSlider(&box, "MusicVolume", At({0.5f, 0.5f}, {-190.0f, 88.0f}, {340.0f, 56.0f}));
+    ui_->soundVolumeSlider =
+        &MakeSlider(&box, "EffectsVolume", At({0.5f, 0.5f}, {190.0f, 88.0f}, {340.0f, 56.0f}));
+    Label(&box, "LanguageLabel", At({0.5f, 0.5f}, {0.0f, 20.0f}, {720.0f, 56.0f}), 34.0f, kLanguage,
           kInk);
     wr::Toggle& english =
-        MakeToggle(&box, "EnglishToggle", At({0.5f, 0.5f}, {-190.0f, -70.0f}, size), kEnglish);
+        MakeToggle(&box, "EnglishToggle", At({0.5f, 0.5f}, {-190.0f, -72.0f}, size), kEnglish);
     wr::Toggle& korean =
-        MakeToggle(&box, "KoreanToggle", At({0.5f, 0.5f}, {190.0f, -70.0f}, size), kKorean);
+        MakeToggle(&box, "KoreanToggle", At({0.5f, 0.5f}, {190.0f, -72.0f}, size), kKorean);
     english.group = {&korean};
     korean.group = {&english};
     ui_->eng_LanToggle = &english;
     ui_->kor_LanToggle = &korean;
-    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -210.0f}, {300.0f, 100.0f}), kClose,
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -205.0f}, {300.0f, 100.0f}), kClose,
                Call(&UIManager::ClosePanel), "icon_close");
     ui_->SettingObject = panel;
+}
+
+// A volume: a tall invisible area to press and drag along, the trough and its fill inside.
+wr::Slider& UIBuilder::MakeSlider(wr::SceneObject* parent, const char* name, const Box& box) {
+    wr::SceneObject& o = Picture(parent, name, box, "", kHitArea, true).Owner();
+    wr::SceneObject& trough =
+        Picture(&o, "Trough", {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {}, {0.0f, 28.0f}},
+                "bar_back", kArt, false)
+            .Owner();
+    wr::Image& fill = Picture(&trough, "Fill", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {}},
+                              "bar_fill", kArt, false);
+    auto& slider = o.AddComponent<wr::Slider>();
+    slider.fillRect = fill.Owner().GetComponent<wr::RectTransform>();
+    return slider;
 }
 
 void UIBuilder::BuildRecords(wr::SceneObject& area) {

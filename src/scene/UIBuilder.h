@@ -12,6 +12,7 @@ class Button;
 class Engine;
 class Image;
 class SceneObject;
+class Slider;
 class TextLabel;
 class Toggle;
 }  // namespace wr
@@ -57,6 +58,7 @@ private:
     wr::Toggle& MakeToggle(wr::SceneObject* parent, const char* name, const Box& box,
                            int32_t captionIndex, const char* onIcon = nullptr,
                            const char* offIcon = nullptr);
+    wr::Slider& MakeSlider(wr::SceneObject* parent, const char* name, const Box& box);
     // A dimmed full-area panel with a box in the middle and a title; returns the box.
     wr::SceneObject& Panel(wr::SceneObject* parent, const char* name, wr::Vec2 size,
                            int32_t titleIndex, wr::SceneObject** panelObject);

@@ -458,6 +458,20 @@ void UIManager::SettingGame() {
             }
         });
     }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        if (bgmVolumeSlider != nullptr) {
+            bgmVolumeSlider->onValueChanged.RemoveAllListeners();
+            bgmVolumeSlider->SetValue(sound->MusicVolume());
+            bgmVolumeSlider->onValueChanged.AddListener(
+                [](float value) { SoundManager::Instance()->SetMusicVolume(value); });
+        }
+        if (soundVolumeSlider != nullptr) {
+            soundVolumeSlider->onValueChanged.RemoveAllListeners();
+            soundVolumeSlider->SetValue(sound->EffectsVolume());
+            soundVolumeSlider->onValueChanged.AddListener(
+                [](float value) { SoundManager::Instance()->SetEffectsVolume(value); });
+        }
+    }
     const bool korean =
         LocalizationDataManager::Instance()->CurrentLanguage() == LocalizationDataManager::kKorean;
     if (eng_LanToggle != nullptr) {

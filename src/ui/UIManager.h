@@ -71,6 +71,9 @@ public:
     wr::Toggle* bgmToggle = nullptr;
     wr::Toggle* kor_LanToggle = nullptr;
     wr::Toggle* eng_LanToggle = nullptr;
+    // The music's and the effects' volumes, beside their switches.
+    wr::Slider* bgmVolumeSlider = nullptr;
+    wr::Slider* soundVolumeSlider = nullptr;
     // The game-over card: the run's score, the best, the new-best banner with its burst, and
     // the places of the revive choices with and without the video. The flash covers the screen
     // for the beat of the death.
