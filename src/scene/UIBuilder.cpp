@@ -41,7 +41,8 @@ constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr Color kArt{1.0f, 1.0f, 1.0f, 1.0f};
 // Behind a panel the play field stays in sight, a little darker.
 constexpr Color kDimmer{0.07f, 0.05f, 0.12f, 0.45f};
-constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.85f};
+// The HUD's plates let what comes in under them show through.
+constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.62f};
 // A tan card for a switch's row on the cream panel.
 constexpr Color kToggleFace{0.94f, 0.85f, 0.66f, 1.0f};
 constexpr Color kIconDisabled{0.55f, 0.55f, 0.6f, 0.55f};
@@ -86,6 +87,7 @@ enum Caption : int32_t {
     kCreditsText = 10035,
     kThanks = 10036,
     kThirdParty = 10064,
+    kReducedMotion = 10065,
 };
 
 constexpr int kRecordRows = 10;
@@ -353,7 +355,7 @@ void UIBuilder::BuildHud(wr::SceneObject& area) {
 
     wr::TextLabel& guide =
         plate(Label(&area, "TutorialMovementGuide",
-                    At({0.5f, 0.0f}, {0.0f, 150.0f}, {980.0f, 80.0f}), 32.0f, kMoveGuide));
+                    At({0.5f, 1.0f}, {0.0f, -120.0f}, {980.0f, 72.0f}), 32.0f, kMoveGuide));
     ui_->tutorialMovementObject = &guide.Owner();
 
     startHidden_.insert(startHidden_.end(), {&score.Owner(), &stage.Owner(), &jelly, &pause.Owner(),
@@ -506,7 +508,9 @@ void UIBuilder::BuildSettings(wr::SceneObject& area) {
     korean.group = {&english};
     ui_->eng_LanToggle = &english;
     ui_->kor_LanToggle = &korean;
-    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -205.0f}, {300.0f, 100.0f}), kClose,
+    ui_->reducedMotionToggle = &MakeToggle(
+        &box, "ReducedMotionToggle", At({0.5f, 0.5f}, {-190.0f, -200.0f}, size), kReducedMotion);
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {190.0f, -200.0f}, {300.0f, 100.0f}), kClose,
                Call(&UIManager::ClosePanel), "icon_close");
     ui_->SettingObject = panel;
 }
@@ -582,6 +586,11 @@ void UIBuilder::BuildPopup(wr::SceneObject& area) {
     popup.button = &MakeButton(&box, "PopupButton",
                                At({0.5f, 0.5f}, {0.0f, -220.0f}, {300.0f, 100.0f}), kOk, nullptr);
     popup.sprites = {"Tutorial_Clear", "Tutorial_Note"};
+    // A text alone takes the picture's room and sits in the middle.
+    popup.textUnderPicture = {0.0f, -40.0f};
+    popup.textUnderPictureSize = {800.0f, 160.0f};
+    popup.textAlone = {0.0f, 50.0f};
+    popup.textAloneSize = {800.0f, 380.0f};
     ui_->uiPopup = &popup;
 }
 

@@ -78,6 +78,7 @@ void UIManager::OnCreate() {
         return;
     }
     Owner().MarkSurviveSceneChange();
+    reducedMotion = GetEngine().Prefs().GetInt(kKeyReducedMotion, 0) == 1;
     requiredJellyFormat.reserve(64);
     formatted.reserve(64);
     // The price format is read again only after the language changed, so a game over in
@@ -456,6 +457,14 @@ void UIManager::SettingGame() {
             if (isOn) {
                 SoundManager::Instance()->PlayBGMSound("Casual - Level 1 (Loop_01)");
             }
+        });
+    }
+    if (reducedMotionToggle != nullptr) {
+        reducedMotionToggle->onValueChanged.RemoveAllListeners();
+        reducedMotionToggle->SetIsOn(reducedMotion);
+        reducedMotionToggle->onValueChanged.AddListener([this](bool isOn) {
+            reducedMotion = isOn;
+            GetEngine().Prefs().SetInt(kKeyReducedMotion, isOn ? 1 : 0);
         });
     }
     if (SoundManager* sound = SoundManager::Instance()) {

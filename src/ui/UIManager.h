@@ -74,6 +74,9 @@ public:
     // The music's and the effects' volumes, beside their switches.
     wr::Slider* bgmVolumeSlider = nullptr;
     wr::Slider* soundVolumeSlider = nullptr;
+    // Turns the shake, the flashes and large movement off; stored.
+    wr::Toggle* reducedMotionToggle = nullptr;
+    static constexpr const char* kKeyReducedMotion = "ReducedMotion";
     // The game-over card: the run's score, the best, the new-best banner with its burst, and
     // the places of the revive choices with and without the video. The flash covers the screen
     // for the beat of the death.

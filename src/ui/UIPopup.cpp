@@ -7,6 +7,7 @@
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 void UIPopup::Init() {
     if (isInitialized) {
@@ -32,6 +33,7 @@ void UIPopup::SetPopupInfo(const std::string& spriteName, const std::string& str
     if (image != nullptr) {
         image->Owner().SetActive(true);
     }
+    PlaceText(true);
     SetTextAndButton(str, std::move(action), closePopup);
 }
 
@@ -40,7 +42,18 @@ void UIPopup::SetPopupInfo(const std::string& str, std::function<void()> action,
     if (image != nullptr) {
         image->Owner().SetActive(false);
     }
+    PlaceText(false);
     SetTextAndButton(str, std::move(action), closePopup);
+}
+
+void UIPopup::PlaceText(bool withPicture) {
+    wr::RectTransform* rect = text != nullptr ? text->Layout() : nullptr;
+    const wr::Vec2 size = withPicture ? textUnderPictureSize : textAloneSize;
+    if (rect == nullptr || size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    rect->anchoredPosition = withPicture ? textUnderPicture : textAlone;
+    rect->sizeDelta = size;
 }
 
 void UIPopup::SetTextAndButton(const std::string& str, std::function<void()> action,

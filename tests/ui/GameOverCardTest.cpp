@@ -129,3 +129,21 @@ TEST(GameOverCard, TheReviveChoicesAreLaidOutWithAndWithoutTheVideo) {
         EXPECT_NEAR(notice.Center().x, jelly.Center().x, 0.5f);
     }
 }
+
+// The settings' Reduced motion is stored: the next start reads it and the beat has no shake
+// and no flash.
+TEST(GameOverCard, AStoredReducedMotionIsReadAtStart) {
+    wr::MemoryPreferenceStore prefs;
+    wr::GameFixture::TutorialDone(prefs);
+    prefs.SetInt(UIManager::kKeyReducedMotion, 1);
+    wr::GameFixture f(&prefs);
+    f.Step();
+    EXPECT_TRUE(f.ui().reducedMotion);
+    f.StartStage();
+    const wr::Vec2 home = f.engine().MainCamera()->Owner().Position();
+    f.game().SetGameOver();
+    f.Step(3);
+    EXPECT_TRUE(f.ui().DeathBeatRunning());
+    EXPECT_EQ(f.engine().MainCamera()->Owner().Position().x, home.x);
+    EXPECT_FALSE(f.ui().flashImage->Owner().ActiveInHierarchy());
+}

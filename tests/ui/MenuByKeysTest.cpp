@@ -131,6 +131,13 @@ void PlayTheMenuTree(bool controller) {
     pad.Press();
     EXPECT_TRUE(m.ui->DrawsText("Close"));
     pad.Down();
+    EXPECT_EQ(m.Focus(), "ReducedMotionToggle");
+    pad.Press();
+    EXPECT_TRUE(m.f->ui().reducedMotion);
+    EXPECT_EQ(m.prefs.GetInt(UIManager::kKeyReducedMotion), 1) << "stored";
+    pad.Press();
+    EXPECT_FALSE(m.f->ui().reducedMotion);
+    pad.Right();
     EXPECT_EQ(m.Focus(), "CloseButton");
     pad.Press();
     EXPECT_FALSE(m.ui->Showing("SettingsPanel"));
