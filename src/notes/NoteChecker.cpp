@@ -225,6 +225,9 @@ void NoteChecker::Hit(Side side, NoteObject& note) {
     }
     if (wr::SceneObject* target = left ? leftTarget : rightTarget) {
         pools->SpawnObject("NoteEffect", *target, kEffectSeconds);
+        if (pools->FindPool("NoteBurst") != nullptr) {
+            pools->SpawnObject("NoteBurst", *target, kEffectSeconds);
+        }
     }
     if (greatPos != nullptr) {
         pools->SpawnObject("GreatTextObject", *greatPos, kTextSeconds);

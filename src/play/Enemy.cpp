@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
 #include "play/FallMotion.h"
+#include "play/PoolManager.h"
 
 void Enemy::OnCreate() {
     // A listener stored with the template must not survive into play.
@@ -53,6 +54,13 @@ void Enemy::OnTriggerBegin(wr::BoxCollider2D& other) {
         Stop();
         if (!gameOver) {
             SoundManager::Instance()->PlayOneShot("Pop sounds 14", 1.0f);
+        }
+        // Dust where it hits the ground.
+        // An effect, so a scene without its pool just goes without.
+        if (PoolManager* pools = PoolManager::Instance();
+            pools != nullptr && pools->FindPool("LandBurst") != nullptr) {
+            const wr::Vec2 at = Owner().Position();
+            pools->SpawnObject("LandBurst", {at.x, at.y - 0.3f}, 0.0f, 0.6f);
         }
         OnDespawn.Invoke(*this);
         return;

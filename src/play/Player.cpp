@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "play/PoolManager.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {
@@ -103,6 +104,10 @@ void Player::OnTriggerBegin(wr::BoxCollider2D& other) {
         return;
     }
     if (other.Owner().CompareTag("DropObject")) {
+        if (PoolManager* pools = PoolManager::Instance();
+            pools != nullptr && pools->FindPool("CatchBurst") != nullptr) {
+            pools->SpawnObject("CatchBurst", other.Owner().Position(), 0.0f, 0.6f);
+        }
         if (tutorial) {
             TutorialManager::Instance()->SetNoteMode();
             return;

@@ -1,5 +1,7 @@
 #include "scene/SceneBuilder.h"
 
+#include <algorithm>
+
 #include "ads/AdManager.h"
 #include "audio/SoundManager.h"
 #include "data/StageData.h"
@@ -17,6 +19,7 @@
 #include "play/DropOject.h"
 #include "play/Enemy.h"
 #include "play/EnemyManager.h"
+#include "play/ParticleBurst.h"
 #include "play/Player.h"
 #include "play/PoolManager.h"
 #include "play/TimeScaleManger.h"
@@ -268,6 +271,25 @@ wr::ObjectTemplate::Build EffectTemplate(const char* sprite, float size, float a
     };
 }
 
+// A burst of sparks (ParticleBurst) drawn from one sprite in one tint.
+wr::ObjectTemplate::Build BurstTemplate(const char* sprite, std::size_t count, wr::Color tint,
+                                        bool upwards) {
+    return [sprite, count, tint, upwards](wr::SceneObject& o) {
+        auto& burst = o.AddComponent<ParticleBurst>();
+        burst.count = std::min(count, ParticleBurst::kMaxSparks);
+        burst.upwards = upwards;
+        for (std::size_t i = 0; i < burst.count; ++i) {
+            wr::SceneObject& spark = o.GetScene().CreateObject("Spark", &o);
+            auto& renderer = spark.AddComponent<wr::SpriteRenderer>();
+            renderer.sprite = sprite;
+            renderer.color = tint;
+            renderer.size = {burst.sparkSize, burst.sparkSize};
+            renderer.sortingOrder = 31;
+            burst.sparks[i] = &renderer;
+        }
+    };
+}
+
 }  // namespace
 
 // Sizes hold the worst case of normal play, so no pool grows: about five enemies are out at
@@ -284,6 +306,17 @@ void SceneBuilder::BuildPools(PoolManager& pools) {
          {"Note_R", NoteTemplate("NoteObject_R", "note_right")},
          StageData::kMaxNoteCount},
         {"NoteEffect", {"NoteEffect", EffectTemplate("hit_effect", 1.6f)}, 8},
+        // Sparks: dust where an enemy lands, gold where the note item is caught, and a ring
+        // round a note that is hit.
+        {"LandBurst",
+         {"LandBurst", BurstTemplate("stick_knob", 6, {0.85f, 0.72f, 0.55f, 1.0f}, true)},
+         12},
+        {"CatchBurst",
+         {"CatchBurst", BurstTemplate("stick_knob", 10, {1.0f, 0.9f, 0.4f, 1.0f}, false)},
+         2},
+        {"NoteBurst",
+         {"NoteBurst", BurstTemplate("stick_knob", 8, {1.0f, 1.0f, 1.0f, 1.0f}, false)},
+         8},
         {"GreatTextObject", {"GreatText", EffectTemplate("text_great", 2.0f)}, 4},
         {"MissTextObject", {"MissText", EffectTemplate("text_miss", 2.0f)}, 4},
         {"TooEarlyTextObject", {"TooEarlyText", EffectTemplate("text_too_early", 2.4f, 4.0f)}, 8},
