@@ -144,18 +144,19 @@ void SceneBuilder::BuildNoteMode() {
         if (art != nullptr) {
             auto& renderer = marker.AddComponent<wr::SpriteRenderer>();
             renderer.sprite = art;
-            // The judging line is a bar across the note's column, behind the falling notes.
-            renderer.size = {SceneLayout::kNoteSize * 2.0f, SceneLayout::kNoteSize * 0.08f};
+            // The judging target is the note's own shape as a bold frame, a little larger than
+            // a note, behind the falling notes: a note on it fills it.
+            renderer.size = {SceneLayout::kNoteSize * 1.15f, SceneLayout::kNoteSize * 1.15f};
             renderer.sortingOrder = 4;
         }
         return marker;
     };
     auto& checker = o.AddComponent<NoteChecker>();
     checker.animator = &animator;
-    checker.leftTarget =
-        &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
-    checker.rightTarget =
-        &Marker("RightTarget", SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY, "judge_line");
+    checker.leftTarget = &Marker("LeftTarget", -SceneLayout::kNoteColumnX, SceneLayout::kJudgeZoneY,
+                                 "judge_target_l");
+    checker.rightTarget = &Marker("RightTarget", SceneLayout::kNoteColumnX,
+                                  SceneLayout::kJudgeZoneY, "judge_target_r");
     checker.greatPos =
         &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     checker.missPos =

@@ -477,6 +477,26 @@ def judge_line():
 
 sprites["judge_line"] = judge_line()
 
+
+def judge_target(side):
+    """Where a note is hit: the note's own shape as a bold gold frame, see-through inside."""
+    out = []
+    if side == "l":
+        out.append(rect(8, 8, 112, 112, 24, GOLD, INK, 6, ' fill-opacity="0.25"'))
+        out.append(rect(20, 20, 88, 88, 16, "none", GOLD, 10))
+        out.append(rect(8, 8, 112, 112, 24, "none", INK, 6))
+        out.append(rect(26, 26, 76, 76, 12, "none", INK, 4))
+    else:
+        out.append(circle(64, 64, 58, GOLD, INK, 6, ' fill-opacity="0.25"'))
+        out.append(circle(64, 64, 46, "none", GOLD, 10))
+        out.append(circle(64, 64, 58, "none", INK, 6))
+        out.append(circle(64, 64, 38, "none", INK, 4))
+    return svg(128, 128, "".join(out))
+
+
+sprites["judge_target_l"] = judge_target("l")
+sprites["judge_target_r"] = judge_target("r")
+
 # ---------------------------------------------------------------- UI
 
 
