@@ -19,6 +19,7 @@
 #include "ui/ListItemRecord.h"
 #include "ui/MenuNavigator.h"
 #include "ui/NoteModeButtonSizeFitter.h"
+#include "ui/PanelIntro.h"
 #include "ui/PauseButtonImage.h"
 #include "ui/SafeArea.h"
 #include "ui/UIManager.h"
@@ -225,6 +226,10 @@ wr::SceneObject& UIBuilder::Panel(wr::SceneObject* parent, const char* name, Vec
         Label(&box, "Title", At({0.5f, 1.0f}, {0.0f, -24.0f}, {size.x - 220.0f, 72.0f}), 48.0f,
               titleIndex, kInk);
     }
+    auto& intro = dim.AddComponent<PanelIntro>();
+    intro.dimmer = dim.GetComponent<wr::Image>();
+    intro.dimmerAlpha = kDimmer.a;
+    intro.box = box.GetComponent<wr::RectTransform>();
     *panelObject = &dim;
     startHidden_.push_back(&dim);
     return box;

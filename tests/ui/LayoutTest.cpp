@@ -26,6 +26,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Widget.h"
 #include "scene/SceneBuilder.h"
+#include "ui/PanelIntro.h"
 #include "ui/UIManager.h"
 
 using wrtest::UiDriver;
@@ -111,11 +112,12 @@ private:
 // Checks one screen as the canvases draw it.
 class LayoutCheck {
 public:
-    LayoutCheck(wr::Engine& engine, UiDriver& ui, const ScreenCase& screen)
-        : engine_(engine), ui_(ui), screen_(screen) {}
+    LayoutCheck(wr::HeadlessEngine& headless, UiDriver& ui, const ScreenCase& screen)
+        : headless_(headless), engine_(headless.engine()), ui_(ui), screen_(screen) {}
 
     void Check(const std::string& what) {
         SCOPED_TRACE(std::string(screen_.name) + ": " + what);
+        Settle();
         const float w = static_cast<float>(screen_.width);
         const float h = static_cast<float>(screen_.height);
         // The safe area in the list's top-left pixels.
@@ -188,6 +190,21 @@ public:
     float smallestButton = 1e9f;
 
 private:
+    // A panel that is still coming on is looked at once it rests (a few frames of real time).
+    void Settle() {
+        for (int frame = 0; frame < 30; ++frame) {
+            bool moving = false;
+            for (const PanelIntro* intro : engine_.GetScene().FindComponents<PanelIntro>()) {
+                moving = moving || (intro->Owner().ActiveInHierarchy() && !intro->Settled());
+            }
+            if (!moving) {
+                return;
+            }
+            headless_.Step();
+        }
+        ADD_FAILURE() << "a panel never came to rest";
+    }
+
     static bool Inside(const wr::Rect& r, const wr::Rect& outer) {
         const float slack = 0.5f;
         return r.x >= outer.x - slack && r.y >= outer.y - slack &&
@@ -277,6 +294,7 @@ private:
     }
 
     ArtSampler art_;
+    wr::HeadlessEngine& headless_;
     wr::Engine& engine_;
     UiDriver& ui_;
     const ScreenCase& screen_;
@@ -320,7 +338,7 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         Sized g(s, language);
         UiDriver& ui = *g.ui;
         g.manager().isAdsReady = [] { return true; };
-        LayoutCheck check(g.h->engine(), ui, s);
+        LayoutCheck check(*g.h, ui, s);
         g.Step();
         check.Check("menu");
         ui.Tap("MainMenu/SettingsButton");
@@ -388,7 +406,7 @@ TEST(Layout, TheLoadingPanelFitsBeforeTheFirstFrame) {
     for (const ScreenCase& s : kScreens) {
         // Its first frame would already take it down: look at it as start-up leaves it.
         Sized g(s, 10);
-        LayoutCheck check(g.h->engine(), *g.ui, s);
+        LayoutCheck check(*g.h, *g.ui, s);
         ASSERT_TRUE(g.ui->Showing("LoadingPanel"));
         check.Check("loading");
         EXPECT_TRUE(g.ui->DrawsText("Loading..."));
