@@ -21,6 +21,20 @@ void SetTimeScale(float scale) {
     wr::Engine::Current()->GetTime().timeScale = scale;
 }
 
+// The note guide names the controls of the source in use.
+int32_t NoteGuideText() {
+    const InputManager* input = InputManager::Instance();
+    switch (input != nullptr ? input->inputType : InputManager::InputType::MobileTouch) {
+        case InputManager::InputType::MouseAndKeyboard:
+            return 20005;
+        case InputManager::InputType::Controller:
+            return 20006;
+        case InputManager::InputType::MobileTouch:
+            break;
+    }
+    return 20003;
+}
+
 std::string Text(int32_t index) {
     return LocalizationDataManager::Instance()->GetLocalizationData(index);
 }
@@ -87,7 +101,7 @@ void TutorialManager::Update_Tutorial() {
             timer += delta;
             if (timer > kNoteGuideSeconds && !notemodeGuidePopupOpened) {
                 SetTimeScale(0.0f);
-                UIManager::Instance()->OpenPopup("Tutorial_Note", Text(20003),
+                UIManager::Instance()->OpenPopup("Tutorial_Note", Text(NoteGuideText()),
                                                  [] { SetTimeScale(1.0f); });
                 notemodeGuidePopupOpened = true;
             }

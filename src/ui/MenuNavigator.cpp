@@ -210,7 +210,8 @@ void MenuNavigator::OnUpdate() {
             return;  // the press may have changed the screen; the next frame looks again
         }
     }
-    if (ReadBack()) {
+    // In play B is the left note: it goes back only while a screen with buttons is in front.
+    if (focused_ != nullptr && ReadBack()) {
         if (UIManager* ui = UIManager::Instance()) {
             ui->ClosePanel();
         }

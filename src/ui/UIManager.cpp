@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/ControllerInput.h"
+#include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
@@ -95,8 +97,12 @@ void UIManager::OnCreate() {
 }
 
 // Also while the time scale is 0: the back key resumes a paused game.
+// A controller's Start and Back are back keys too (the window's backend also reports them as
+// Escape; one frame's press closes one panel).
 void UIManager::OnUpdate() {
-    if (GetEngine().Input().GetKeyDown(wr::KeyCode::Escape)) {
+    const wr::InputState& in = GetEngine().Input();
+    if (in.GetKeyDown(wr::KeyCode::Escape) || in.GetButtonDown(wr::ControllerButton::Menu) ||
+        in.GetButtonDown(wr::ControllerButton::View)) {
         ClosePanel();
     }
 }
@@ -528,9 +534,12 @@ void UIManager::ClosePanel() {
         }
         return;
     }
+    // In play the back key pauses, in the tutorial too; a popup holds the game itself and is
+    // answered only by its button.
     const GameManager::InGameMode mode = GameManager::Instance()->inGameMode;
-    if (mode == GameManager::InGameMode::NORMAL_GAME ||
-        mode == GameManager::InGameMode::NOTE_GAME) {
+    if ((mode == GameManager::InGameMode::NORMAL_GAME ||
+         mode == GameManager::InGameMode::NOTE_GAME || mode == GameManager::InGameMode::TUTORIAL) &&
+        !PopupOn()) {
         PauseGame();
     }
 }

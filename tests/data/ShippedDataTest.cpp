@@ -107,7 +107,7 @@ TEST(ShippedData, LocalizationCoversEveryIndexTheGameAsksForInBothLanguages) {
         EXPECT_TRUE(texts.emplace(entry.index, entry).second) << "twice: " << entry.index;
     }
     EXPECT_TRUE(log.Lines().empty());
-    for (int32_t index : {10018, 10027, 20001, 20002, 20003, 20004}) {
+    for (int32_t index : {10018, 10027, 20001, 20002, 20003, 20004, 20005, 20006}) {
         EXPECT_TRUE(texts.contains(index)) << index;
     }
     for (const auto& [index, entry] : texts) {

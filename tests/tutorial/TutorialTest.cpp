@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/LocalizationDataManager.h"
+#include "input/InputManager.h"
 #include "notes/NoteChecker.h"
 #include "notes/NoteObject.h"
 #include "play/Enemy.h"
@@ -172,7 +173,7 @@ TEST(Tutorial, ANewPlayersFirstRunGoesThroughEveryLessonIntoANormalGame) {
         EXPECT_FALSE(s.f.ui().PopupOn());
         ASSERT_TRUE(s.StepUntil([&] { return s.f.ui().PopupOn(); }, 3));
         EXPECT_EQ(s.f.ui().PopupSprite(), "Tutorial_Note");
-        EXPECT_EQ(s.f.ui().PopupText(), FirstRun::Text(20003));
+        EXPECT_EQ(s.f.ui().PopupText(), FirstRun::Text(20005)) << "the keyboard's guide";
         const float y = s.checker.CurrentActivatedNotes().front()->Owner().Position().y;
         s.f.Step(30);
         EXPECT_EQ(s.checker.CurrentActivatedNotes().front()->Owner().Position().y, y);
@@ -311,6 +312,40 @@ TEST(Tutorial, CatchingTheNoteItemEarlySkipsTheStageClearPopup) {
     s.f.Step(200);
     EXPECT_NE(s.f.ui().PopupSprite(), "Tutorial_Clear");
     EXPECT_EQ(s.f.ui().PopupSprite(), "Tutorial_Note");
+}
+
+// The note guide names the controls of the source in use, in both languages.
+TEST(Tutorial, TheNoteGuideNamesTheControlsOfTheInputSource) {
+    struct Case {
+        InputManager::InputType source;
+        int32_t text;
+        const char* english;
+        const char* korean;
+    };
+    const Case cases[] = {
+        {InputManager::InputType::MouseAndKeyboard, 20005, "arrow key", "화살표 키"},
+        {InputManager::InputType::Controller, 20006, "Press B for a left note and A", "B 버튼"},
+        {InputManager::InputType::MobileTouch, 20003, "Tap the left or right side", "화면의"},
+    };
+    for (const Case& c : cases) {
+        for (const bool korean : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.text) + (korean ? " korean" : " english"));
+            wr::MemoryPreferenceStore prefs;
+            FirstRun s(prefs);
+            if (korean) {
+                LocalizationDataManager::Instance()->UpdateLanguageText(
+                    LocalizationDataManager::kKorean);
+            }
+            InputManager::Instance()->inputType = c.source;
+            s.f.ui().StartGame();
+            s.f.Step();
+            s.tutorial.SetNoteMode();
+            ASSERT_TRUE(s.StepUntil([&] { return s.f.ui().PopupOn(); }, 120));
+            EXPECT_EQ(s.f.ui().PopupText(), FirstRun::Text(c.text));
+            EXPECT_NE(s.f.ui().PopupText().find(korean ? c.korean : c.english), std::string::npos)
+                << s.f.ui().PopupText();
+        }
+    }
 }
 
 // Enemies the stage spawner used come back from the pool to the tutorial: each landing there

@@ -38,6 +38,8 @@ struct Pad {
     void Down() { controller ? Button(ControllerButton::DPadDown) : Key(KeyCode::DownArrow); }
     void Press() { controller ? Button(ControllerButton::A) : Key(KeyCode::Return); }
     void Back() { controller ? Button(ControllerButton::B) : Key(KeyCode::Escape); }
+    // In play B is the left note: a controller pauses with Start.
+    void Pause() { controller ? Button(ControllerButton::Menu) : Key(KeyCode::Escape); }
     // What starts the stage at the ready panel: any key or button.
     void Any() { controller ? Button(ControllerButton::X) : Key(KeyCode::Space); }
 };
@@ -149,8 +151,8 @@ void PlayTheMenuTree(bool controller) {
     EXPECT_EQ(m.nav->Focused(), nullptr) << "no menu in play";
     EXPECT_FALSE(m.ui->Showing("FocusRing"));
 
-    // Pause by the back key or button, settings over the pause, back, resume.
-    pad.Back();
+    // Pause by Escape or Start, settings over the pause, back, resume.
+    pad.Pause();
     ASSERT_TRUE(m.ui->Showing("PausePanel"));
     EXPECT_EQ(m.f->engine().GetTime().timeScale, 0.0f);
     EXPECT_EQ(m.Focus(), "ResumeButton");
@@ -235,4 +237,57 @@ TEST(MenuByKeys, ATouchHidesTheFocus) {
     pad.Down();
     EXPECT_TRUE(m.nav->FocusShown());
     EXPECT_EQ(m.Focus(), "TutorialButton");
+}
+
+// In play the controller's B is the left note and never a pause; Start and Back pause, in the
+// tutorial as well, and a popup holds the game until its button is pressed.
+TEST(MenuByKeys, TheControllersBIsANoteInPlayAndStartPausesEverywhere) {
+    Menus m;
+    Pad pad{true, m.f->headless()};
+    pad.Press();
+    ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+    m.f->game().SetNoteMode();
+    m.f->Step();
+    ASSERT_EQ(m.Mode(), GameManager::InGameMode::NOTE_GAME);
+    for (int i = 0; i < 3; ++i) {
+        pad.Back();
+    }
+    EXPECT_FALSE(m.ui->Showing("PausePanel"));
+    EXPECT_EQ(m.f->engine().GetTime().timeScale, 1.0f);
+    EXPECT_EQ(m.f->ui().OpenPanels(), 0u);
+    pad.Button(ControllerButton::View);
+    EXPECT_TRUE(m.ui->Showing("PausePanel"));
+    pad.Back();
+    EXPECT_FALSE(m.ui->Showing("PausePanel")) << "B goes back while a panel is in front";
+
+    // The tutorial: Start pauses it and its panel leaves it.
+    Menus t;
+    Pad tpad{true, t.f->headless()};
+    tpad.Right();
+    tpad.Right();
+    ASSERT_EQ(t.Focus(), "TutorialButton");
+    tpad.Press();
+    ASSERT_EQ(t.Mode(), GameManager::InGameMode::TUTORIAL);
+    tpad.Button(ControllerButton::Menu);
+    ASSERT_TRUE(t.ui->Showing("TutorialPausePanel"));
+    EXPECT_EQ(t.Focus(), "ResumeButton");
+    tpad.Down();
+    EXPECT_EQ(t.Focus(), "ExitTutorialButton");
+    tpad.Press();
+    EXPECT_TRUE(t.ui->Showing("MainMenu"));
+
+    // A popup in play is not paused over; its button answers it.
+    int answered = 0;
+    t.f->ui().StartTutorial();
+    t.f->Step();
+    t.f->ui().OpenPopup("a question", [&] { ++answered; });
+    t.f->Step();
+    tpad.Button(ControllerButton::Menu);
+    tpad.Back();
+    EXPECT_FALSE(t.ui->Showing("TutorialPausePanel"));
+    EXPECT_TRUE(t.f->ui().PopupOn());
+    tpad.Press();
+    tpad.Press();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(t.f->ui().PopupOn());
 }
