@@ -89,6 +89,7 @@ enum Caption : int32_t {
     kThanks = 10036,
     kThirdParty = 10064,
     kReducedMotion = 10065,
+    kStageClear = 10066,
 };
 
 constexpr int kRecordRows = 10;
@@ -373,6 +374,14 @@ void UIBuilder::BuildReadyPanel(wr::SceneObject& area) {
         label.backdropSprite = "ui_panel";
         label.backdropColor = kBackdrop;
     };
+    // The panel comes only after a stage's note mode: a banner for the stage just cleared.
+    Picture(&panel, "ClearBurst", At({0.5f, 0.5f}, {0.0f, 215.0f}, {280.0f, 140.0f}), "hit_effect",
+            kArt, false);
+    wr::TextLabel& cleared =
+        Label(&panel, "StageClear", At({0.5f, 0.5f}, {0.0f, 215.0f}, {440.0f, 76.0f}), 44.0f,
+              kStageClear, kInk);
+    cleared.backdropSprite = "ui_button";
+    cleared.backdropColor = kArt;
     plate(Label(&panel, "GetReady", At({0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 76.0f}), 44.0f,
                 kGetReady));
     wr::TextLabel& stage = Label(&panel, "ReadyStageText",

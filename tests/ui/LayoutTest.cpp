@@ -381,6 +381,8 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         g.game().GotoNextStage();
         ASSERT_TRUE(ui.Showing("ReadyPanel"));
         check.Check("stage ready");
+        EXPECT_TRUE(ui.DrawsText(language == 23 ? "스테이지 클리어!" : "Stage clear!"))
+            << "the banner of the stage just cleared";
         g.game().currentStage = StageDataManager::Instance()->FinalStageIndex();
         g.game().SetNoteMode();
         g.game().GotoNextStage();
