@@ -47,8 +47,6 @@ constexpr Color kBackdrop{0.05f, 0.06f, 0.12f, 0.62f};
 // A tan card for a switch's row on the cream panel.
 constexpr Color kToggleFace{0.94f, 0.85f, 0.66f, 1.0f};
 constexpr Color kIconDisabled{0.55f, 0.55f, 0.6f, 0.55f};
-// The focus ring: a bright blue that stands out on the cream panels and the orange buttons.
-constexpr Color kFocus{0.12f, 0.5f, 1.0f, 1.0f};
 constexpr Color kHitArea{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -107,13 +105,14 @@ std::function<void()> Call(void (UIManager::*operation)()) {
 
 const std::vector<const char*>& UIBuilder::SpriteNames() {
     static const std::vector<const char*> names = {
-        "ui_panel",     "ui_button",      "ui_button_pressed", "ui_button_disabled",
-        "toggle_on",    "toggle_off",     "title_logo",        "bg_sky",
-        "icon_jelly",   "icon_pause",     "icon_play",         "icon_video",
-        "icon_close",   "icon_home",      "icon_retry",        "icon_settings",
-        "icon_records", "icon_info",      "icon_music",        "icon_music_off",
-        "icon_sound",   "icon_sound_off", "stick_base",        "stick_knob",
-        "bar_back",     "bar_fill",       "Tutorial_Clear",    "Tutorial_Note"};
+        "ui_panel",       "ui_button",    "ui_button_pressed", "ui_button_disabled",
+        "ui_focus",       "toggle_on",    "toggle_off",        "title_logo",
+        "bg_sky",         "icon_jelly",   "icon_pause",        "icon_play",
+        "icon_video",     "icon_close",   "icon_home",         "icon_retry",
+        "icon_settings",  "icon_records", "icon_info",         "icon_music",
+        "icon_music_off", "icon_sound",   "icon_sound_off",    "stick_base",
+        "stick_knob",     "bar_back",     "bar_fill",          "Tutorial_Clear",
+        "Tutorial_Note"};
     return names;
 }
 
@@ -608,10 +607,8 @@ void UIBuilder::BuildPopup(wr::SceneObject& area) {
     ui_->uiPopup = &popup;
 }
 
-// The sky of the play field with the logo and a small card for the bar: the first picture
-// a player sees is the game's own.
-// The focus of keys and controller: a bright ring around the focused button of the topmost
-// screen, above every screen but the loading panel.
+// The focus of keys and controller: a gold band in the art's ink outline laid round the
+// focused button of the topmost screen, above every screen but the loading panel.
 void UIBuilder::BuildFocus(wr::SceneObject& area) {
     auto& navigator = area.AddComponent<MenuNavigator>();
     navigator.screens = {
@@ -619,22 +616,16 @@ void UIBuilder::BuildFocus(wr::SceneObject& area) {
         ui_->SettingObject,     ui_->TutorialPausePanelObject, ui_->PausePanelObject,
         ui_->gameoverObject,    ui_->readyPanelObject,         ui_->mainMenuObject};
     wr::SceneObject& ring =
-        Node(&area, "FocusRing", {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}});
-    const float w = 8.0f;
-    const Box bars[] = {
-        {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, w}},
-        {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, w}},
-        {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {}, {w, 0.0f}},
-        {{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {}, {w, 0.0f}},
-    };
-    for (const Box& bar : bars) {
-        Picture(&ring, "Bar", bar, "", kFocus, false);
-    }
+        Picture(&area, "FocusRing", {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}}, "ui_focus",
+                kArt, false)
+            .Owner();
     navigator.ring = ring.GetComponent<wr::RectTransform>();
     navigator.area = area.GetComponent<wr::RectTransform>();
     startHidden_.push_back(&ring);
 }
 
+// The sky of the play field with the logo and a small card for the bar: the first picture
+// a player sees is the game's own.
 void UIBuilder::BuildLoading(wr::SceneObject& area) {
     wr::SceneObject& panel = Picture(&area, "LoadingPanel", Full(), "bg_sky", kArt, true).Owner();
     Picture(&panel, "Logo", At({0.5f, 0.5f}, {0.0f, 130.0f}, {640.0f, 225.0f}), "title_logo", kArt,

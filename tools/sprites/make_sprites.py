@@ -519,6 +519,17 @@ sprites["ui_button_pressed"] = button("#f29a1f", "#d9782a", pressed=True)
 sprites["ui_button_disabled"] = button("#c4c2cc", "#8f8c99", "#5d5868")
 
 
+def focus_ring():
+    """The keyboard's highlight: a gold band in ink, open in the middle, laid over a button."""
+    w, h = 240, 96
+    out = [rect(5, 5, w - 10, h - 10, 30, "none", INK, 10)]
+    out.append(rect(5, 5, w - 10, h - 10, 30, "none", "#ffd84d", 5))
+    return svg(w, h, "".join(out))
+
+
+sprites["ui_focus"] = focus_ring()
+
+
 def panel():
     w, h = 400, 300
     out = [rect(8, 8, w - 16, h - 16, 36, "#fff4dc", INK, 8)]
