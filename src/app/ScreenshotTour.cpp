@@ -16,6 +16,7 @@
 #include "platform/storage/FolderResourceStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "scene/SceneBuilder.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -95,9 +96,9 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading", "menu",    "menu-keys", "tutorial", "play",          "stage-ready",
-        "note",    "pause",   "death",     "gameover", "gameover-best", "settings",
-        "records", "credits", "popup",     "ad"};
+        "loading", "menu",       "menu-keys", "tutorial",      "play",     "stage-ready", "note",
+        "pause",   "death",      "gameover",  "gameover-best", "settings", "records",     "credits",
+        "popup",   "note-guide", "ad"};
     return names;
 }
 
@@ -122,7 +123,7 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     Shot shot{screen, language, outputDir_ / (screen + "-" + language + ".png"), false};
     const int code =
         language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
-    const bool tutorialDone = screen != "tutorial" && screen != "popup";
+    const bool tutorialDone = screen != "tutorial" && screen != "popup" && screen != "note-guide";
     // A first run beats no records: the card's new-best banner.
     Visit visit(backend_, assetsDir_, tutorialDone, screen != "gameover-best", code);
     WindowDriver& drive = visit.Drive();
@@ -162,6 +163,14 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
         reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
         drive.Step(90);
         reached = reached && visit.Game().inGameMode == Mode::TUTORIAL;
+    } else if (screen == "note-guide") {
+        // The tutorial's note-mode guide, which names the keys of the input source in use (the
+        // tour plays by the keyboard); its lesson is reached by the tutorial's own step.
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        drive.Step(30);
+        TutorialManager::Instance()->SetNoteMode();
+        reached = drive.StepUntil([&] { return visit.Ui().PopupOn(); }, 180) && reached;
+        drive.Step(10);
     } else if (screen == "popup") {
         // The tutorial's first picture popup, opened by the operation the tutorial calls when
         // its lesson is done (reaching it by play takes a minute of dodging).
