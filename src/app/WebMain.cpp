@@ -52,6 +52,14 @@ GameHost::Setup WebSetup(const std::string& prefsPath, wr::WebClient* web) {
                 Module.wrSyncPrefs();
         });
     };
+    // Other tabs of the game share the file: each write merges this tab's changes onto the
+    // latest copy any tab stored.
+    setup.prefsOptions.beforeWrite = [] {
+        EM_ASM({
+            if (Module.wrBeforePrefsWrite)
+                Module.wrBeforePrefsWrite();
+        });
+    };
     setup.resourcesDir = std::string(kAssets) + "/Resources";
     setup.web = web;
     // Touch on a touch screen, keyboard and mouse otherwise, then whatever the player uses.

@@ -285,6 +285,9 @@ void FilePreferenceStore::WriterLoop() {
 // to what the file holds now, so another process's keys survive; when there is no readable
 // file to merge with, every value this store holds is written.
 void FilePreferenceStore::WriteOnce() {
+    if (options_.synchronous && options_.beforeWrite) {
+        options_.beforeWrite();
+    }
     std::string error;
     std::vector<Message> notes;
     const std::filesystem::path target = AtomicFile::ResolveLinks(path_, error);

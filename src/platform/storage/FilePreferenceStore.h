@@ -60,6 +60,9 @@ public:
         // Called on the owner's thread after a write reached the file (the browser copies its
         // in-memory file system to lasting storage there).
         std::function<void()> afterWrite;
+        // In synchronous mode, called before each write reads the file (the browser brings in
+        // the latest file that another tab of the game stored, so that this write merges onto it).
+        std::function<void()> beforeWrite;
     };
 
 #if defined(WR_PREFS_SYNCHRONOUS) && WR_PREFS_SYNCHRONOUS
