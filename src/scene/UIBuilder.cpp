@@ -16,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "scene/SceneLayout.h"
+#include "ui/FloatingTexts.h"
 #include "ui/ListItemRecord.h"
 #include "ui/MenuNavigator.h"
 #include "ui/NoteModeButtonSizeFitter.h"
@@ -362,6 +364,23 @@ void UIBuilder::BuildHud(wr::SceneObject& area) {
         plate(Label(&area, "TutorialMovementGuide",
                     At({0.5f, 1.0f}, {0.0f, -120.0f}, {980.0f, 72.0f}), 32.0f, kMoveGuide));
     ui_->tutorialMovementObject = &guide.Owner();
+
+    // The gains that pop and fly over the field, above the HUD and under every panel.
+    wr::SceneObject& floating = Node(&area, "FloatingTexts", Full());
+    auto& texts = floating.AddComponent<FloatingTexts>();
+    texts.area = floating.GetComponent<wr::RectTransform>();
+    for (std::size_t i = 0; i < FloatingTexts::kSlots; ++i) {
+        wr::TextLabel& label = Label(
+            &floating, "Gain", {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {}, {160.0f, 56.0f}},
+            36.0f, 0, kWhite);
+        label.alignment = wr::RenderItem::Align::Center;
+        label.backdropSprite = "ui_panel";
+        label.backdropColor = kBackdrop;
+        texts.labels[i] = &label;
+        startHidden_.push_back(&label.Owner());
+    }
+    ui_->floatingTexts = &texts;
+    ui_->jellyGainFrom = {0.0f, SceneLayout::kJudgeZoneY};
 
     startHidden_.insert(startHidden_.end(), {&score.Owner(), &stage.Owner(), &jelly, &pause.Owner(),
                                              &best.Owner(), &guide.Owner()});

@@ -21,6 +21,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "play/TimeScaleManger.h"
+#include "ui/FloatingTexts.h"
 #include "ui/PauseButtonImage.h"
 #include "ui/UIPopup.h"
 #include "ui/UIRecordPanel.h"
@@ -82,6 +83,7 @@ void UIManager::OnCreate() {
     Owner().MarkSurviveSceneChange();
     reducedMotion = GetEngine().Prefs().GetInt(kKeyReducedMotion, 0) == 1;
     requiredJellyFormat.reserve(64);
+    gainText.reserve(16);
     formatted.reserve(64);
     // The price format is read again only after the language changed, so a game over in
     // steady play reads no table and allocates nothing.
@@ -140,6 +142,13 @@ void UIManager::SetMainMenuScene(bool isOn) {
 }
 
 void UIManager::SetScore(int32_t score) {
+    if (floatingTexts != nullptr && score > shownScore && scoreUI != nullptr &&
+        scoreUI->Owner().ActiveInHierarchy()) {
+        const wr::Rect at = scoreUI->ScreenRect();
+        gainText = "+";
+        gainText += std::to_string(score - shownScore);
+        floatingTexts->Pop({at.Center().x, at.y - at.height * 0.6f}, gainText);
+    }
     shownScore = score;
     scoreFormat.Show(scoreUI, score);
 }
@@ -150,6 +159,20 @@ void UIManager::SetStageNum(int32_t stageNum) {
 }
 
 void UIManager::SetJellyNum(int32_t jellyNum) {
+    const bool gained = jellyShown && jellyNum > shownJelly;
+    if (gained && floatingTexts != nullptr && jellyUIObject != nullptr &&
+        jellyUIObject->ActiveInHierarchy() &&
+        GameManager::Instance()->inGameMode == GameManager::InGameMode::NOTE_GAME) {
+        if (const wr::Camera* camera = GetEngine().MainCamera()) {
+            const auto* counter = jellyUIObject->GetComponent<wr::Image>();
+            const wr::Vec2 to = counter != nullptr ? counter->ScreenRect().Center() : wr::Vec2{};
+            gainText = "+";
+            gainText += std::to_string(jellyNum - shownJelly);
+            floatingTexts->Fly(camera->WorldToScreenPoint(jellyGainFrom), to, gainText);
+        }
+    }
+    shownJelly = jellyNum;
+    jellyShown = true;
     SetNumberText(jellyUI, "", jellyNum);
 }
 

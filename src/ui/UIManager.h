@@ -23,6 +23,7 @@ class TextLabel;
 class Toggle;
 }  // namespace wr
 
+class FloatingTexts;
 class PauseButtonImage;
 class UIPopup;
 class UIRecordPanel;
@@ -94,6 +95,10 @@ public:
     static constexpr float kDeathBeatSeconds = 0.6f;
     static constexpr float kDeathSlowFactor = 4.0f;
     bool reducedMotion = false;
+    // Gains shown where they happen: a score gain pops under the score, a jelly gain of note
+    // mode flies from the judging zone (a world point) to the jelly counter.
+    FloatingTexts* floatingTexts = nullptr;
+    wr::Vec2 jellyGainFrom;
 
     // The ad service's seam: whether a rewarded video is ready, and showing one. Without an ad
     // service no video is ever ready.
@@ -199,6 +204,9 @@ private:
     int32_t shownScore = 0;
     int32_t shownStage = 1;
     int32_t shownReadyStage = 0;
+    int32_t shownJelly = 0;
+    bool jellyShown = false;
+    std::string gainText;
     LocalizedNumber scoreFormat{10061, "SCORE {0}"};
     LocalizedNumber stageFormat{10062, "STAGE {0}"};
     LocalizedNumber bestFormat{10060, "BEST {0}"};

@@ -35,7 +35,8 @@ TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesEachSizeOnce) {
 
     f.ui().SetScore(12345);
     f.Step(2);
-    EXPECT_EQ(draw.Texts().Renders(), texts + 1) << "only the changed label";
+    EXPECT_EQ(draw.Texts().Renders(), texts + 2)
+        << "only the changed label and the gain that pops under it";
 
     const auto before = draw.Textures().Rasterisations();
     SDL_SetWindowSize(f.backend().Window(), 960, 540);
