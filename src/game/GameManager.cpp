@@ -12,6 +12,7 @@
 #include "data/StageData.h"
 #include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
+#include "platform/core/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SaturatingAdd.h"
@@ -379,6 +380,7 @@ void GameManager::SetStoredSettings() {
     wr::PreferenceStore& prefs = GetEngine().Prefs();
     isBgmOn = prefs.GetInt(kKeyBgm, 1) == 1;
     isSoundOn = prefs.GetInt(kKeySound, 1) == 1;
+    isVibrationOn = prefs.GetInt(kKeyVibration, 1) == 1;
     isTutorialClear = prefs.GetInt(kKeyTutorial, 0) == 1;
     SoundManager::Instance()->IsOnBGM(isBgmOn);
     SoundManager::Instance()->IsOnSound(isSoundOn);
@@ -402,6 +404,17 @@ void GameManager::IsSoundOn(bool value) {
     isSoundOn = value;
     GetEngine().Prefs().SetInt(kKeySound, value ? 1 : 0);
     SoundManager::Instance()->IsOnSound(isSoundOn);
+}
+
+void GameManager::IsVibrationOn(bool value) {
+    isVibrationOn = value;
+    GetEngine().Prefs().SetInt(kKeyVibration, value ? 1 : 0);
+}
+
+void GameManager::Vibrate(float seconds) {
+    if (isVibrationOn) {
+        GetEngine().GetBackend().Vibrate(seconds);
+    }
 }
 
 void GameManager::SetTutorialClear(bool clearSave) {

@@ -53,6 +53,7 @@ private:
     bool loadFailureShown = false;
     bool isBgmOn = true;
     bool isSoundOn = true;
+    bool isVibrationOn = true;
     bool isTutorialClear = false;
     bool bestScoreDisplayed = false;
     wr::Ref<Player> player;
@@ -116,11 +117,19 @@ public:
     void IsBGMOn(bool value);
     bool IsSoundOn() const { return isSoundOn; }
     void IsSoundOn(bool value);
+    bool IsVibrationOn() const { return isVibrationOn; }
+    void IsVibrationOn(bool value);
+    // A buzz of the phone or the controller, unless the player switched vibration off: a short
+    // one for a note hit, a longer one for the cat hit by an enemy.
+    void Vibrate(float seconds);
+    static constexpr float kNoteHitVibration = 0.02f;
+    static constexpr float kEnemyHitVibration = 0.25f;
     void SetTutorialClear(bool clearSave);
 
     // Preference keys.
     static constexpr const char* kKeyBgm = "IsBGMOn";
     static constexpr const char* kKeySound = "IsSoundOn";
+    static constexpr const char* kKeyVibration = "IsVibrationOn";
     static constexpr const char* kKeyTutorial = "IsTutoralClear";
     static constexpr const char* kKeyJelly = "Jelly";
     static constexpr const char* kKeyScores = "scoreString";

@@ -212,6 +212,7 @@ void NoteChecker::TooEarly(Side side) {
 
 void NoteChecker::Hit(Side side, NoteObject& note) {
     const bool left = side == Side::Left;
+    GameManager::Instance()->Vibrate(GameManager::kNoteHitVibration);
     if (animator != nullptr) {
         animator->Play(left ? "Cat_Note_L" : "Cat_Note_R");
     }

@@ -95,6 +95,7 @@ void Player::OnTriggerBegin(wr::BoxCollider2D& other) {
         }
         game->SetGameOver();
         if (!isDead) {
+            game->Vibrate(GameManager::kEnemyHitVibration);
             if (animator != nullptr) {
                 animator->SetTrigger("IsDead");
             }

@@ -66,6 +66,7 @@ enum Caption : int32_t {
     kMainMenu = 10010,
     kMusic = 10011,
     kEffects = 10012,
+    kVibration = 10080,
     kLanguage = 10013,
     kEnglish = 10014,
     kKorean = 10015,
@@ -540,9 +541,13 @@ void UIBuilder::BuildSettings(wr::SceneObject& area) {
     korean.group = {&english};
     ui_->eng_LanToggle = &english;
     ui_->kor_LanToggle = &korean;
-    ui_->reducedMotionToggle = &MakeToggle(
-        &box, "ReducedMotionToggle", At({0.5f, 0.5f}, {-190.0f, -200.0f}, size), kReducedMotion);
-    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {190.0f, -200.0f}, {300.0f, 100.0f}), kClose,
+    // The bottom row: two switches and the way out.
+    ui_->reducedMotionToggle =
+        &MakeToggle(&box, "ReducedMotionToggle",
+                    At({0.5f, 0.5f}, {-248.0f, -200.0f}, {240.0f, 92.0f}), kReducedMotion);
+    ui_->vibrationToggle = &MakeToggle(
+        &box, "VibrationToggle", At({0.5f, 0.5f}, {17.0f, -200.0f}, {270.0f, 92.0f}), kVibration);
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {257.0f, -200.0f}, {190.0f, 92.0f}), kClose,
                Call(&UIManager::ClosePanel), "icon_close");
     ui_->SettingObject = panel;
 }

@@ -478,6 +478,14 @@ void UIManager::SettingGame() {
         soundToggle->onValueChanged.AddListener(
             [](bool isOn) { GameManager::Instance()->IsSoundOn(isOn); });
     }
+    if (vibrationToggle != nullptr) {
+        vibrationToggle->SetIsOn(game->IsVibrationOn());
+        vibrationToggle->onValueChanged.RemoveAllListeners();
+        vibrationToggle->onValueChanged.AddListener([](bool isOn) {
+            GameManager::Instance()->IsVibrationOn(isOn);
+            GameManager::Instance()->Vibrate(GameManager::kNoteHitVibration);  // this is it
+        });
+    }
     if (bgmToggle != nullptr) {
         bgmToggle->SetIsOn(game->IsBGMOn());
         bgmToggle->onValueChanged.RemoveAllListeners();

@@ -69,6 +69,7 @@ public:
     wr::TextLabel* requiredJellyText = nullptr;
     PauseButtonImage* pauseButtonImage = nullptr;
     wr::Toggle* soundToggle = nullptr;
+    wr::Toggle* vibrationToggle = nullptr;
     wr::Toggle* bgmToggle = nullptr;
     wr::Toggle* kor_LanToggle = nullptr;
     wr::Toggle* eng_LanToggle = nullptr;

@@ -395,9 +395,9 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         g.manager().TutorialPausePanelObject->SetActive(true);
         check.Check("tutorial pause and guide");
         EXPECT_EQ(check.screens, 11);
-        // Menu 5, settings 6, records 1, credits 1, HUD 1, pause 4, settings over pause 6,
+        // Menu 5, settings 7, records 1, credits 1, HUD 1, pause 4, settings over pause 7,
         // game over 4, stage ready 1, popup 1, tutorial pause 3: none is covered.
-        EXPECT_EQ(check.pressable, 33);
+        EXPECT_EQ(check.pressable, 35);
         std::printf("%s, language %d: smallest button side %.1f px, lowest caption contrast %.2f\n",
                     s.name, language, static_cast<double>(check.smallestButton),
                     static_cast<double>(check.lowestContrast));

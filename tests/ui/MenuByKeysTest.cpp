@@ -140,6 +140,8 @@ void PlayTheMenuTree(bool controller) {
     pad.Press();
     EXPECT_FALSE(m.f->ui().reducedMotion);
     pad.Right();
+    EXPECT_EQ(m.Focus(), "VibrationToggle");
+    pad.Right();
     EXPECT_EQ(m.Focus(), "CloseButton");
     pad.Press();
     EXPECT_FALSE(m.ui->Showing("SettingsPanel"));

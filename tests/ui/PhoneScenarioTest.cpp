@@ -143,3 +143,46 @@ TEST(QuickTaps, TheNoteTapAreasFollowAResizeAndARotationMidInterlude) {
     EXPECT_EQ(left, (wr::Rect{0.0f, 0.0f, 422.0f, 390.0f}));
     EXPECT_EQ(right, (wr::Rect{422.0f, 0.0f, 422.0f, 390.0f}));
 }
+
+// A note hit buzzes briefly, the cat's death by an enemy longer; the switch in the settings
+// stops both and is kept like the sound switches.
+TEST(Haptics, ANoteHitAndAnEnemyHitBuzzUnlessTheSwitchIsOff) {
+    Phone p;
+    wr::HeadlessBackend& device = p.f.backend();
+    p.EnterNoteMode(4);
+    ASSERT_TRUE(p.QuickTapNextNote());
+    EXPECT_EQ(device.vibrations, 1);
+    EXPECT_FLOAT_EQ(device.lastVibrationSeconds, GameManager::kNoteHitVibration);
+
+    Phone run;
+    run.f.StartStage();
+    ASSERT_TRUE(run.StepUntil([&] { return run.f.game().isGameOver; }, 60 * 120));
+    run.f.Step();
+    EXPECT_EQ(run.f.backend().vibrations, 1) << "one buzz for the hit, none for the game over";
+    EXPECT_FLOAT_EQ(run.f.backend().lastVibrationSeconds, GameManager::kEnemyHitVibration);
+    EXPECT_GT(GameManager::kEnemyHitVibration, GameManager::kNoteHitVibration * 5.0f);
+
+    // Off in the settings: stored, and nothing buzzes any more.
+    Phone quiet;
+    quiet.ui.Tap("MainMenu/SettingsButton");
+    ASSERT_TRUE(quiet.ui.Showing("SettingsPanel/Box/VibrationToggle"));
+    quiet.ui.Tap("SettingsPanel/Box/VibrationToggle");
+    EXPECT_FALSE(quiet.f.game().IsVibrationOn());
+    EXPECT_EQ(quiet.prefs.GetInt(GameManager::kKeyVibration, -1), 0);
+    quiet.ui.Tap("SettingsPanel/Box/CloseButton");
+    const int before = quiet.f.backend().vibrations;
+    quiet.EnterNoteMode(4);
+    ASSERT_TRUE(quiet.QuickTapNextNote());
+    EXPECT_EQ(quiet.f.backend().vibrations, before) << "switched off";
+
+    // A relaunch on the same store keeps it off; switching it on again buzzes once to show it.
+    wr::GameFixture again(&quiet.prefs, Phone::Options());
+    again.Step();
+    EXPECT_FALSE(again.game().IsVibrationOn());
+    wrtest::UiDriver ui(again.headless());
+    ui.Tap("MainMenu/SettingsButton");
+    ui.Tap("SettingsPanel/Box/VibrationToggle");
+    EXPECT_TRUE(again.game().IsVibrationOn());
+    EXPECT_EQ(again.prefs().GetInt(GameManager::kKeyVibration, -1), 1);
+    EXPECT_EQ(again.backend().vibrations, 1);
+}

@@ -23,6 +23,9 @@ public:
     // afterwards.
     virtual void PlayAudio(Engine& engine, const AudioCommandQueue& commands) = 0;
     virtual bool QuitRequested() const = 0;
+    // A buzz of the device in the player's hands, where it has one (a phone, a controller that
+    // rumbles); a backend without one ignores it.
+    virtual void Vibrate(float /*seconds*/) {}
 };
 
 }  // namespace wr

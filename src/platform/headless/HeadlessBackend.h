@@ -44,6 +44,13 @@ public:
     bool DrawsRenderList() const override { return buildRenderListEveryFrame; }
     void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
+    // Counts the buzzes asked for, and keeps the length of the last.
+    void Vibrate(float seconds) override {
+        ++vibrations;
+        lastVibrationSeconds = seconds;
+    }
+    int vibrations = 0;
+    float lastVibrationSeconds = 0.0f;
 
     const std::vector<AudioRecord>& AudioLog() const { return audioLog_; }
     void ClearAudioLog() { audioLog_.clear(); }

@@ -5,6 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -118,6 +123,28 @@ void SdlBackend::SyncScreen(Engine& engine) {
         screen.safeArea = {left, bottom, screen.safeArea.width - left - right,
                            screen.safeArea.height - bottom - top};
     }
+}
+
+void SdlBackend::Vibrate(float seconds) {
+    if (!(seconds > 0.0f)) {
+        return;
+    }
+    const auto milliseconds = static_cast<unsigned>(std::lround(std::min(seconds, 2.0f) * 1000.0f));
+#ifdef __EMSCRIPTEN__
+    // Where the browser has no vibration (or the page may not use it yet) this does nothing.
+    // The script's first argument is named $0, which the compiler would take for a misspelt
+    // identifier.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+    EM_ASM(
+        {
+            if (navigator.vibrate)
+                navigator.vibrate($0);
+        },
+        milliseconds);
+#pragma clang diagnostic pop
+#endif
+    devices_.Rumble(milliseconds);
 }
 
 void SdlBackend::SetBackground(Engine& engine, bool background) {

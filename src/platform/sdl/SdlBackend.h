@@ -64,6 +64,8 @@ public:
     void Render(Engine& engine, const RenderList& list) override;
     void PlayAudio(Engine& engine, const AudioCommandQueue& commands) override;
     bool QuitRequested() const override { return quit_; }
+    // The phone's vibration in the browser; every open controller's rumble elsewhere.
+    void Vibrate(float seconds) override;
 
     // Whether presenting waits for the display's refresh (otherwise the host caps the rate).
     bool VsyncActive() const { return vsyncActive_; }

@@ -155,6 +155,14 @@ Vec2 SdlDevices::FromNormalised(float x, float y) const {
     return {x * pixelsWide_, pixelsHigh_ - y * pixelsHigh_};
 }
 
+void SdlDevices::Rumble(unsigned milliseconds) {
+    for (SDL_GameController* controller : controllers_) {
+        // Both motors, the light one harder: a tap, not a shake. A controller without
+        // motors says so, and that is all.
+        SDL_GameControllerRumble(controller, 0x6000, 0xC000, milliseconds);
+    }
+}
+
 void SdlDevices::OpenConnectedControllers(InputState& input) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i)) {

@@ -34,6 +34,8 @@ public:
     void OpenConnectedControllers(InputState& input);
 
     bool ControllerConnected() const { return !controllers_.empty(); }
+    // Rumbles every open controller that can, for the given milliseconds.
+    void Rumble(unsigned milliseconds);
 
 private:
     Vec2 FromWindowPoint(float x, float y) const;
