@@ -98,6 +98,12 @@ int RunAutoplay(const RunOptions& options) {
     SceneBuilder::Build(headless.engine(), {});
     AutoplayBot bot(headless.engine(), headless.backend());
     bot.SetLapses(options.lapseEvery);
+    if (options.humanSkill) {
+        HumanPlayer::Limits limits;
+        limits.reactionSeconds = static_cast<float>(options.reactionMs) / 1000.0f;
+        limits.jitterSeconds = static_cast<float>(options.jitterMs) / 1000.0f;
+        bot.SetHuman(limits, seed);
+    }
     std::optional<wr::InputReplayer> replayer;
     if (replay.has_value()) {
         replayer.emplace(*replay);

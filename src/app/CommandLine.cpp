@@ -306,6 +306,38 @@ const std::vector<Option>& CommandLine::Options() {
              o.lapseEvery = static_cast<int>(n);
              return true;
          }},
+        {"--skill", "perfect|human",
+         "how the bot plays: perfect (default), or human: a reaction time, a few decisions a "
+         "second, slips and timing error, from the seed",
+         kBot,
+         [](RunOptions& o, const std::string& value, std::string& error) {
+             error = "--skill needs perfect or human, not " + value;
+             if (value != "perfect" && value != "human") {
+                 return false;
+             }
+             o.humanSkill = value == "human";
+             return true;
+         }},
+        {"--reaction", "MS", "the human bot's reaction time in milliseconds (default 250)", kBot,
+         [](RunOptions& o, const std::string& value, std::string& error) {
+             unsigned long long n = 0;
+             if (!WholeNumber("--reaction", value, 5000, n, error)) {
+                 return false;
+             }
+             o.reactionMs = static_cast<int>(n);
+             return true;
+         }},
+        {"--jitter", "MS",
+         "the human bot's note timing error in milliseconds, one standard deviation (default 30)",
+         kBot,
+         [](RunOptions& o, const std::string& value, std::string& error) {
+             unsigned long long n = 0;
+             if (!WholeNumber("--jitter", value, 1000, n, error)) {
+                 return false;
+             }
+             o.jitterMs = static_cast<int>(n);
+             return true;
+         }},
         {"--replay", "FILE",
          "play a recorded run's input back without a window and print its summary; the seed, "
          "frames, screen and preferences come from the recording",

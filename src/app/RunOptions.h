@@ -47,6 +47,10 @@ struct RunOptions {
     // The bot stands still for a while after every this many frames of dodging, so that the run
     // also loses, revives and spends jelly; 0: it plays as well as it can.
     int lapseEvery = 0;
+    // The bot plays with a person's limits: a reaction time and a press timing error (ms).
+    bool humanSkill = false;
+    int reactionMs = 250;
+    int jitterMs = 30;
 
     // A designer command: its name and the words after it.
     std::string command;

@@ -5,6 +5,7 @@
 
 #include "game/GameManager.h"
 #include "notes/NoteChecker.h"
+#include "notes/NoteObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -208,7 +209,20 @@ void AutoplayBot::PlayDodge(float dt) {
             goal = x;
         }
     }
-    Steer(planner_.Choose(me, threats_, groundTop, goal, dt));
+    if (!human_.has_value()) {
+        Steer(planner_.Choose(me, threats_, groundTop, goal, dt));
+        return;
+    }
+    // A person's decision reaches the keys a reaction later: planned for the scene as it will be
+    // then, the falls carried on and the cat moved by the decisions already on their way.
+    const float reaction = human_->GetLimits().reactionSeconds;
+    for (DodgePlanner::Enemy& e : threats_) {
+        e.y -= e.fallSpeed * reaction;
+    }
+    int holdFrames = 0;
+    const int wanted =
+        planner_.Choose(human_->Foresee(me, dt), threats_, groundTop, goal, dt, &holdFrames);
+    Steer(human_->Steer(wanted, static_cast<float>(holdFrames) * dt, dt));
 }
 
 void AutoplayBot::PlayNotes(float dt) {
@@ -218,6 +232,10 @@ void AutoplayBot::PlayNotes(float dt) {
     SetKey(wr::KeyCode::LeftArrow, false, noteLeftHeld_);
     SetKey(wr::KeyCode::RightArrow, false, noteRightHeld_);
 
+    if (human_.has_value()) {
+        PlayNotesAsHuman(dt, released);
+        return;
+    }
     // The checker locks both buttons after every judged press and counts the lock in scaled
     // frame time, starting with the frame of the press.
     const float lastDt = engine_.GetTime().deltaTime;
@@ -264,6 +282,36 @@ void AutoplayBot::PlayNotes(float dt) {
     pressPending_ = true;
 }
 
+// A person reads each note's way to the line as it falls and presses at its crossing, with a
+// timing error; the lock is not counted, so a press too soon after the last is lost as theirs is.
+void AutoplayBot::PlayNotesAsHuman(float dt, bool released) {
+    if (zone_ == nullptr || released) {
+        return;  // a fresh press needs a frame with the key up
+    }
+    const wr::BoxCollider2D* zoneBox = BoxOf(*zone_);
+    if (zoneBox == nullptr) {
+        return;
+    }
+    const float line = zoneBox->WorldRect().Center().y;
+    for (const wr::SceneObject* note : notes_) {
+        const wr::BoxCollider2D* box = BoxOf(*note);
+        if (box == nullptr) {
+            continue;
+        }
+        const float toLine = (box->WorldRect().Center().y - line) / NoteObject::speed;
+        if (toLine > -0.05f && toLine < kNoteLookAhead) {
+            human_->Aim(reinterpret_cast<std::uintptr_t>(note),
+                        note->TagNumber() == leftNoteTag_ ? -1 : 1, toLine);
+        }
+    }
+    const int press = human_->Press(dt);
+    if (press < 0) {
+        SetKey(wr::KeyCode::LeftArrow, true, noteLeftHeld_);
+    } else if (press > 0) {
+        SetKey(wr::KeyCode::RightArrow, true, noteRightHeld_);
+    }
+}
+
 void AutoplayBot::Act() {
     if (fingerDown_) {
         backend_.TouchUp(kFinger, fingerAt_);
@@ -286,6 +334,9 @@ void AutoplayBot::Act() {
         notesWereOn_ = notesOn;
         lockOn_ = false;
         pressPending_ = false;
+        if (human_.has_value()) {
+            human_->ForgetNotes();
+        }
     }
 
     if (ui->PopupOn()) {

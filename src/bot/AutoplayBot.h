@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "bot/DodgePlanner.h"
+#include "bot/HumanPlayer.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/KeyCode.h"
@@ -37,6 +39,11 @@ public:
     void SetLapses(int everyFrames) { lapseEvery_ = everyFrames; }
     static constexpr int kLapseFrames = 300;
 
+    // Plays with a person's limits (see HumanPlayer) instead of perfectly; none: perfectly.
+    void SetHuman(const HumanPlayer::Limits& limits, std::uint64_t seed) {
+        human_.emplace(limits, seed);
+    }
+
     // Where the named object shows on screen (pixels, origin bottom left); false when the last
     // frame drew nothing of that name.
     bool FindOnScreen(std::string_view objectName, wr::Rect& box) const;
@@ -48,6 +55,8 @@ public:
     // How deep inside the judging zone a note must be before the bot plays it, in world units:
     // the zone's contacts are found at fixed steps, a little behind what the frame shows.
     static constexpr float kZoneDepth = 0.2f;
+    // How long before its crossing a person has a note in view and aims at it, in seconds.
+    static constexpr float kNoteLookAhead = 1.0f;
 
 private:
     struct Seen {
@@ -63,6 +72,7 @@ private:
     void TapAt(wr::Vec2 screen);
     void PlayDodge(float dt);
     void PlayNotes(float dt);
+    void PlayNotesAsHuman(float dt, bool released);
     float FallSpeedOf(const wr::SceneObject& enemy, float y, float lastDt);
 
     wr::Engine& engine_;
@@ -78,6 +88,7 @@ private:
     int tapCooldown_ = 0;
     std::int64_t lessonFrames_ = 0;
     int lapseEvery_ = 0;
+    std::optional<HumanPlayer> human_;
     std::int64_t dodgeFrames_ = 0;
 
     // Note mode: the judging lock as the bot expects it, counted like the checker counts it.

@@ -115,7 +115,10 @@ int DodgePlanner::Play(const Plan& plan, const Cat& cat, float dt, float& endX) 
 }
 
 int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
-                         float goalX, float dt) const {
+                         float goalX, float dt, int* holdFrames) const {
+    if (holdFrames != nullptr) {
+        *holdFrames = 0;
+    }
     if (dt <= 0.0f) {
         return 0;  // time stands still: nothing moves, nothing to dodge
     }
@@ -142,6 +145,9 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
         if (first || cost < bestCost) {
             bestCost = cost;
             best = plan.holdFrames > 0 ? plan.direction : 0;
+            if (holdFrames != nullptr) {
+                *holdFrames = plan.holdFrames;
+            }
             first = false;
         }
     }

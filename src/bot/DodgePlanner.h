@@ -42,9 +42,10 @@ public:
     DodgePlanner();
 
     // -1, 0 or +1. `groundTop` is where enemies land and stop being dangerous; dt the frame's
-    // length in scaled seconds.
+    // length in scaled seconds. `holdFrames`, when given, gets how long the chosen plan holds
+    // that way, for a player who does not re-plan every frame.
     int Choose(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop, float goalX,
-               float dt) const;
+               float dt, int* holdFrames = nullptr) const;
 
 private:
     struct Plan {
