@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "app/BalanceCommand.h"
 #include "app/ConfigCommand.h"
 #include "app/DefaultPaths.h"
 #include "app/PrefsCommand.h"
@@ -46,6 +47,7 @@ constexpr ModeRow kModes[] = {
     {RunMode::Prefs, "prefs", "the prefs command"},
     {RunMode::Tables, "tables", "the tables command"},
     {RunMode::Config, "config", "the config command"},
+    {RunMode::Balance, "balance", "the balance command"},
 };
 
 const ModeRow& RowOf(RunMode mode) {
@@ -106,6 +108,14 @@ int RunPrefs(const RunOptions& options) {
     }
     wr::FilePreferenceStore store(options.prefsPath);
     return RunPrefsCommand(store, static_cast<int>(words.size()), words.data());
+}
+
+int RunBalance(const RunOptions& options) {
+    std::vector<char*> words;
+    for (const std::string& word : options.commandArguments) {
+        words.push_back(const_cast<char*>(word.c_str()));
+    }
+    return RunBalanceCommand(options.assetsDir, static_cast<int>(words.size()), words.data());
 }
 
 template <int (*Run)(int, char**)>
@@ -217,7 +227,7 @@ const std::vector<Option>& CommandLine::Options() {
         {"--assets", "DIR",
          "the game's assets folder (default: assets/ beside the binary, else "
          "../share/whisker-rain from the binary's folder: an installed game)",
-         kGame | Take(RunMode::Screenshot, RunMode::Replay),
+         kGame | Take(RunMode::Screenshot, RunMode::Replay, RunMode::Balance),
          [](RunOptions& o, const std::string& value, std::string&) {
              o.assetsDir = value;
              return true;
@@ -373,6 +383,13 @@ const std::vector<Command>& CommandLine::Commands() {
          {{"config check FILE", "the settings that reading the file gives"},
           {"config write [--out FILE] ...", "write the config file (config write --help)"}},
          RunWords<RunConfigCommand>},
+        {"balance",
+         RunMode::Balance,
+         {{"balance [--seeds N] [--skill perfect|human|both] [--frames N] [--jobs N] [--out FILE]",
+           "many seeded bot runs headless, a few at a time: per stage the share that reached it "
+           "without a game over and with revives, the first game over's median stage, jelly "
+           "earned and spent; FILE gets the survival curves as a PNG"}},
+         RunBalance},
     };
     return commands;
 }
@@ -448,7 +465,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     } else if (!options.screenshotDir.empty()) {
         options.mode = RunMode::Screenshot;
     }
-    const ModeSet commands = Take(RunMode::Prefs, RunMode::Tables, RunMode::Config);
+    const ModeSet commands =
+        Take(RunMode::Prefs, RunMode::Tables, RunMode::Config, RunMode::Balance);
     for (const Option* option : given) {
         if ((option->modes & Take(options.mode)) != 0) {
             continue;

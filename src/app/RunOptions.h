@@ -10,7 +10,17 @@
 
 // What the binary does with one command line: play in a window, take the screenshots, run
 // headless, let the bot play, replay a recording, or run one of the designer commands.
-enum class RunMode { Window, Screenshot, Headless, Autoplay, Replay, Prefs, Tables, Config };
+enum class RunMode {
+    Window,
+    Screenshot,
+    Headless,
+    Autoplay,
+    Replay,
+    Prefs,
+    Tables,
+    Config,
+    Balance
+};
 
 // The input source a window run keeps to instead of following the device used last.
 enum class InputSource { Keyboard, Controller, Touch };

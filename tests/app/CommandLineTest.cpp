@@ -41,13 +41,20 @@ const Chooser kChoosers[] = {
     {RunMode::Prefs, {}, {"prefs", "list"}},
     {RunMode::Tables, {}, {"tables", "check", "x.csv"}},
     {RunMode::Config, {}, {"config", "check", "x.xml"}},
+    {RunMode::Balance, {}, {"balance", "--seeds", "2"}},
 };
 
 // A value each kind of argument accepts.
 std::string SampleValue(const std::string& argument) {
     static const std::map<std::string, std::string> samples = {
-        {"N", "5"},         {"FILE", "some.file"},  {"DIR", "folder"},
-        {"WxH", "800x600"}, {"L,T,R,B", "1,2,3,4"}, {"keyboard|controller|touch", "touch"},
+        {"N", "5"},
+        {"FILE", "some.file"},
+        {"DIR", "folder"},
+        {"WxH", "800x600"},
+        {"L,T,R,B", "1,2,3,4"},
+        {"keyboard|controller|touch", "touch"},
+        {"perfect|human", "human"},
+        {"MS", "120"},
     };
     const auto it = samples.find(argument);
     return it == samples.end() ? "" : it->second;
