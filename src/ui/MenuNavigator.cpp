@@ -89,6 +89,7 @@ void MenuNavigator::MoveFocus(Move move) {
     }
     const wr::Vec2 from = RectOf(*focused_).Center();
     wr::Component* best = nullptr;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (wr::Component* item : items_) {
         if (item == focused_) {
@@ -123,9 +124,14 @@ void MenuNavigator::MoveFocus(Move move) {
         if (along <= 1.0f) {
             continue;
         }
+        // Those within 45 degrees of the way come first: a step goes along a row or a column
+        // before it jumps across to another (right from the card's jelly revive is the video,
+        // not Restart below it).
+        const bool inCone = std::fabs(across) <= along;
         const float score = along + 2.0f * std::fabs(across);
-        if (score < bestScore) {
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             bestScore = score;
+            bestInCone = inCone;
             best = item;
         }
     }

@@ -50,8 +50,12 @@ struct Menus {
     std::unique_ptr<wrtest::UiDriver> ui;
     MenuNavigator* nav = nullptr;
 
-    Menus() {
+    // `jelly`: what the player has stored, when not the fresh default.
+    explicit Menus(int jelly = -1) {
         wr::GameFixture::TutorialDone(prefs);
+        if (jelly >= 0) {
+            prefs.SetInt("Jelly", jelly);
+        }
         f = std::make_unique<wr::GameFixture>(&prefs);
         f->ui().isAdsReady = [] { return false; };
         ui = std::make_unique<wrtest::UiDriver>(f->headless());
@@ -292,4 +296,29 @@ TEST(MenuByKeys, TheControllersBIsANoteInPlayAndStartPausesEverywhere) {
     tpad.Press();
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(t.f->ui().PopupOn());
+}
+
+// With the revive affordable and a video ready, the card's focus starts on the jelly revive;
+// the video is one step to the right, and a press on the revive plays on.
+TEST(MenuByKeys, TheGameOverFocusStartsOnTheReviveWhenItCanBePaid) {
+    Menus m(100000);
+    m.f->ui().isAdsReady = [] { return true; };
+    int videos = 0;
+    m.f->ui().showAdvertisement = [&] { ++videos; };
+    Pad pad{true, m.f->headless()};
+    pad.Press();
+    ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+    ASSERT_TRUE(m.Until([&] { return m.f->ui().GameOverPanelOn(); }));
+    m.f->Step();
+    ASSERT_TRUE(m.f->ui().JellyRetryEnabled());
+    EXPECT_EQ(m.Focus(), "JellyRetryButton");
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "AdsRetryButton") << "along the row, not down to Restart";
+    pad.Press();
+    EXPECT_EQ(videos, 1);
+    pad.Left();
+    EXPECT_EQ(m.Focus(), "JellyRetryButton");
+    pad.Press();
+    EXPECT_FALSE(m.f->game().isGameOver);
+    EXPECT_FALSE(m.f->ui().GameOverPanelOn());
 }
