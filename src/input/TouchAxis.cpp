@@ -9,6 +9,8 @@ void TouchAxis::OnCreate() {
     if (!isRegistered) {
         RegisterTouchInput();
     }
+    bgAlpha = bg != nullptr ? bg->color.a : 1.0f;
+    centerAlpha = center != nullptr ? center->color.a : 1.0f;
 }
 
 void TouchAxis::RegisterTouchInput() {
@@ -18,12 +20,36 @@ void TouchAxis::RegisterTouchInput() {
 }
 
 void TouchAxis::OnStart() {
-    Show(false);
+    Rest();
 }
 
 void TouchAxis::OnDisable() {
-    Show(false);
+    Rest();
     inputVec = {};
+}
+
+void TouchAxis::Rest() {
+    if (restAlpha <= 0.0f) {
+        Show(false);
+        return;
+    }
+    Show(true);
+    SetAlpha(restAlpha);
+    // Anchored to its point of the area, the base stays there through every screen change.
+    if (bg != nullptr && bg->Layout() != nullptr) {
+        bg->Layout()->anchorMin = restAnchor;
+        bg->Layout()->anchorMax = restAnchor;
+        bg->Layout()->anchoredPosition = {};
+    }
+}
+
+void TouchAxis::SetAlpha(float alpha) {
+    if (bg != nullptr) {
+        bg->color.a = bgAlpha * alpha;
+    }
+    if (center != nullptr) {
+        center->color.a = centerAlpha * alpha;
+    }
 }
 
 void TouchAxis::Show(bool visible) {
@@ -43,6 +69,7 @@ void TouchAxis::MoveBgImg(wr::Vec3 pos) {
 
 void TouchAxis::OnPointerDown(const wr::PointerEventData& event) {
     Show(true);
+    SetAlpha(1.0f);
     MoveBgImg({event.position.x, event.position.y, 0.0f});
 }
 
@@ -75,10 +102,10 @@ void TouchAxis::OnDrag(const wr::PointerEventData& event) {
 
 void TouchAxis::OnPointerUp(const wr::PointerEventData& /*event*/) {
     inputVec = {};
-    Show(false);
     if (center != nullptr && center->Layout() != nullptr) {
         center->Layout()->anchoredPosition = {};
     }
+    Rest();
 }
 
 float TouchAxis::GetAxis(TouchInput::TouchAxisCode touchAxisCode) const {

@@ -12,14 +12,18 @@ class Image;
 
 // The floating stick: it shows up where a finger goes down inside its area and reports the
 // finger's direction from there while it drags. `bg` is the base (its pivot at its centre),
-// `center` the handle inside it.
+// `center` the handle inside it. With a `restAlpha` above 0 it waits faintly at `restAnchor`
+// (a point of its area, 0..1) between touches, so a new player sees where the thumb goes;
+// otherwise it is hidden until touched.
 class TouchAxis : public wr::Component, public ICustomTouchInput, public wr::PointerTarget {
 public:
     wr::Image* bg = nullptr;      // scene-set
     wr::Image* center = nullptr;  // scene-set
     TouchInput::TouchAxisCode horizontal = TouchInput::TouchAxisCode::Horizontal;
     TouchInput::TouchAxisCode vertical = TouchInput::TouchAxisCode::Vertical;
-    float deadZone = 0.0f;  // scene-set
+    float deadZone = 0.0f;            // scene-set
+    float restAlpha = 0.0f;           // scene-set
+    wr::Vec2 restAnchor{0.5f, 0.5f};  // scene-set
 
     const wr::Vec3& InputVector() const { return inputVec; }
 
@@ -45,7 +49,13 @@ protected:
 
 private:
     void Show(bool visible);
+    // Between touches: faint at the rest point, or hidden.
+    void Rest();
+    void SetAlpha(float alpha);
 
     wr::Vec3 inputVec;
     bool isRegistered = false;
+    // The images' own alphas, restored under a finger.
+    float bgAlpha = 1.0f;
+    float centerAlpha = 1.0f;
 };

@@ -98,6 +98,9 @@ constexpr int kRecordRows = 10;
 constexpr float kStickBase = 180.0f;
 constexpr float kStickHandle = 80.0f;
 constexpr float kStickDeadZone = 0.15f;
+// Between touches the stick waits faintly where a left thumb rests on a phone held sideways.
+constexpr float kStickRestAlpha = 0.35f;
+constexpr Vec2 kStickRestAnchor{0.2f, 0.35f};
 
 // Every button calls the live UIManager, found when it is pressed.
 std::function<void()> Call(void (UIManager::*operation)()) {
@@ -312,6 +315,8 @@ void UIBuilder::BuildTouchLayer(wr::SceneObject& canvas) {
     stick.bg = &base;
     stick.center = &handle;
     stick.deadZone = kStickDeadZone;
+    stick.restAlpha = kStickRestAlpha;
+    stick.restAnchor = kStickRestAnchor;
     ui_->TouchAxisObject = &stickArea;
     startHidden_.push_back(&stickArea);
 }

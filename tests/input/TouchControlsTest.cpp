@@ -23,7 +23,7 @@ struct Controls {
     TouchAxis* stick = nullptr;
     TouchButton* button = nullptr;
 
-    explicit Controls(float deadZone = 0.0f) {
+    explicit Controls(float deadZone = 0.0f, float restAlpha = 0.0f) {
         wr::Scene& scene = h.scene();
         scene.BeginBuild();
         scene.CreateObject("EventSystem").AddComponent<wr::EventSystem>();
@@ -32,6 +32,8 @@ struct Controls {
         wr::SceneObject& area = Area(canvas, "Stick", {0.0f, 0.0f}, {0.5f, 1.0f});
         stick = &area.AddComponent<TouchAxis>();
         stick->deadZone = deadZone;
+        stick->restAlpha = restAlpha;
+        stick->restAnchor = {0.25f, 0.5f};
         stick->bg = &Picture(area, "Base", 200.0f);
         stick->center = &Picture(stick->bg->Owner(), "Handle", 80.0f);
         wr::SceneObject& tap = Area(canvas, "Tap", {0.5f, 0.0f}, {1.0f, 1.0f});
@@ -103,6 +105,39 @@ TEST(TouchAxis, TheStickCentresUnderTheFingerAndReadsTheDragAgainstItsBase) {
         EXPECT_FALSE(c.stick->bg->Enabled());
     }
     EXPECT_EQ(c.h.engine().Input().UnclaimedTouchCount(), 0);
+}
+
+// With a rest alpha the stick waits faintly at its rest point, comes up whole under a finger,
+// and goes back when the finger lifts; the drag reads the same as for a hidden stick.
+TEST(TouchAxis, AFaintStickWaitsAtItsRestPointBetweenTouches) {
+    Controls c(0.0f, 0.3f);
+    wr::HeadlessBackend& finger = c.h.backend();
+    const Vec2 rest{160.0f, 360.0f};  // a quarter of the 640 px wide area, half its height
+    auto atRest = [&] {
+        EXPECT_TRUE(c.stick->bg->Enabled());
+        EXPECT_TRUE(c.stick->center->Enabled());
+        EXPECT_FLOAT_EQ(c.stick->bg->color.a, 0.3f);
+        EXPECT_FLOAT_EQ(c.stick->center->color.a, 0.3f);
+        EXPECT_EQ(c.stick->bg->Layout()->ScreenPosition(), rest);
+        EXPECT_EQ(c.Handle(), (Vec2{}));
+    };
+    atRest();
+    const Vec2 press{420.0f, 200.0f};
+    finger.TouchDown(1, press);
+    c.h.Step();
+    EXPECT_FLOAT_EQ(c.stick->bg->color.a, 1.0f) << "whole under the finger";
+    EXPECT_EQ(c.stick->bg->Layout()->ScreenPosition(), press);
+    finger.TouchMove(1, press + Vec2{50.0f, 0.0f});
+    c.h.Step();
+    EXPECT_NEAR(TouchInput::GetAxis(Axis::Horizontal), 0.5f, 1e-4f);
+    finger.TouchUp(1, press + Vec2{50.0f, 0.0f});
+    c.h.Step();
+    EXPECT_EQ(TouchInput::GetAxis(Axis::Horizontal), 0.0f);
+    atRest();
+    // A turned screen keeps it at the same point of its area.
+    c.h.backend().SetScreenSize(720, 1280);
+    c.h.Step();
+    EXPECT_EQ(c.stick->bg->Layout()->ScreenPosition(), (Vec2{90.0f, 640.0f}));
 }
 
 TEST(TouchAxis, ValuesUpToTheDeadZoneReadZeroAndSwitchingOffZeroesAtOnce) {
