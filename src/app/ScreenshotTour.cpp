@@ -10,6 +10,7 @@
 #include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
 #include "notes/NoteChecker.h"
+#include "notes/NoteObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlBackend.h"
@@ -192,7 +193,24 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
         } else if (screen == "note" || screen == "stage-ready") {
             // Note mode comes with the note item; the game's operation stands in for the catch.
             visit.Game().SetNoteMode();
-            drive.Step(100);
+            // Tapped in time for a few notes, so that grades and the combo show.
+            NoteChecker* checker = visit.Game().noteChecker.Get();
+            int taps = 0;
+            for (int frame = 0; frame < 400 && taps < 4 && checker != nullptr; ++frame) {
+                drive.Step();
+                for (const bool left : {true, false}) {
+                    const NoteObject* note = left ? checker->LeftObject() : checker->RightObject();
+                    if (note != nullptr && note->Owner().Position().y < -1.55f &&
+                        !checker->IsPenaltyTime()) {
+                        const SDL_Keycode key = left ? SDLK_LEFT : SDLK_RIGHT;
+                        WindowDriver::PushKey(key, true);
+                        drive.Step();
+                        WindowDriver::PushKey(key, false);
+                        ++taps;
+                    }
+                }
+            }
+            drive.Step(4);
             reached = reached && visit.Game().inGameMode == Mode::NOTE_GAME;
             if (screen == "stage-ready") {
                 // What note mode's finish does once the last note has fallen through.

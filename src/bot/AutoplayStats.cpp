@@ -1,6 +1,7 @@
 #include "bot/AutoplayStats.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -8,13 +9,14 @@
 #include "scene/GameSnapshot.h"
 
 namespace {
-// The name the miss-text pool gives its instances.
-constexpr const char* kMissTextName = "MissText";
+// The names the feedback pools give their instances, in the order of AutoplayStats::Texts.
+constexpr const char* kTextNames[] = {"MissText", "PerfectText", "GreatText", "GoodText",
+                                      "TooEarlyText"};
 }  // namespace
 
 AutoplayStats::AutoplayStats() {
-    missTextsShowing_.reserve(16);
-    scratch_.reserve(16);
+    missTextsShowing_.reserve(32);
+    scratch_.reserve(32);
 }
 
 void AutoplayStats::Observe(wr::Engine& engine) {
@@ -50,14 +52,21 @@ void AutoplayStats::Observe(wr::Engine& engine) {
     maxStage = std::max(maxStage, stage);
     tutorialCleared = game.tutorialCleared;
 
-    // A miss text that was not showing after the last frame is a new miss.
+    // A miss, grade or lock text that was not showing after the last frame is a new one.
+    int* counts[] = {&noteMisses, &notePerfect, &noteGreat, &noteGood, &noteTooEarly};
     scratch_.clear();
     for (const auto& object : engine.GetScene().Objects()) {
-        if (object->ActiveInHierarchy() && object->Name() == kMissTextName) {
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        for (std::size_t kind = 0; kind < std::size(kTextNames); ++kind) {
+            if (object->Name() != kTextNames[kind]) {
+                continue;
+            }
             scratch_.push_back(object.get());
             if (std::find(missTextsShowing_.begin(), missTextsShowing_.end(), object.get()) ==
                 missTextsShowing_.end()) {
-                ++noteMisses;
+                ++*counts[kind];
             }
         }
     }
@@ -76,6 +85,10 @@ std::string AutoplayStats::Json(int errors, double wallSeconds,
         .Field("jelly", jelly)
         .Field("noteHits", noteHits)
         .Field("noteMisses", noteMisses)
+        .Field("notePerfect", notePerfect)
+        .Field("noteGreat", noteGreat)
+        .Field("noteGood", noteGood)
+        .Field("noteTooEarly", noteTooEarly)
         .Field("gameOvers", gameOvers)
         .Field("revives", revives)
         .Field("jellyRevives", jellyRevives)

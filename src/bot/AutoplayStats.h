@@ -28,6 +28,11 @@ public:
     int jelly = 0;
     int noteHits = 0;
     int noteMisses = 0;
+    // Hits by the grade their text showed, and presses the lock ignored.
+    int notePerfect = 0;
+    int noteGreat = 0;
+    int noteGood = 0;
+    int noteTooEarly = 0;
     int gameOvers = 0;
     int revives = 0;
     int jellyRevives = 0;  // the revives that paid jelly, and what they paid

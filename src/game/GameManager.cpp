@@ -205,6 +205,18 @@ void GameManager::PlusJelly() {
     UI().SetJellyNum(jelly);
 }
 
+void GameManager::AddNoteGrade(int grade) {
+    if (isGameOver || grade < 0 || grade >= static_cast<int>(runNoteGrades.size())) {
+        return;
+    }
+    ++runNoteGrades[static_cast<std::size_t>(grade)];
+}
+
+const ScoreRecordText::Grades* GameManager::RecordGrades(int32_t recordScore) const {
+    const auto it = recordGrades.find(recordScore);
+    return it != recordGrades.end() ? &it->second : nullptr;
+}
+
 void GameManager::SetGameOver() {
     if (isGameOver) {
         return;
@@ -325,6 +337,7 @@ void GameManager::ResetGameData() {
     isGameOver = false;
     bestScoreDisplayed = false;
     score = 0;
+    runNoteGrades = {};
     currentStage = 1;
     UI().SetGameOver(false, true);
     UI().SetStageNum(1);
@@ -441,12 +454,13 @@ void GameManager::GetScoreRecord() {
     // A text this game did not write cannot stop start-up: ScoreRecordText skips what it
     // cannot read.
     const ScoreRecordText::Parsed parsed = ScoreRecordText::Parse(text);
-    int skipped = parsed.skipped;
+    int skipped = parsed.skipped + parsed.gradesDropped;
     for (const auto& [recordScore, recordStage] : parsed.records) {
         if (!sortedDicScores.emplace(recordScore, recordStage).second) {
             ++skipped;
         }
     }
+    recordGrades.insert(parsed.grades.begin(), parsed.grades.end());
     if (skipped > 0) {
         wr::Log::Warning("Score records damaged, " + std::to_string(skipped) +
                          " record(s) skipped: " + text);
@@ -458,6 +472,10 @@ void GameManager::GetScoreRecord() {
 void GameManager::UpdateScoreRecord(bool isInit) {
     if (!isInit && sortedDicScores.find(score) == sortedDicScores.end()) {
         sortedDicScores.emplace(score, currentStage);
+        // A run without a graded hit stores its record as records were before grades.
+        if (runNoteGrades[0] + runNoteGrades[1] + runNoteGrades[2] > 0) {
+            recordGrades[score] = runNoteGrades;
+        }
     }
     SetScoreRecord();
 }
@@ -474,7 +492,9 @@ void GameManager::SetScoreRecord() {
             bestScoreStage = t;
         }
         displayDicScores.emplace_back(s, t);
-        text += std::to_string(s) + "," + std::to_string(t) + ",";
+        text += std::to_string(s) + ",";
+        ScoreRecordText::AppendStage(text, t, RecordGrades(s));
+        text += ",";
     }
     while (!text.empty() && text.back() == ',') {
         text.pop_back();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ScoreRecordText.h"
 #include "data/TableData.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingletonBase.h"
@@ -72,6 +73,9 @@ private:
     int32_t bestScore = 0;
     int32_t bestScoreStage = 0;
     std::map<int32_t, int32_t> sortedDicScores;  // every record of this launch, by score
+    // The note grades of the records that carry them, by score, and those of the run so far.
+    std::map<int32_t, ScoreRecordText::Grades> recordGrades;
+    ScoreRecordText::Grades runNoteGrades{};
 
 public:
     // The best records, at most ten, highest first (insertion order).
@@ -87,6 +91,12 @@ public:
 
     void PlusScore();
     void PlusJelly();
+    // A note hit's grade (NoteChecker::Grade as a number), counted for the run and kept with
+    // its score record.
+    void AddNoteGrade(int grade);
+    const ScoreRecordText::Grades& RunNoteGrades() const { return runNoteGrades; }
+    // The grades stored with a record, or none for a record from before grades.
+    const ScoreRecordText::Grades* RecordGrades(int32_t recordScore) const;
     void SetGameOver();
     void ResetGameData();
     void RestartGame_Ads();

@@ -92,11 +92,13 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
     bool freshDown = false;
     bool freshHeld = false;
     bool freshUp = false;
+    double freshTime = devices.PollTime();
     switch (source) {
         case InputType::MouseAndKeyboard:
             freshDown = devices.GetKeyDown(key);
             freshHeld = devices.GetKey(key);
             freshUp = devices.GetKeyUp(key);
+            freshTime = devices.KeyDownTime(key);
             break;
         case InputType::MobileTouch:
             freshDown = TouchInput::GetButtonDown(touchButton);
@@ -105,7 +107,9 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
             break;
         case InputType::Controller:
             // An unreadable binding reads as released rather than freezing an old press.
-            ReadController(devices, freshDown, freshHeld, freshUp);
+            if (ReadController(devices, freshDown, freshHeld, freshUp)) {
+                freshTime = devices.ButtonDownTime(NameOf(k_ButtonsToName, controllerButton));
+            }
             break;
         default:
             return;
@@ -113,6 +117,7 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
     // A touch button's edge lasts a little real time and can span two frames; it is one press.
     if (freshDown && !lastFreshDown) {
         ++pressCount;
+        downTime = freshTime;
     }
     lastFreshDown = freshDown;
     if (fixedStepHappened) {

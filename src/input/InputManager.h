@@ -82,6 +82,9 @@ public:
         // Counts the presses seen so far: a Down() held over into later frames keeps its
         // number, so a reader can judge each press once.
         std::uint32_t PressCount() const { return pressCount; }
+        // When the device saw the press PressCount() counts, on the input state's poll clock
+        // (InputState::PressAge tells how long before this frame that was).
+        double DownTime() const { return downTime; }
         bool Enabled() const { return m_Enabled; }
 
         void Get(const wr::InputState& devices, bool fixedStepHappened, InputType source);
@@ -97,6 +100,7 @@ public:
         bool up = false;
         std::uint32_t pressCount = 0;
         bool lastFreshDown = false;
+        double downTime = 0.0;
 
     protected:
         bool m_Enabled = true;

@@ -2,18 +2,24 @@
 
 #include <string>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "audio/SoundManager.h"
 #include "data/ConfigDataManager.h"
+#include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "notes/NoteObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/WorldText.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/time/Time.h"
 #include "play/PoolManager.h"
 #include "tutorial/TutorialManager.h"
@@ -22,6 +28,8 @@ namespace {
 
 constexpr const char* kLeftPool = "NoteDrop_L";
 constexpr const char* kRightPool = "NoteDrop_R";
+// The localized word after the combo count.
+constexpr int32_t kComboText = 10040;
 
 }  // namespace
 
@@ -54,7 +62,12 @@ void NoteChecker::SetNoteGameMode(int32_t noteCount) {
     isPenaltyTime = false;
     penaltyTimer = 0.0f;
     lockedPresses = 0;
+    for (int& count : grades) {
+        count = 0;
+    }
     ReadPenaltyTime();
+    ReadWindows();
+    SetCombo(0);
     if (noteCount < 1) {
         wr::Log::Error("NoteChecker: note mode with " + std::to_string(noteCount) +
                        " notes; it ends without notes");
@@ -76,8 +89,9 @@ void NoteChecker::SetNoteGameMode(int32_t noteCount) {
 
 void NoteChecker::ReadPenaltyTime() {
     penaltyTime = kDefaultPenaltyTime;
+    static const std::string key(kPenaltyTimeKey);
     float configured = 0.0f;
-    if (!ConfigDataManager::Instance()->GetFloat(kPenaltyTimeKey, configured)) {
+    if (!ConfigDataManager::Instance()->GetFloat(key, configured)) {
         return;
     }
     // Up to the notes' spacing: a longer lock would swallow every other press made in time.
@@ -94,6 +108,77 @@ void NoteChecker::ReadPenaltyTime() {
                          " is as long as the notes' spacing; presses in time can be ignored");
     }
     penaltyTime = configured;
+}
+
+void NoteChecker::ReadWindows() {
+    ConfigDataManager* config = ConfigDataManager::Instance();
+    // The lookups take strings; made once, so that a note mode in steady play allocates none.
+    static const std::string perfectKey(kPerfectKey);
+    static const std::string greatKey(kGreatKey);
+    float perfect = 0.0f;
+    float great = 0.0f;
+    const bool hasPerfect = config->GetFloat(perfectKey, perfect);
+    const bool hasGreat = config->GetFloat(greatKey, great);
+    perfectSeconds = hasPerfect ? perfect : kDefaultPerfectSeconds;
+    greatSeconds = hasGreat ? great : kDefaultGreatSeconds;
+    // Windows that do not nest (or are no numbers) grade nothing sensibly: the defaults then.
+    if (!std::isfinite(perfectSeconds) || !std::isfinite(greatSeconds) || perfectSeconds < 0.0f ||
+        greatSeconds < perfectSeconds) {
+        wr::Log::Warning(std::string("NoteChecker: grade windows ") + kPerfectKey + " " +
+                         std::to_string(perfectSeconds) + " and " + kGreatKey + " " +
+                         std::to_string(greatSeconds) + " do not nest; the defaults are used");
+        perfectSeconds = kDefaultPerfectSeconds;
+        greatSeconds = kDefaultGreatSeconds;
+    }
+    // The calibrated delay, kept to a range a real screen and speaker can have.
+    const int32_t latencyMs = GetEngine().Prefs().GetInt(kLatencyKey, 0);
+    latencySeconds = static_cast<double>(std::clamp(latencyMs, -300, 300)) / 1000.0;
+    const std::string word = LocalizationDataManager::Instance()->GetLocalizationData(kComboText);
+    comboWord.assign(word);
+}
+
+NoteChecker::Grade NoteChecker::GradeOf(double offsetSeconds, float perfectSecondsWindow,
+                                        float greatSecondsWindow) {
+    const double distance = std::fabs(offsetSeconds);
+    // The windows' edges belong to the better grade; a hair of slack keeps an edge exact
+    // whatever the float sums of the frames did to it.
+    constexpr double kSlack = 1e-6;
+    if (distance <= static_cast<double>(perfectSecondsWindow) + kSlack) {
+        return Grade::Perfect;
+    }
+    if (distance <= static_cast<double>(greatSecondsWindow) + kSlack) {
+        return Grade::Great;
+    }
+    return Grade::Good;
+}
+
+double NoteChecker::OffsetOf(const NoteObject& note, Side side, double pressAge) const {
+    const wr::SceneObject* target = side == Side::Left ? leftTarget : rightTarget;
+    const float lineY = target != nullptr ? target->Position().y : 0.0f;
+    const double crossing =
+        note.PositionTime() + static_cast<double>(note.Owner().Position().y - lineY) /
+                                  static_cast<double>(NoteObject::speed);
+    const wr::Time& time = GetTime();
+    const double pressTime =
+        time.time - pressAge * static_cast<double>(std::max(0.0f, time.timeScale)) - latencySeconds;
+    return pressTime - crossing;
+}
+
+void NoteChecker::SetCombo(int value) {
+    combo = value;
+    if (comboText == nullptr) {
+        return;
+    }
+    // Two in a row make a combo worth showing; the text is built in place, so a hit in steady
+    // play allocates nothing.
+    if (combo < 2) {
+        comboText->SetText({});
+        return;
+    }
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%d %s", combo, comboWord.c_str());
+    comboText->SetText(std::string_view(
+        buffer, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1) : 0));
 }
 
 void NoteChecker::SetNote(float yPosistion) {
@@ -118,6 +203,7 @@ void NoteChecker::SetNote(float yPosistion) {
     note->SetNoteChecker(this);
     note->direction = right ? NoteObject::Direction::Right : NoteObject::Direction::Left;
     spawned->SetPosition({right ? rightPos.x : leftPos.x, y});
+    note->SetPositionTime(GetTime().time);
     currentActivatedNotes.push_back(note);
 }
 
@@ -150,11 +236,18 @@ void NoteChecker::SetLeftObjectOn(NoteObject* obj) {
     leftObject = obj;
 }
 
+// A note that leaves the zone while it holds its slot was never hit: the combo ends.
 void NoteChecker::SetRightObjectOff() {
+    if (rightObject.Get() != nullptr && noteModeStart) {
+        SetCombo(0);
+    }
     rightObject = nullptr;
 }
 
 void NoteChecker::SetLeftObjectOff() {
+    if (leftObject.Get() != nullptr && noteModeStart) {
+        SetCombo(0);
+    }
     leftObject = nullptr;
 }
 
@@ -171,15 +264,16 @@ void NoteChecker::OnUpdate() {
         return;
     }
     InputManager* input = InputManager::Instance();
+    const wr::InputState& devices = GetEngine().Input();
     const bool left = FreshPress(input->LeftButton, judgedLeftPress);
     const bool right = FreshPress(input->RightButton, judgedRightPress);
     // Left first: with both pressed in one frame the left press is judged and the right one
     // meets the lock that press has just switched on.
     if (left) {
-        Judge(Side::Left);
+        Judge(Side::Left, devices.PressAge(input->LeftButton.DownTime()));
     }
     if (right) {
-        Judge(Side::Right);
+        Judge(Side::Right, devices.PressAge(input->RightButton.DownTime()));
     }
     if (isPenaltyTime) {
         penaltyTimer += GetTime().deltaTime;
@@ -191,28 +285,32 @@ void NoteChecker::OnUpdate() {
     }
 }
 
-void NoteChecker::Judge(Side side) {
+void NoteChecker::Judge(Side side, double pressAge) {
     if (isPenaltyTime) {
         TooEarly(side);
         return;
     }
     if (NoteObject* note = (side == Side::Left ? leftObject : rightObject).Get()) {
-        Hit(side, *note);
+        Hit(side, *note, pressAge);
     } else {
-        Miss();
+        Miss(side);
     }
 }
 
 void NoteChecker::TooEarly(Side side) {
     ++lockedPresses;
+    SetCombo(0);
     if (wr::SceneObject* at = side == Side::Left ? leftTextPos : rightTextPos) {
         PoolManager::Instance()->SpawnObject("TooEarlyTextObject", *at, kTextSeconds);
     }
 }
 
-void NoteChecker::Hit(Side side, NoteObject& note) {
+void NoteChecker::Hit(Side side, NoteObject& note, double pressAge) {
     const bool left = side == Side::Left;
     GameManager::Instance()->Vibrate(GameManager::kNoteHitVibration);
+    lastOffset = OffsetOf(note, side, pressAge);
+    lastGrade = GradeOf(lastOffset, perfectSeconds, greatSeconds);
+    ++grades[static_cast<int>(lastGrade)];
     if (animator != nullptr) {
         animator->Play(left ? "Cat_Note_L" : "Cat_Note_R");
     }
@@ -230,8 +328,12 @@ void NoteChecker::Hit(Side side, NoteObject& note) {
             pools->SpawnObject("NoteBurst", *target, kEffectSeconds);
         }
     }
-    if (greatPos != nullptr) {
-        pools->SpawnObject("GreatTextObject", *greatPos, kTextSeconds);
+    static constexpr const char* kGradePools[kGradeCount] = {"PerfectTextObject", "GreatTextObject",
+                                                             "GoodTextObject"};
+    if (wr::SceneObject* at = left ? leftGradePos : rightGradePos) {
+        pools->SpawnObject(kGradePools[static_cast<int>(lastGrade)], *at, kTextSeconds);
+    } else if (greatPos != nullptr) {
+        pools->SpawnObject(kGradePools[static_cast<int>(lastGrade)], *greatPos, kTextSeconds);
     }
     SoundManager::Instance()->PlayOneShot("Pop sounds 20", 1.0f);
     if (left) {
@@ -241,13 +343,19 @@ void NoteChecker::Hit(Side side, NoteObject& note) {
     }
     penaltyTimer = 0.0f;
     isPenaltyTime = true;
-    GameManager::Instance()->PlusJelly();
+    SetCombo(combo + 1);
+    GameManager* game = GameManager::Instance();
+    game->PlusJelly();
+    game->AddNoteGrade(static_cast<int>(lastGrade));
 }
 
-void NoteChecker::Miss() {
-    if (missPos != nullptr) {
+void NoteChecker::Miss(Side side) {
+    if (wr::SceneObject* at = side == Side::Left ? leftGradePos : rightGradePos) {
+        PoolManager::Instance()->SpawnObject("MissTextObject", *at, kTextSeconds);
+    } else if (missPos != nullptr) {
         PoolManager::Instance()->SpawnObject("MissTextObject", *missPos, kTextSeconds);
     }
+    SetCombo(0);
     SoundManager::Instance()->PlayOneShot("Pop sounds 16", 1.0f);
     isPenaltyTime = true;
     penaltyTimer = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "input/InputManager.h"
@@ -14,6 +15,7 @@
 namespace wr {
 class Animator;
 class SceneObject;
+class WorldText;
 }  // namespace wr
 
 // Note mode: places a column of left and right notes above the screen, judges the left and
@@ -31,6 +33,19 @@ public:
     // below the notes' spacing (0.5 s), so a press in time for the next note is never lost.
     static constexpr float kDefaultPenaltyTime = 0.3f;
     static constexpr const char* kPenaltyTimeKey = "NoteLockSeconds";
+    // A hit is graded by how far its press was from the note's crossing of the judging line:
+    // within the Perfect window, within the Great one, or anywhere else in the zone (Good).
+    // The zone alone decides hit or miss and the pay; the grade is the player's feedback.
+    enum class Grade { Perfect = 0, Great = 1, Good = 2 };
+    static constexpr int kGradeCount = 3;
+    static constexpr float kDefaultPerfectSeconds = 0.045f;
+    static constexpr float kDefaultGreatSeconds = 0.090f;
+    static constexpr const char* kPerfectKey = "NotePerfectSeconds";
+    static constexpr const char* kGreatKey = "NoteGreatSeconds";
+    // The player's measured delay of picture and sound, in milliseconds (preference store):
+    // a press is judged that much earlier than the device saw it.
+    static constexpr const char* kLatencyKey = "NoteLatencyMs";
+    static Grade GradeOf(double offsetSeconds, float perfectSeconds, float greatSeconds);
     // Viewport height of the first note, and the spacing of the notes above it.
     static constexpr float kFirstNoteViewportY = 1.0f;
     static constexpr float kNoteSpacingViewport = 0.2f;
@@ -52,6 +67,11 @@ public:
     // Scene-set: where a press the lock ignores says so, one place above each column.
     wr::SceneObject* leftTextPos = nullptr;
     wr::SceneObject* rightTextPos = nullptr;
+    // Scene-set: where a hit's grade and a miss show, one place above each column, and the
+    // combo counter.
+    wr::SceneObject* leftGradePos = nullptr;
+    wr::SceneObject* rightGradePos = nullptr;
+    wr::WorldText* comboText = nullptr;
 
     void Initialize();
     void SetNoteGameMode(int32_t noteCount);
@@ -69,6 +89,15 @@ public:
     float PenaltyTime() const { return penaltyTime; }
     // Presses the lock ignored in this note mode (each shows "Too early" at its column).
     int LockedPresses() const { return lockedPresses; }
+    // Hits in a row, broken by a miss, an ignored press or a note that passes unhit.
+    int Combo() const { return combo; }
+    int GradeCount(Grade grade) const { return grades[static_cast<int>(grade)]; }
+    // The last hit: its grade and how far its press was from the crossing (negative: early).
+    Grade LastGrade() const { return lastGrade; }
+    double LastOffset() const { return lastOffset; }
+    float PerfectSeconds() const { return perfectSeconds; }
+    float GreatSeconds() const { return greatSeconds; }
+    double LatencySeconds() const { return latencySeconds; }
     bool Finishing() const { return IsRoutineRunning(finishRoutine); }
     const std::vector<NoteObject*>& CurrentActivatedNotes() const { return currentActivatedNotes; }
     int NoteCount() const { return static_cast<int>(currentActivatedNotes.size()); }
@@ -87,9 +116,14 @@ private:
     // True once for every press of the button: a press held over into later frames is the
     // same press.
     static bool FreshPress(const InputManager::InputButton& button, std::uint32_t& judged);
-    void Judge(Side side);
-    void Hit(Side side, NoteObject& note);
-    void Miss();
+    void Judge(Side side, double pressAge);
+    void Hit(Side side, NoteObject& note, double pressAge);
+    void Miss(Side side);
+    // How far a press `pressAge` seconds before this frame's poll was from the note's
+    // crossing of its column's judging line, in scaled seconds (negative: early).
+    double OffsetOf(const NoteObject& note, Side side, double pressAge) const;
+    void SetCombo(int value);
+    void ReadWindows();
     void TooEarly(Side side);
     void ReadPenaltyTime();
     wr::Routine FinishNoteModeRoutine();
@@ -105,6 +139,14 @@ private:
     int lockedPresses = 0;
     std::uint32_t judgedLeftPress = 0;
     std::uint32_t judgedRightPress = 0;
+    float perfectSeconds = kDefaultPerfectSeconds;
+    float greatSeconds = kDefaultGreatSeconds;
+    double latencySeconds = 0.0;
+    int combo = 0;
+    int grades[kGradeCount] = {};
+    Grade lastGrade = Grade::Good;
+    double lastOffset = 0.0;
+    std::string comboWord;
     wr::Ref<NoteObject> rightObject;
     wr::Ref<NoteObject> leftObject;
     wr::RoutineHandle finishRoutine;

@@ -16,6 +16,7 @@ void NoteObject::OnUpdate() {
     wr::SceneObject& self = Owner();
     self.SetPosition(self.Position() +
                      FallMotion::Down(self.Rotation()) * (speed * GetTime().deltaTime));
+    positionTime = GetTime().time;
 }
 
 void NoteObject::OnTriggerBegin(wr::BoxCollider2D& other) {

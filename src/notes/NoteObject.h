@@ -34,6 +34,10 @@ public:
     void SetNoteChecker(NoteChecker* checker) { noteChecker = checker; }
     NoteChecker* Checker() const { return noteChecker; }
     void ResetSettings() { finalNote = false; }
+    // The scaled game time (Time::time) at which the note stood where it stands now: it moves
+    // in its per-frame hook, and the checker stamps it when placing it.
+    double PositionTime() const { return positionTime; }
+    void SetPositionTime(double time) { positionTime = time; }
 
 protected:
     void OnEnable() override;
@@ -43,4 +47,5 @@ protected:
 
 private:
     NoteChecker* noteChecker = nullptr;
+    double positionTime = 0.0;
 };

@@ -16,6 +16,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
 #include "play/DropOject.h"
 #include "play/Enemy.h"
 #include "play/EnemyManager.h"
@@ -161,6 +162,17 @@ void SceneBuilder::BuildNoteMode() {
         &Marker("GreatPos", -SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
     checker.missPos =
         &Marker("MissPos", SceneLayout::kNoteColumnX * 0.5f, SceneLayout::kNoteTextY, nullptr);
+    checker.leftGradePos = &Marker("LeftGradePos", -SceneLayout::kNoteColumnX * 0.5f,
+                                   SceneLayout::kNoteTextY, nullptr);
+    checker.rightGradePos = &Marker("RightGradePos", SceneLayout::kNoteColumnX * 0.5f,
+                                    SceneLayout::kNoteTextY, nullptr);
+    wr::SceneObject& combo = scene.CreateObject("ComboText", &o);
+    combo.SetPosition({0.0f, SceneLayout::kComboTextY});
+    auto& comboLabel = combo.AddComponent<wr::WorldText>();
+    comboLabel.fontHeight = 0.6f;
+    comboLabel.color = {0.83f, 0.39f, 0.05f, 1.0f};  // the cat's dark orange, clear on the sky
+    comboLabel.sortingOrder = 30;
+    checker.comboText = &comboLabel;
     checker.leftTextPos = &Marker("LeftTextPos", -SceneLayout::kNoteColumnX * 0.5f,
                                   SceneLayout::kNoteLockTextY, nullptr);
     checker.rightTextPos = &Marker("RightTextPos", SceneLayout::kNoteColumnX * 0.5f,
@@ -318,7 +330,9 @@ void SceneBuilder::BuildPools(PoolManager& pools) {
         {"NoteBurst",
          {"NoteBurst", BurstTemplate("stick_knob", 8, {1.0f, 1.0f, 1.0f, 1.0f}, false)},
          8},
+        {"PerfectTextObject", {"PerfectText", EffectTemplate("text_perfect", 2.4f, 4.0f)}, 4},
         {"GreatTextObject", {"GreatText", EffectTemplate("text_great", 2.0f)}, 4},
+        {"GoodTextObject", {"GoodText", EffectTemplate("text_good", 2.0f)}, 4},
         {"MissTextObject", {"MissText", EffectTemplate("text_miss", 2.0f)}, 4},
         {"TooEarlyTextObject", {"TooEarlyText", EffectTemplate("text_too_early", 2.4f, 4.0f)}, 8},
     };

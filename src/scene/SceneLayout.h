@@ -25,4 +25,6 @@ struct SceneLayout {
     static constexpr float kNoteTextY = 0.8f;
     // A press the lock ignores says so below the hit and miss texts, on its own side.
     static constexpr float kNoteLockTextY = -0.2f;
+    // The combo counter, centred above both columns' texts.
+    static constexpr float kComboTextY = 2.2f;
 };

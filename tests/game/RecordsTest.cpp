@@ -46,6 +46,9 @@ TEST(Records, StoredTextIsReadSortedAndWrittenBack) {
         {"300,2,500,7", "500,7,300,2", 500, 7, {{500, 7}, {300, 2}}},
         {"450,5,120,3,80,1", "450,5,120,3,80,1", 450, 5, {{450, 5}, {120, 3}, {80, 1}}},
         {"90,4,70", "90,4", 90, 4, {{90, 4}}},  // a last score without a stage is dropped
+        // Records with the run's note grades beside records from before grades.
+        {"300,2:4:1:0,500,7", "500,7,300,2:4:1:0", 500, 7, {{500, 7}, {300, 2}}},
+        {"80,1:0:0:3,950,9:12:5:2", "950,9:12:5:2,80,1:0:0:3", 950, 9, {{950, 9}, {80, 1}}},
     };
     for (const Case& c : cases) {
         MemoryPreferenceStore prefs;
@@ -69,6 +72,9 @@ TEST(Records, DamagedTextSkipsWhatItCannotReadAndStartUpCompletes) {
         {"300,2,300,5,100,1", "300,2,100,1"},  // a repeated score keeps its first stage
         {"99999999999,1,50,2", "50,2"},        // beyond 32 bits
         {" 40,1", ""},
+        // Grades that do not read are dropped; the record stays.
+        {"400,6:1:x:0,200,3:1:2,100,2:-1:0:0", "400,6,200,3,100,2"},
+        {"400,6:", "400,6"},
     };
     for (const Case& c : cases) {
         MemoryPreferenceStore prefs;
@@ -100,6 +106,29 @@ TEST(Records, EveryResetEntersTheRunAndTheTenBestAreKept) {
 
     FinishRun(f, 300, 4);  // already recorded at stage 3: nothing changes
     EXPECT_EQ(f.game().displayDicScores[8], (std::pair<int32_t, int32_t>{300, 3}));
+}
+
+TEST(Records, ARunsNoteGradesAreStoredWithItsRecordAndReadBackOnTheNextLaunch) {
+    MemoryPreferenceStore prefs;
+    {
+        GameFixture f(&prefs);
+        f.Step();
+        for (int grade : {0, 0, 1, 2, 0}) {
+            f.game().AddNoteGrade(grade);
+        }
+        f.game().AddNoteGrade(3);  // no such grade: ignored
+        EXPECT_EQ(f.game().RunNoteGrades(), (ScoreRecordText::Grades{3, 1, 1}));
+        FinishRun(f, 400, 6);
+        EXPECT_EQ(f.game().RunNoteGrades(), (ScoreRecordText::Grades{0, 0, 0})) << "a new run";
+        FinishRun(f, 200, 2);  // no hit graded: stored as records were before grades
+        EXPECT_EQ(prefs.GetString("scoreString"), "400,6:3:1:1,200,2");
+    }
+    GameFixture again(&prefs);
+    const ScoreRecordText::Grades* grades = again.game().RecordGrades(400);
+    ASSERT_NE(grades, nullptr);
+    EXPECT_EQ(*grades, (ScoreRecordText::Grades{3, 1, 1}));
+    EXPECT_EQ(again.game().RecordGrades(200), nullptr);
+    EXPECT_EQ(prefs.GetString("scoreString"), "400,6:3:1:1,200,2");
 }
 
 TEST(Records, ARelaunchWithTheSameFileGivesEverythingBack) {

@@ -178,15 +178,20 @@ TEST(NoteMode, ALeftPressOnALeftNotePaysAJellyAndShowsTheEffectAndTheHitText) {
     wr::SceneObject* effect = NoteField::FirstActiveIn("NoteEffect");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->Position(), Find(s.f, "LeftTarget")->Position());
-    wr::SceneObject* text = NoteField::FirstActiveIn("GreatTextObject");
+    // Pressed as the note came into the zone, a quarter second before its crossing: a Good,
+    // shown above the column pressed.
+    EXPECT_EQ(s.checker.LastGrade(), NoteChecker::Grade::Good);
+    EXPECT_LT(s.checker.LastOffset(), -0.2);
+    wr::SceneObject* text = NoteField::FirstActiveIn("GoodTextObject");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->Position(), Find(s.f, "GreatPos")->Position());
+    EXPECT_EQ(text->Position(), Find(s.f, "LeftGradePos")->Position());
     EXPECT_EQ(NoteField::ActiveIn("MissTextObject"), 0);
+    EXPECT_EQ(NoteField::ActiveIn("GreatTextObject") + NoteField::ActiveIn("PerfectTextObject"), 0);
 
     s.f.Step(15);  // 0.25 s
-    EXPECT_EQ(NoteField::ActiveIn("GreatTextObject"), 1);
+    EXPECT_EQ(NoteField::ActiveIn("GoodTextObject"), 1);
     s.f.Step(4);  // past 0.3 s
-    EXPECT_EQ(NoteField::ActiveIn("GreatTextObject"), 0);
+    EXPECT_EQ(NoteField::ActiveIn("GoodTextObject"), 0);
     EXPECT_EQ(NoteField::ActiveIn("NoteEffect"), 1);
     s.f.Step(40);  // 0.98 s
     EXPECT_EQ(NoteField::ActiveIn("NoteEffect"), 1);
@@ -209,8 +214,10 @@ TEST(NoteMode, APressWithOnlyTheOtherSidesNoteInTheZoneIsAMiss) {
     EXPECT_EQ(s.effects.Clip(), "Pop sounds 16");
     wr::SceneObject* miss = NoteField::FirstActiveIn("MissTextObject");
     ASSERT_NE(miss, nullptr);
-    EXPECT_EQ(miss->Position(), Find(s.f, "MissPos")->Position());
-    EXPECT_EQ(NoteField::ActiveIn("GreatTextObject"), 0);
+    EXPECT_EQ(miss->Position(), Find(s.f, "LeftGradePos")->Position()) << "the column pressed";
+    EXPECT_EQ(NoteField::ActiveIn("GreatTextObject") + NoteField::ActiveIn("GoodTextObject") +
+                  NoteField::ActiveIn("PerfectTextObject"),
+              0);
     EXPECT_EQ(NoteField::ActiveIn("NoteEffect"), 0);
     EXPECT_TRUE(note->Owner().ActiveInHierarchy());
     EXPECT_LT(note->Owner().Position().y, y) << "the right note keeps falling";

@@ -437,6 +437,10 @@ great_deco = "".join(poly(star(x, y, 11, 4.5, 4, 0), WHITE, INK, 3)
                      for x, y in ((18, 28), (238, 100), (232, 22)))
 sprites["text_great"] = word_sprite("GREAT", GOLD, "#ff8a00", -6, great_deco)
 sprites["text_miss"] = word_sprite("MISS", "#ff8a8a", "#c43b4e", 4, "")
+perfect_deco = "".join(poly(star(x, y, 13, 5, 4, 0), WHITE, INK, 3)
+                       for x, y in ((30, 26), (482, 100), (470, 24), (44, 104)))
+sprites["text_perfect"] = word_sprite("PERFECT", "#7fe3ff", "#1f93e6", -4, perfect_deco, 512)
+sprites["text_good"] = word_sprite("GOOD", "#9be59b", "#3f9a4a", -3, "")
 # A press inside the lock after the last one: cool grey-blue, flat, so it reads as a note, not a
 # fault.
 sprites["text_too_early"] = word_sprite("TOO EARLY", "#cfe3ff", "#6f86b3", 0, "", 512)

@@ -106,6 +106,8 @@ void Engine::RunFrame(double deltaSeconds) {
 
     // 1. Devices.
     input_.BeginFrame();
+    // The engine's real clock; a backend with time-stamped events sets the clock of its stamps.
+    input_.SetPollTime(time_.unscaledTime);
     backend_.Poll(*this);
     if (web_ != nullptr) {
         web_->Poll();

@@ -17,13 +17,13 @@ void HeadlessBackend::Poll(Engine& engine) {
     for (const Event& e : pending_) {
         switch (e.kind) {
             case Event::Kind::Key:
-                input.SetKey(e.key, e.down);
+                input.SetKey(e.key, e.down, e.time);
                 if (e.down) {
                     input.SetLastDevice(InputDevice::Keyboard);
                 }
                 break;
             case Event::Kind::Button:
-                input.SetButton(static_cast<ControllerButton>(e.code), e.down);
+                input.SetButton(static_cast<ControllerButton>(e.code), e.down, e.time);
                 if (e.down) {
                     input.SetLastDevice(InputDevice::Controller);
                 }

@@ -9,6 +9,7 @@
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/ControllerInput.h"
+#include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
 
 namespace wr {
@@ -56,6 +57,18 @@ public:
     void ClearAudioLog() { audioLog_.clear(); }
 
     void PressKey(KeyCode key) { Queue({Event::Kind::Key, 0, true, 0.0f, {}, key}); }
+    // Presses that happened at `time` on the virtual clock (the engine's unscaled time), for
+    // presses between two frames: the next poll delivers them with that time.
+    void PressKeyAt(KeyCode key, double time) {
+        Event e{Event::Kind::Key, 0, true, 0.0f, {}, key};
+        e.time = time;
+        Queue(e);
+    }
+    void PressButtonAt(ControllerButton b, double time) {
+        Event e{Event::Kind::Button, static_cast<int>(b), true};
+        e.time = time;
+        Queue(e);
+    }
     void ReleaseKey(KeyCode key) { Queue({Event::Kind::Key, 0, false, 0.0f, {}, key}); }
     void PressButton(ControllerButton b) {
         Queue({Event::Kind::Button, static_cast<int>(b), true});
@@ -120,6 +133,7 @@ private:
         Vec2 position;
         KeyCode key;
         Vec2 size;
+        double time = InputState::kAtPoll;
     };
     void Queue(const Event& event) { pending_.push_back(event); }
 

@@ -18,23 +18,35 @@ void InputState::BeginFrame() {
     pressCount_ = 0;
 }
 
-void InputState::SetKey(KeyCode key, bool down) {
+double InputState::PressAge(double pressTime) const {
+    const double age = pollTime_ - pressTime;
+    // A NaN (no time) is no age; so is a stamp from after the poll, or from a wrapped clock.
+    return age > 0.0 ? std::min(age, 1.0 / 3.0) : 0.0;
+}
+
+void InputState::SetKey(KeyCode key, bool down, double time) {
     const auto i = static_cast<std::size_t>(key);
     if (i == 0 || i >= kKeys || (keysHeld_[i] != 0) == down) {
         return;  // key repeat and unknown keys carry no edge
     }
     keysHeld_[i] = down ? 1 : 0;
     (down ? keysDown_ : keysUp_)[i] = 1;
+    if (down) {
+        keysDownTime_[i] = At(time);
+    }
     anyKeyDown_ = anyKeyDown_ || down;
 }
 
-void InputState::SetButton(ControllerButton button, bool down) {
+void InputState::SetButton(ControllerButton button, bool down, double time) {
     const auto i = static_cast<std::size_t>(button);
     if (i >= kButtons || (buttonsHeld_[i] != 0) == down) {
         return;
     }
     buttonsHeld_[i] = down ? 1 : 0;
     (down ? buttonsDown_ : buttonsUp_)[i] = 1;
+    if (down) {
+        buttonsDownTime_[i] = At(time);
+    }
 }
 
 void InputState::SetAxis(ControllerAxis axis, float value) {
@@ -57,6 +69,11 @@ bool InputState::GetButtonDown(std::string_view name) const {
 bool InputState::GetButtonUp(std::string_view name) const {
     const auto button = controllers_.FindButton(name);
     return button.has_value() && GetButtonUp(*button);
+}
+
+double InputState::ButtonDownTime(std::string_view name) const {
+    const auto button = controllers_.FindButton(name);
+    return button.has_value() ? ButtonDownTime(*button) : pollTime_;
 }
 
 float InputState::GetAxis(std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -22,12 +24,25 @@ public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMousePointerId = -1;
 
+    // A press time meaning "at this frame's poll", for devices that tell no time.
+    static constexpr double kAtPoll = std::numeric_limits<double>::quiet_NaN();
+
     InputState();
 
     void BeginFrame();
 
-    void SetKey(KeyCode key, bool down);
-    void SetButton(ControllerButton button, bool down);
+    // The device's clock at this frame's poll, in seconds. The engine sets its own real clock;
+    // a backend whose events carry time stamps sets the clock those stamps are on. Press times
+    // are on the same clock.
+    void SetPollTime(double seconds) { pollTime_ = seconds; }
+    double PollTime() const { return pollTime_; }
+    // How long before this frame's poll a press happened: 0 up to a third of a second (a press
+    // older than the longest frame the engine counts was held up somewhere else).
+    double PressAge(double pressTime) const;
+
+    // `time` is when the device saw the change, on the poll clock; kAtPoll for now.
+    void SetKey(KeyCode key, bool down, double time = kAtPoll);
+    void SetButton(ControllerButton button, bool down, double time = kAtPoll);
     void SetAxis(ControllerAxis axis, float value);
     void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
     void TouchDown(int fingerId, Vec2 position);
@@ -48,10 +63,13 @@ public:
     bool GetKeyDown(KeyCode key) const { return Bit(keysDown_, key); }
     bool GetKeyUp(KeyCode key) const { return Bit(keysUp_, key); }
     bool AnyKeyDown() const { return anyKeyDown_; }
+    // When the key last went down, on the poll clock.
+    double KeyDownTime(KeyCode key) const { return TimeOf(keysDownTime_, key); }
 
     bool GetButton(ControllerButton b) const { return Bit(buttonsHeld_, b); }
     bool GetButtonDown(ControllerButton b) const { return Bit(buttonsDown_, b); }
     bool GetButtonUp(ControllerButton b) const { return Bit(buttonsUp_, b); }
+    double ButtonDownTime(ControllerButton b) const { return TimeOf(buttonsDownTime_, b); }
     float GetAxis(ControllerAxis axis) const {
         const auto i = static_cast<std::size_t>(axis);
         return i < axes_.size() ? axes_[i] : 0.0f;
@@ -66,6 +84,7 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
+    double ButtonDownTime(std::string_view name) const;
     float GetAxis(std::string_view name) const;
 
     // Fingers on the screen; the mouse is not a touch.
@@ -91,6 +110,12 @@ private:
         const auto i = static_cast<std::size_t>(e);
         return i < a.size() && a[i] != 0;
     }
+    template <class Array, class E>
+    double TimeOf(const Array& a, E e) const {
+        const auto i = static_cast<std::size_t>(e);
+        return i < a.size() ? a[i] : pollTime_;
+    }
+    double At(double time) const { return std::isnan(time) ? pollTime_ : time; }
     void Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta);
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
@@ -100,10 +125,13 @@ private:
     std::array<std::uint8_t, kKeys> keysHeld_{};
     std::array<std::uint8_t, kKeys> keysDown_{};
     std::array<std::uint8_t, kKeys> keysUp_{};
+    std::array<double, kKeys> keysDownTime_{};
     bool anyKeyDown_ = false;
     std::array<std::uint8_t, kButtons> buttonsHeld_{};
     std::array<std::uint8_t, kButtons> buttonsDown_{};
     std::array<std::uint8_t, kButtons> buttonsUp_{};
+    std::array<double, kButtons> buttonsDownTime_{};
+    double pollTime_ = 0.0;
     std::array<float, kAxes> axes_{};
     bool controllerConnected_ = false;
     InputDevice lastDevice_ = InputDevice::Keyboard;

@@ -170,6 +170,8 @@ void SdlBackend::Poll(Engine& engine) {
         devices_.OpenConnectedControllers(engine.Input());
     }
     SyncScreen(engine);
+    // Events are stamped with SDL's millisecond clock: judging measures a press against it.
+    engine.Input().SetPollTime(static_cast<double>(SDL_GetTicks()) / 1000.0);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (devices_.Handle(event, engine.Input())) {

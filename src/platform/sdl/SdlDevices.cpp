@@ -214,6 +214,12 @@ void SdlDevices::Close(int instanceId, InputState& input) {
     }
 }
 
+// SDL stamps each event with its millisecond clock when the event arrived (in the browser,
+// when the page's handler ran); the backend sets the same clock as the poll time.
+double SdlDevices::Stamp(const SDL_Event& event) {
+    return static_cast<double>(event.common.timestamp) / 1000.0;
+}
+
 bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -223,7 +229,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             }
             const KeyCode key = KeyFromSdl(event.key.keysym.sym);
             if (key != KeyCode::None) {
-                input.SetKey(key, event.type == SDL_KEYDOWN);
+                input.SetKey(key, event.type == SDL_KEYDOWN, Stamp(event));
                 if (event.type == SDL_KEYDOWN) {
                     input.SetLastDevice(InputDevice::Keyboard);
                 }
@@ -240,7 +246,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
         case SDL_CONTROLLERBUTTONUP: {
             const ControllerButton button = ButtonFromSdl(event.cbutton.button);
             if (button != ControllerButton::Count) {
-                input.SetButton(button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                input.SetButton(button, event.type == SDL_CONTROLLERBUTTONDOWN, Stamp(event));
                 if (event.type == SDL_CONTROLLERBUTTONDOWN) {
                     input.SetLastDevice(InputDevice::Controller);
                 }

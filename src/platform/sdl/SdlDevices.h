@@ -29,6 +29,8 @@ public:
 
     // Sizes of the window in points and of its drawable in pixels.
     void SetWindowSize(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh);
+    // The event's time stamp in seconds, on the clock SdlBackend sets as the poll time.
+    static double Stamp(const SDL_Event& event);
     // True when the event was a device event (and was fed into `input`).
     bool Handle(const SDL_Event& event, InputState& input);
     void OpenConnectedControllers(InputState& input);
