@@ -21,6 +21,7 @@ void SoundManager::OnCreate() {
     }
     Owner().MarkSurviveSceneChange();
     audioSource = Owner().GetComponent<wr::AudioSource>();
+    stageTrack.reserve(64);  // the interlude remembers a track name without allocating
     for (const std::string& clip : audioClips) {
         dicAudioClip.emplace(clip, clip);  // the first clip of a name wins
         // The audio queue keeps one copy of every clip name; taking them now keeps the first
@@ -79,6 +80,37 @@ void SoundManager::PlayBGMSound(const std::string& name) {
     }
     bgmSource->SetClip(it->second);
     bgmSource->Play();
+}
+
+void SoundManager::PlayInterlude(float seconds) {
+    if (muteBGM || bgmSource == nullptr ||
+        dicAudioClip.find(kInterludeTrack) == dicAudioClip.end()) {
+        return;
+    }
+    if (!InterludePlaying()) {
+        if (bgmSource->IsPlaying()) {
+            stageTrack.assign(bgmSource->Clip());
+        } else {
+            stageTrack.clear();
+        }
+    }
+    bgmSource->SetClip(dicAudioClip.find(kInterludeTrack)->second);
+    bgmSource->PlayFrom(seconds);
+}
+
+void SoundManager::EndInterlude() {
+    if (!InterludePlaying()) {
+        return;
+    }
+    if (stageTrack.empty()) {
+        bgmSource->Stop();
+    } else {
+        PlayBGMSound(stageTrack);
+    }
+}
+
+bool SoundManager::InterludePlaying() const {
+    return bgmSource != nullptr && bgmSource->IsPlaying() && bgmSource->Clip() == kInterludeTrack;
 }
 
 void SoundManager::PlayRandomBGMSound() {

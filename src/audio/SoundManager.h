@@ -30,6 +30,14 @@ public:
     float MusicVolume() const { return musicVolume; }
     float EffectsVolume() const { return effectsVolume; }
 
+    // Note mode's own track: started `seconds` into its loop (where its beats meet the notes),
+    // with the stage's track remembered. Starting it again while it plays only moves it.
+    static constexpr const char* kInterludeTrack = "Casual - Note Interlude";
+    void PlayInterlude(float seconds);
+    // Brings the stage's track back, from its beginning (a bar line), if the interlude plays.
+    void EndInterlude();
+    bool InterludePlaying() const;
+
     bool MuteBGM() const { return muteBGM; }
     bool MuteSound() const { return muteSound; }
     wr::AudioSource* EffectsSource() const { return audioSource; }
@@ -47,4 +55,5 @@ private:
     std::vector<std::string> bgms{"Casual - Level 1 (Loop_01)", "Casual - Level 2 (Loop_01)",
                                   "Casual - Level 2", "Casual - Level 1"};
     std::map<std::string, std::string, std::less<>> dicAudioClip;
+    std::string stageTrack;
 };

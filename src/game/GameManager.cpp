@@ -348,6 +348,7 @@ void GameManager::ResetGameData() {
     }
     if (auto* notes = noteChecker.Get()) {
         notes->AllClearNoteObject();
+        notes->EndInterlude();
     }
     SetNoteCheckerActive(false);
     if (auto* cat = player.Get()) {

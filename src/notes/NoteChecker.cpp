@@ -81,6 +81,9 @@ void NoteChecker::SetNoteGameMode(int32_t noteCount) {
     if (currentActivatedNotes.size() > first) {
         currentActivatedNotes.back()->finalNote = true;
         noteModeStart = true;
+        // The music starts in the checker's own frame hook, where the frame's time is the one
+        // the audio command will be played at.
+        interludePending = true;
     } else {
         wr::Log::Error("NoteChecker: no note could be placed; note mode ends without notes");
         FinishNotemode();
@@ -222,8 +225,13 @@ wr::Routine NoteChecker::FinishNoteModeRoutine() {
     AllClearNoteObject();
     GameManager* game = GameManager::Instance();
     if (game->inGameMode == GameManager::InGameMode::TUTORIAL) {
+        EndInterlude();
         TutorialManager::Instance()->SetTutorialEnd();
     } else {
+        // The next stage starts a track of its own (the last stage's end popup keeps the
+        // interlude until the run is reset).
+        interludePending = false;
+        interludeOn = false;
         game->GotoNextStage();
     }
 }
@@ -259,7 +267,52 @@ bool NoteChecker::FreshPress(const InputManager::InputButton& button, std::uint3
     return true;
 }
 
+void NoteChecker::KeepInterludeOnBeat() {
+    const wr::Time& time = GetTime();
+    if (interludePending) {
+        interludePending = false;
+        if (currentActivatedNotes.empty()) {
+            return;
+        }
+        // The lowest note is the first placed; its crossing goes on a bar line, and every
+        // other note, a spacing above the one before, on a beat after it.
+        const NoteObject& note = *currentActivatedNotes.front();
+        const wr::SceneObject* target =
+            note.direction == NoteObject::Direction::Left ? leftTarget : rightTarget;
+        const float lineY = target != nullptr ? target->Position().y : 0.0f;
+        const double crossing =
+            note.PositionTime() + static_cast<double>(note.Owner().Position().y - lineY) /
+                                      static_cast<double>(NoteObject::speed);
+        const double bars = std::ceil((crossing - time.time) / kInterludeBarSeconds);
+        interludeZero = crossing - std::max(0.0, bars) * kInterludeBarSeconds;
+        StartInterludeAt(time.time, time.unscaledTime);
+        return;
+    }
+    if (!interludeOn || time.timeScale != 1.0f) {
+        return;
+    }
+    // The music runs on real time, the notes on game time: once they part, say by a pause,
+    // the track is moved back to where the notes are.
+    const double drift =
+        (time.unscaledTime - interludeStartReal) - (time.time - interludeStartGame);
+    if (std::fabs(drift) > 0.004) {
+        StartInterludeAt(time.time, time.unscaledTime);
+    }
+}
+
+void NoteChecker::StartInterludeAt(double gameTime, double realTime) {
+    double position = std::fmod(gameTime - interludeZero, kInterludeLoopSeconds);
+    if (position < 0.0) {
+        position += kInterludeLoopSeconds;
+    }
+    interludeOn = true;
+    interludeStartGame = gameTime;
+    interludeStartReal = realTime;
+    SoundManager::Instance()->PlayInterlude(static_cast<float>(position));
+}
+
 void NoteChecker::OnUpdate() {
+    KeepInterludeOnBeat();
     if (!noteModeStart) {
         return;
     }
@@ -359,6 +412,14 @@ void NoteChecker::Miss(Side side) {
     SoundManager::Instance()->PlayOneShot("Pop sounds 16", 1.0f);
     isPenaltyTime = true;
     penaltyTimer = 0.0f;
+}
+
+void NoteChecker::EndInterlude() {
+    interludePending = false;
+    if (interludeOn) {
+        interludeOn = false;
+        SoundManager::Instance()->EndInterlude();
+    }
 }
 
 void NoteChecker::AllClearNoteObject() {

@@ -51,6 +51,10 @@ public:
     static constexpr float kNoteSpacingViewport = 0.2f;
     // The same spacing in time: 0.2 of the 10-unit view at the notes' 4 units/s.
     static constexpr float kNoteSpacingSeconds = 0.5f;
+    // The interlude's track (tools/synth) runs at the notes' spacing, 120 beats a minute, four
+    // beats to the bar, sixteen bars to the loop; its first bar line is at 0.
+    static constexpr double kInterludeBarSeconds = 4.0 * kNoteSpacingSeconds;
+    static constexpr double kInterludeLoopSeconds = 16.0 * kInterludeBarSeconds;
     // How long the hit effect and the hit and miss texts show (scaled seconds).
     static constexpr float kEffectSeconds = 1.0f;
     static constexpr float kTextSeconds = 0.3f;
@@ -82,6 +86,8 @@ public:
     void SetRightObjectOff();
     void SetLeftObjectOff();
     void AllClearNoteObject();
+    // The stage's music back in place of the interlude's (the end of note mode, a quit).
+    void EndInterlude();
 
     bool IsInitialized() const { return isInitialized; }
     bool NoteModeStart() const { return noteModeStart; }
@@ -99,6 +105,9 @@ public:
     float GreatSeconds() const { return greatSeconds; }
     double LatencySeconds() const { return latencySeconds; }
     bool Finishing() const { return IsRoutineRunning(finishRoutine); }
+    // The game time at which the interlude's loop began (its first bar line), while it plays.
+    bool InterludeOn() const { return interludeOn; }
+    double InterludeZero() const { return interludeZero; }
     const std::vector<NoteObject*>& CurrentActivatedNotes() const { return currentActivatedNotes; }
     int NoteCount() const { return static_cast<int>(currentActivatedNotes.size()); }
     float LeftColumnX() const { return leftPos.x; }
@@ -124,6 +133,10 @@ private:
     double OffsetOf(const NoteObject& note, Side side, double pressAge) const;
     void SetCombo(int value);
     void ReadWindows();
+    // Starts the interlude where the first note's crossing falls on a bar line, and starts it
+    // again there when play stood still while the music ran on (a pause, the tutorial's popup).
+    void KeepInterludeOnBeat();
+    void StartInterludeAt(double gameTime, double realTime);
     void TooEarly(Side side);
     void ReadPenaltyTime();
     wr::Routine FinishNoteModeRoutine();
@@ -147,6 +160,11 @@ private:
     Grade lastGrade = Grade::Good;
     double lastOffset = 0.0;
     std::string comboWord;
+    bool interludePending = false;
+    bool interludeOn = false;
+    double interludeZero = 0.0;  // game time at which the track's loop began
+    double interludeStartGame = 0.0;
+    double interludeStartReal = 0.0;
     wr::Ref<NoteObject> rightObject;
     wr::Ref<NoteObject> leftObject;
     wr::RoutineHandle finishRoutine;

@@ -207,6 +207,7 @@ void SceneBuilder::BuildSound() {
                           "Casual - Level 2 (Loop_01)",
                           "Casual - Level 2",
                           "Casual - Level 1",
+                          SoundManager::kInterludeTrack,
                           "Pop sounds 14",
                           "Pop sounds 20",
                           "Pop sounds 16",

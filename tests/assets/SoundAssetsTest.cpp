@@ -77,6 +77,7 @@ GameSounds SoundsTheGamePlays() {
     const SoundManager& manager = *SoundManager::Instance();
     sounds.all.insert(manager.audioClips.begin(), manager.audioClips.end());
     sounds.music.insert(manager.Bgms().begin(), manager.Bgms().end());
+    sounds.music.insert(SoundManager::kInterludeTrack);
     sounds.all.insert(sounds.music.begin(), sounds.music.end());
     return sounds;
 }
@@ -89,8 +90,8 @@ std::filesystem::path FileOf(const std::string& name) {
 
 TEST(SoundAssets, EverySoundTheGamePlaysIsA16BitMonoWav) {
     const GameSounds sounds = SoundsTheGamePlays();
-    ASSERT_EQ(sounds.music.size(), 4u);
-    ASSERT_EQ(sounds.all.size(), 8u);
+    ASSERT_EQ(sounds.music.size(), 5u) << "four stage and menu loops and the interlude";
+    ASSERT_EQ(sounds.all.size(), 9u);
     for (const std::string& name : sounds.all) {
         SCOPED_TRACE(name);
         const Wav wav = Load(FileOf(name));
@@ -186,5 +187,5 @@ TEST(SoundAssets, TheSynthesiserWritesTheSameBytesEveryRun) {
                     wr::ScratchFolder::ReadFile(again));
         ++compared;
     }
-    EXPECT_EQ(compared, 8u);
+    EXPECT_EQ(compared, 9u);
 }

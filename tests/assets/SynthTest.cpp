@@ -3,8 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Instrument.h"
+#include "InterludeSong.h"
 #include "SampleBuffer.h"
 #include "Song.h"
 #include "SongBook.h"
@@ -76,7 +78,9 @@ TEST(Synth, AMelodyMustFillItsBarsExactly) {
 }
 
 TEST(Synth, EverySongIsAWholeNumberOfBarsAtItsTempo) {
-    for (const Song& song : SongBook::All()) {
+    std::vector<Song> songs = SongBook::All();
+    songs.push_back(InterludeSong::Make());
+    for (const Song& song : songs) {
         SCOPED_TRACE(song.name);
         const SampleBuffer loop = SongRenderer::Render(song, 8000);
         const double seconds = song.bars * 4 * 60.0 / song.bpm;

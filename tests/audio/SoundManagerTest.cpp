@@ -158,7 +158,8 @@ TEST(Sound, AStageAndANoteModeSoundAsThePlayGoes) {
     log.Look();
     EXPECT_EQ(log.clips.size(), beforeOver) << "landings during game over are silent";
 
-    // A note mode: a miss, then the notes fall through; the next stage plays a new track.
+    // A note mode: a miss, then the notes fall through; the next stage plays a new track in
+    // place of the interlude's.
     s.f.game().RestartGame_Ads();
     s.f.game().SetNoteMode();
     s.f.backend().PressKey(wr::KeyCode::LeftArrow);
@@ -166,11 +167,45 @@ TEST(Sound, AStageAndANoteModeSoundAsThePlayGoes) {
     s.f.backend().ReleaseKey(wr::KeyCode::LeftArrow);
     log.Look();
     EXPECT_EQ(log.clips.back(), "Pop sounds 16");
+    EXPECT_EQ(s.music.Clip(), SoundManager::kInterludeTrack) << "note mode plays its own track";
     const unsigned long tracks = s.music.Starts();
     for (int frame = 0; frame < 50 * 30 && s.f.Mode() == Mode::NOTE_GAME; ++frame) {
         s.f.Step();
     }
     EXPECT_EQ(s.f.Mode(), Mode::PAUSE);
     EXPECT_EQ(s.music.Starts(), tracks + 1);
+    EXPECT_TRUE(s.music.IsPlaying());
+    EXPECT_NE(s.music.Clip(), SoundManager::kInterludeTrack);
+}
+
+TEST(Sound, TheInterludeTakesTheMusicAndGivesTheStagesTrackBackFromItsStart) {
+    Sound s;
+    s.sound.PlayBGMSound("Casual - Level 2");
+    s.sound.PlayInterlude(0.35f);
+    EXPECT_EQ(s.music.Clip(), SoundManager::kInterludeTrack);
+    EXPECT_TRUE(s.sound.InterludePlaying());
+    s.sound.PlayInterlude(1.0f);  // moved on beat again: still the same stage track behind it
+    const unsigned long starts = s.music.Starts();
+    s.sound.EndInterlude();
+    EXPECT_EQ(s.music.Clip(), "Casual - Level 2");
+    EXPECT_EQ(s.music.Starts(), starts + 1) << "from its beginning, a bar line";
+    s.sound.EndInterlude();
+    EXPECT_EQ(s.music.Starts(), starts + 1) << "nothing to give back twice";
+
+    // Music switched off: no interlude either.
+    s.sound.IsOnBGM(false);
+    s.sound.PlayInterlude(0.35f);
+    EXPECT_FALSE(s.sound.InterludePlaying());
+}
+
+TEST(Sound, QuittingInTheMiddleOfNoteModeEndsTheInterlude) {
+    Sound s;
+    s.f.StartStage();
+    const std::string stageTrack = s.music.Clip();
+    s.f.game().SetNoteMode();
+    s.f.Step();
+    ASSERT_EQ(s.music.Clip(), SoundManager::kInterludeTrack);
+    s.f.game().ResetGameData();
+    EXPECT_EQ(s.music.Clip(), stageTrack);
     EXPECT_TRUE(s.music.IsPlaying());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EffectSynth.h"
+#include "InterludeSong.h"
 #include "SongBook.h"
 #include "SongRenderer.h"
 #include "WavWriter.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     for (const Song& song : SongBook::All()) {
         sounds.emplace_back(song.name, [song] { return SongRenderer::Render(song, kSampleRate); });
     }
+    sounds.emplace_back(InterludeSong::kName,
+                        [] { return SongRenderer::Render(InterludeSong::Make(), kSampleRate); });
     sounds.emplace_back("Pop sounds 14", [] { return EffectSynth::LandingPop(kSampleRate); });
     sounds.emplace_back("Pop sounds 16", [] { return EffectSynth::MissPop(kSampleRate); });
     sounds.emplace_back("Pop sounds 20", [] { return EffectSynth::HitPop(kSampleRate); });

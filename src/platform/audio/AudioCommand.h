@@ -9,7 +9,7 @@ namespace wr {
 // `clip` points at a name interned by the queue, so it lives as long as the engine.
 struct AudioCommand {
     enum class Type : std::uint8_t {
-        Play,      // start `clip` on the source from the beginning (looping when `loop`)
+        Play,      // start `clip` on the source `position` seconds in (looping when `loop`)
         Stop,      // stop what the source plays
         OneShot,   // play `clip` once on the source, at `volume` times the source's volume
         Volume,    // the source's volume becomes `volume`
@@ -22,6 +22,8 @@ struct AudioCommand {
     float volume = 1.0f;
     bool loop = false;
     bool flag = false;
+    // Play: where in the clip to start, in seconds; 0 is its beginning.
+    float position = 0.0f;
 };
 
 }  // namespace wr

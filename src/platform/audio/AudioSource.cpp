@@ -11,7 +11,7 @@ void AudioSource::OnCreate() {
     }
 }
 
-void AudioSource::Send(AudioCommand::Type type, float commandVolume, bool flag) {
+void AudioSource::Send(AudioCommand::Type type, float commandVolume, bool flag, float position) {
     // A source told to play while its scene is still being built has not had its creation hook.
     if (id_ == 0) {
         id_ = GetEngine().NextAudioSourceId();
@@ -24,19 +24,24 @@ void AudioSource::Send(AudioCommand::Type type, float commandVolume, bool flag) 
         command.clip = queue.Intern(clip_);
     }
     command.volume = commandVolume;
+    command.position = position;
     command.loop = type == AudioCommand::Type::Play && loop;
     command.flag = flag;
     queue.Push(command);
 }
 
 void AudioSource::Play() {
+    PlayFrom(0.0f);
+}
+
+void AudioSource::PlayFrom(float seconds) {
     if (clip_.empty()) {
         return;
     }
     playing_ = true;
     volumeScale_ = 1.0f;
     ++starts_;
-    Send(AudioCommand::Type::Play, volume, false);
+    Send(AudioCommand::Type::Play, volume, false, seconds > 0.0f ? seconds : 0.0f);
 }
 
 void AudioSource::Stop() {

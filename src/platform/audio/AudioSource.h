@@ -18,6 +18,8 @@ public:
     float volume = 1.0f;
 
     void Play();  // starts `clip` from the beginning
+    // Starts `clip` that many seconds in (the music of a rhythm that must land on a beat).
+    void PlayFrom(float seconds);
     void Stop();
     void PlayOneShot(const std::string& clipName, float volumeScale);
     void SetClip(const std::string& clipName) { clip_ = clipName; }
@@ -38,7 +40,7 @@ protected:
     void OnCreate() override;
 
 private:
-    void Send(AudioCommand::Type type, float commandVolume, bool flag);
+    void Send(AudioCommand::Type type, float commandVolume, bool flag, float position = 0.0f);
 
     std::string clip_;
     bool playing_ = false;

@@ -82,7 +82,7 @@ void HeadlessBackend::PlayAudio(Engine& engine, const AudioCommandQueue& command
     }
     for (const AudioCommand& c : commands.Pending()) {
         audioLog_.push_back({engine.GetTime().frameCount, c.type, c.source, std::string(c.clip),
-                             c.volume, c.loop, c.flag});
+                             c.volume, c.loop, c.flag, c.position});
     }
 }
 

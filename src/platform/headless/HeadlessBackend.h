@@ -29,6 +29,7 @@ public:
         float volume = 1.0f;
         bool loop = false;
         bool flag = false;
+        float position = 0.0f;  // Play: seconds into the clip
     };
 
     double frameSeconds = 0.0;

@@ -171,9 +171,12 @@ void SdlAudio::Start(int channel, Mix_Chunk* chunk, int volume) {
     Mix_Volume(channel, volume);
 }
 
-void SdlAudio::StartMusic(Mix_Music* music, int volume) {
+void SdlAudio::StartMusic(Mix_Music* music, int volume, double position) {
     Mix_VolumeMusic(held_ ? 0 : volume);
-    if (Mix_PlayMusic(music, -1) != 0) {
+    // A start inside the clip (WAV and OGG can seek) is a fade-in of no length from there.
+    const int started =
+        position > 0.0 ? Mix_FadeInMusicPos(music, -1, 0, position) : Mix_PlayMusic(music, -1);
+    if (started != 0) {
         Log::Error(std::string("The music could not start: ") + Mix_GetError());
     } else if (held_) {
         Mix_PauseMusic();
@@ -189,7 +192,7 @@ void SdlAudio::Execute(const AudioCommand& command) {
                 musicSource_ = command.source;
                 hasMusicSource_ = true;
                 if (Mix_Music* music = Music(command.clip)) {
-                    StartMusic(music, MixVolume(state.volume, state.muted));
+                    StartMusic(music, MixVolume(state.volume, state.muted), command.position);
                 }
             } else if (Mix_Chunk* chunk = Chunk(command.clip)) {
                 Start(state.channel, chunk, MixVolume(state.volume, state.muted));

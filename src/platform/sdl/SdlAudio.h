@@ -46,7 +46,7 @@ private:
     Mix_Chunk* Chunk(std::string_view clip);
     Mix_Music* Music(std::string_view clip);
     void Start(int channel, Mix_Chunk* chunk, int volume);
-    void StartMusic(Mix_Music* music, int volume);
+    void StartMusic(Mix_Music* music, int volume, double position);
     static void HoldChannels(int channel);
     void ApplyVolume(std::uint32_t id, const SourceState& state);
     void Execute(const AudioCommand& command);
