@@ -97,9 +97,9 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading", "menu",       "menu-keys", "tutorial",      "play",     "stage-ready", "note",
-        "pause",   "death",      "gameover",  "gameover-best", "settings", "records",     "credits",
-        "popup",   "note-guide", "ad"};
+        "loading",     "menu",    "menu-keys", "tutorial", "play",          "stage-ready",
+        "note",        "pause",   "death",     "gameover", "gameover-best", "settings",
+        "calibration", "records", "credits",   "popup",    "note-guide",    "ad"};
     return names;
 }
 
@@ -159,6 +159,19 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
         reached = visit.ReachMenu() && drive.ClickOn(button);
         drive.Step(20);
         reached = reached && drive.Showing(panel);
+    } else if (screen == "calibration") {
+        // The timing calibration over the settings, a few taps in.
+        reached = visit.ReachMenu() && drive.ClickOn("MainMenu/SettingsButton");
+        drive.Step(10);
+        reached = reached && drive.ClickOn("SettingsPanel/Box/CalibrateButton");
+        for (int tap = 0; tap < 3; ++tap) {
+            drive.Step(27);
+            WindowDriver::PushKey(SDLK_SPACE, true);
+            drive.Step();
+            WindowDriver::PushKey(SDLK_SPACE, false);
+        }
+        drive.Step(2);
+        reached = reached && drive.Showing("CalibrationPanel");
     } else if (screen == "tutorial") {
         // A fresh player: the start button opens the tutorial and its movement guide.
         reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");

@@ -18,6 +18,7 @@
 #include "platform/ui/Toggle.h"
 #include "scene/SceneLayout.h"
 #include "ui/FloatingTexts.h"
+#include "ui/LatencyCalibration.h"
 #include "ui/ListItemRecord.h"
 #include "ui/MenuNavigator.h"
 #include "ui/NoteModeButtonSizeFitter.h"
@@ -84,6 +85,8 @@ enum Caption : int32_t {
     kNewBestShort = 10063,
     kOk = 10029,
     kClose = 10030,
+    kTiming = 10044,
+    kTimingHelp = 10045,
     kExitTutorial = 10032,
     kMoveGuide = 10033,
     kCreditsText = 10035,
@@ -552,9 +555,28 @@ void UIBuilder::BuildSettings(wr::SceneObject& area) {
                     At({0.5f, 0.5f}, {-248.0f, -200.0f}, {240.0f, 92.0f}), kReducedMotion);
     ui_->vibrationToggle = &MakeToggle(
         &box, "VibrationToggle", At({0.5f, 0.5f}, {17.0f, -200.0f}, {270.0f, 92.0f}), kVibration);
+    // The timing calibration opens from the panel's corner.
+    MakeButton(&box, "CalibrateButton", At({1.0f, 1.0f}, {-16.0f, -16.0f}, {96.0f, 96.0f}), 0,
+               Call(&UIManager::OpenCalibration), "icon_music");
     MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {257.0f, -200.0f}, {190.0f, 92.0f}), kClose,
                Call(&UIManager::ClosePanel), "icon_close");
     ui_->SettingObject = panel;
+    BuildCalibration(area);
+}
+
+// Above the settings: tap along with the click track; the result shows as it comes.
+void UIBuilder::BuildCalibration(wr::SceneObject& area) {
+    wr::SceneObject* panel = nullptr;
+    wr::SceneObject& box = Panel(&area, "CalibrationPanel", {840.0f, 560.0f}, kTiming, &panel);
+    auto& calibration = panel->AddComponent<LatencyCalibration>();
+    Label(&box, "CalibrationHelp", At({0.5f, 0.5f}, {0.0f, 90.0f}, {760.0f, 110.0f}), 30.0f,
+          kTimingHelp, kInk);
+    calibration.resultText =
+        &Label(&box, "CalibrationResult", At({0.5f, 0.5f}, {0.0f, -40.0f}, {760.0f, 110.0f}), 32.0f,
+               0, kAccent);
+    MakeButton(&box, "CloseButton", At({0.5f, 0.5f}, {0.0f, -190.0f}, {300.0f, 100.0f}), kClose,
+               Call(&UIManager::ClosePanel), "icon_close");
+    ui_->calibrationPanelObject = panel;
 }
 
 // A volume: a tall invisible area to press and drag along, the trough and its fill inside.

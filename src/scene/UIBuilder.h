@@ -70,6 +70,7 @@ private:
     void BuildGameOver(wr::SceneObject& area);
     void BuildPausePanels(wr::SceneObject& area);
     void BuildSettings(wr::SceneObject& area);
+    void BuildCalibration(wr::SceneObject& area);
     void BuildRecords(wr::SceneObject& area);
     void BuildCredits(wr::SceneObject& area);
     void BuildPopup(wr::SceneObject& area);

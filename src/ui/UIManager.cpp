@@ -550,6 +550,14 @@ void UIManager::SettingGame() {
     }
 }
 
+void UIManager::OpenCalibration() {
+    if (calibrationPanelObject == nullptr || Showing(calibrationPanelObject)) {
+        return;
+    }
+    Show(calibrationPanelObject, true);
+    stackPanel.push(calibrationPanelObject);
+}
+
 void UIManager::ClosePanel() {
     if (!stackPanel.empty()) {
         wr::SceneObject* panel = stackPanel.top();

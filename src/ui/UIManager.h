@@ -51,6 +51,8 @@ public:
     wr::SceneObject* PausePanelObject = nullptr;
     wr::SceneObject* TutorialPausePanelObject = nullptr;
     wr::SceneObject* SettingObject = nullptr;
+    // The timing calibration's panel, opened from the settings.
+    wr::SceneObject* calibrationPanelObject = nullptr;
     wr::SceneObject* tutorialMovementObject = nullptr;
     wr::SceneObject* readyPanelObject = nullptr;
     wr::SceneObject* notEnoughJellyObject = nullptr;
@@ -135,6 +137,7 @@ public:
     void QuitGame();
     void ExitTutorial();
     void SettingGame();
+    void OpenCalibration();
     void ClosePanel();
     void OpenRecordPanel();
     void OpenCreditPanel();

@@ -343,6 +343,9 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         check.Check("menu");
         ui.Tap("MainMenu/SettingsButton");
         check.Check("settings");
+        ui.Tap("SettingsPanel/Box/CalibrateButton");
+        check.Check("timing calibration");
+        ui.Tap("CalibrationPanel/Box/CloseButton");
         ui.Tap("SettingsPanel/Box/CloseButton");
         ui.Tap("MainMenu/RecordsButton");
         check.Check("records");
@@ -394,10 +397,10 @@ TEST(Layout, EveryScreenFitsTheSafeAreaWithPressableButtonsAndReadableCaptions) 
         g.manager().tutorialMovementObject->SetActive(true);
         g.manager().TutorialPausePanelObject->SetActive(true);
         check.Check("tutorial pause and guide");
-        EXPECT_EQ(check.screens, 11);
-        // Menu 5, settings 7, records 1, credits 1, HUD 1, pause 4, settings over pause 7,
-        // game over 4, stage ready 1, popup 1, tutorial pause 3: none is covered.
-        EXPECT_EQ(check.pressable, 35);
+        EXPECT_EQ(check.screens, 12);
+        // Menu 5, settings 8, calibration 1, records 1, credits 1, HUD 1, pause 4, settings
+        // over pause 8, game over 4, stage ready 1, popup 1, tutorial pause 3: none is covered.
+        EXPECT_EQ(check.pressable, 38);
         std::printf("%s, language %d: smallest button side %.1f px, lowest caption contrast %.2f\n",
                     s.name, language, static_cast<double>(check.smallestButton),
                     static_cast<double>(check.lowestContrast));
