@@ -16,6 +16,8 @@ class TextLabel;
 // beats as the latency the note judging takes off every press (NoteChecker::kLatencyKey).
 class LatencyCalibration : public wr::Component {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     static constexpr int kTapsNeeded = 8;
     static constexpr int kTapsKept = 16;
     // A tap further than this from every beat is no tap along the beat.
