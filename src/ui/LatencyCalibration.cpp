@@ -53,7 +53,7 @@ void LatencyCalibration::OnUpdate() {
             Tap(time.unscaledTime - devices.PressAge(devices.KeyDownTime(key)));
         }
     }
-    for (const char* button : {"A", "B"}) {
+    for (const char* button : {"Left Bumper", "Right Bumper"}) {
         if (devices.GetButtonDown(button)) {
             Tap(time.unscaledTime - devices.PressAge(devices.ButtonDownTime(button)));
         }

@@ -11,9 +11,11 @@ class TextLabel;
 }  // namespace wr
 
 // The timing calibration on its panel: plays the note-mode interlude from its start as a click
-// track (a kick on every half second), takes the player's taps on the keys, the pad or the
-// screen with their device time, and stores the median distance of the last taps from their
-// beats as the latency the note judging takes off every press (NoteChecker::kLatencyKey).
+// track (a kick on every half second), takes the player's taps on the note keys, the pad's
+// shoulder buttons or the screen with their device time, and stores the median distance of
+// the last taps from their beats as the latency the note judging takes off every press
+// (NoteChecker::kLatencyKey). The keys that work the menus (Space, Return, A, B) are left to
+// them.
 class LatencyCalibration : public wr::Component {
 public:
     static constexpr Hooks PerFrameHooks() { return {.update = true}; }

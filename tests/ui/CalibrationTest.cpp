@@ -54,7 +54,7 @@ struct Calibration {
     }
 
     // A key press `offset` seconds after the track's beat `beat`, stamped inside its frame.
-    void TapBeat(int beat, double offset, wr::KeyCode key = wr::KeyCode::Space) {
+    void TapBeat(int beat, double offset, wr::KeyCode key = wr::KeyCode::RightArrow) {
         const double at = TrackStart() + 0.5 * beat + offset;
         while (f.engine().GetTime().unscaledTime + 1.0 / 60.0 < at) {
             Step();
@@ -83,7 +83,7 @@ TEST(Calibration, TheMedianOffsetOfTheTapsIsStoredAndJudgesTheNextNoteMode) {
     const double late[] = {0.043, 0.038, 0.041, 0.036, 0.044, -0.120, 0.040, 0.039, 0.042};
     int beat = 2;
     for (const double offset : late) {
-        c.TapBeat(beat, offset, beat % 2 == 0 ? wr::KeyCode::LeftArrow : wr::KeyCode::Space);
+        c.TapBeat(beat, offset, beat % 2 == 0 ? wr::KeyCode::LeftArrow : wr::KeyCode::RightArrow);
         ++beat;
     }
     c.TapBeat(beat, 0.25);  // half way between beats: no tap along the beat
@@ -91,7 +91,9 @@ TEST(Calibration, TheMedianOffsetOfTheTapsIsStoredAndJudgesTheNextNoteMode) {
     EXPECT_EQ(c.Component().MedianMs(), 40);
     EXPECT_EQ(c.prefs.GetInt(NoteChecker::kLatencyKey, 0), 40);
 
-    // Closing gives the menu's music back.
+    // The taps were the note keys, which the menu's key navigation leaves alone here: the
+    // panel is still up, and closing it gives the menu's music back.
+    EXPECT_TRUE(c.ui.Showing("CalibrationPanel"));
     c.ui.Click("CalibrationPanel/Box/CloseButton");
     EXPECT_FALSE(c.ui.Showing("CalibrationPanel"));
     EXPECT_FALSE(SoundManager::Instance()->InterludePlaying());
