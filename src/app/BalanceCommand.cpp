@@ -204,17 +204,31 @@ void PrintBalanceReport(std::ostream& out, const char* skill, const std::vector<
     const std::size_t n = runs.size();
     char line[160];
     out << "skill " << skill << ", " << n << " runs\n";
-    out << "stage  reached without game over  reached with revives\n";
+    out << "stage  reached without game over  reached with revives  first game over here  "
+           "median jelly then  revive price\n";
+    std::vector<int> jellyHere;
     for (int stage = 1; stage <= stages; ++stage) {
         int clean = 0;
         int revived = 0;
+        int price = 0;
+        jellyHere.clear();
         for (const BalanceRun& r : runs) {
             clean += r.stageWithoutGameOver >= stage ? 1 : 0;
             revived += r.stageWithRevives >= stage ? 1 : 0;
+            if (r.firstGameOverStage == stage) {
+                jellyHere.push_back(r.jellyAtFirstGameOver);
+                price = r.revivePriceAtFirstGameOver;
+            }
         }
-        std::snprintf(line, sizeof line, "%5d  %24.0f%%  %19.0f%%\n", stage, Share(clean, n),
-                      Share(revived, n));
+        std::snprintf(line, sizeof line, "%5d  %24.0f%%  %19.0f%%  %20.0f%%", stage,
+                      Share(clean, n), Share(revived, n),
+                      Share(static_cast<int>(jellyHere.size()), n));
         out << line;
+        if (!jellyHere.empty()) {
+            std::snprintf(line, sizeof line, "  %17.1f  %12d", Median(jellyHere), price);
+            out << line;
+        }
+        out << "\n";
         if (clean == 0 && revived == 0) {
             break;
         }

@@ -18,8 +18,8 @@ public:
         float reactionSeconds = 0.25f;
         float jitterSeconds = 0.03f;  // standard deviation of a note press's timing error
         float decisionsPerSecond = 6.0f;
-        float holdError = 0.2f;   // relative standard deviation of how long a way is held
-        float slipShare = 0.01f;  // decisions that come out the wrong way altogether
+        float holdError = 0.1f;    // relative standard deviation of how long a way is held
+        float slipShare = 0.003f;  // decisions that come out the wrong way altogether
     };
 
     HumanPlayer(const Limits& limits, std::uint64_t seed);

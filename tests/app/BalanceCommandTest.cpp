@@ -34,20 +34,22 @@ TEST(BalanceReport, CountsTheSharesPerStageAndTheMedianOfTheFirstGameOver) {
     std::ostringstream out;
     PrintBalanceReport(out, "human", runs, 40);
     const std::string text = out.str();
-    EXPECT_NE(text.find("    1                       100%                  100%"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("    2                        75%                   75%"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("    3                        25%                   50%"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("    5                         0%                   25%"),
-              std::string::npos)
-        << text;
+    // Per stage: reached without a game over, with revives, lost here first, and the median
+    // jelly and the revive price of those losses.
+    const char* const rows[] = {
+        "    1                       100%                  100%                     0%\n",
+        "    2                        75%                   75%                    25%"
+        "               10.0             9\n",
+        "    3                        25%                   50%                    50%"
+        "               10.0             9\n",
+        "    5                         0%                   25%                     0%\n",
+    };
+    for (const char* row : rows) {
+        EXPECT_NE(text.find(row), std::string::npos) << row << " in\n" << text;
+    }
     // The table stops after the first stage nobody reached.
-    EXPECT_EQ(text.find("    7 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    6 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n    7 "), std::string::npos) << text;
     // First game overs 2, 3, 3 and (none, after stage 4) 5: the median is 3.
     EXPECT_NE(text.find("median stage of the first game over: 3.0 (1 of 4 runs had none)"),
               std::string::npos)

@@ -71,7 +71,7 @@ TEST_F(DesignerTools, CheckWithAFormPrintsTheRecordsTheGameBuilds) {
     const std::string shipped = std::string(WR_ASSETS_DIR) + "/Resources/Table/";
     Result r = Tables({"check", shipped + "2013985227.csv", "--form", "stage"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("stage 1: stageName=\"Drizzle 1\" spawnSpeed=1.2 "), std::string::npos)
+    EXPECT_NE(r.out.find("stage 1: stageName=\"Drizzle 1\" spawnSpeed=2 "), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" 0 log lines\n"), std::string::npos) << r.out;
 

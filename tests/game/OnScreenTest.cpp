@@ -166,12 +166,12 @@ TEST(OnScreen, AStageSoundsTheMusicAtTheMenuAPopForEveryLandingAndObeysTheSwitch
     EXPECT_EQ(log[0].clip, "Casual - Level 1 (Loop_01)");
     EXPECT_TRUE(log[0].loop);
 
-    // Ten seconds of the first stage: a landing is a cut-off and a pop on the effects source.
+    // Twenty seconds of the first stage: a landing is a cut-off and a pop on the effects source.
     f.backend().ClearAudioLog();
     f.StartStage();
     LandingCounter landings;
     int landed = 0;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         f.Step();
         landed += landings.Watch(f.engine().GetScene());
     }

@@ -23,7 +23,9 @@ TEST(SdlRenderer, ASteadyScreenRendersNoTextAndAResizeRasterisesEachSizeOnce) {
     const wr::SdlRenderer& draw = *f.backend().Renderer();
     ASSERT_TRUE(draw.Texts().HasFont());
     ASSERT_TRUE(f.StartStage());
-    f.Step(120);  // every animation frame on screen has been drawn once
+    // Ten seconds: enemies have fallen and landed, so every animation frame on screen has been
+    // drawn once.
+    f.Step(600);
     const auto texts = draw.Texts().Renders();
     const auto art = draw.Textures().Rasterisations();
     EXPECT_GT(texts, 0u) << "the HUD's labels";
