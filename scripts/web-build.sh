@@ -20,7 +20,9 @@ cmake --build "$native" -j"$jobs" --target wr_sounds >&2
 
 # -O2 needs node's acorn, which Debian keeps in /usr/share/nodejs.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-if [ ! -f build-web/build.ninja ]; then
+# Configured again when the libraries' prefix moved (a new version of scripts/web-deps.sh).
+cached="$(sed -n 's/^WR_WEB_PREFIX:[A-Z]*=//p' build-web/CMakeCache.txt 2>/dev/null || true)"
+if [ ! -f build-web/build.ninja ] || [ "$cached" != "$prefix" ]; then
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$PWD/$native/assets/sounds" >&2
 fi

@@ -11,13 +11,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
-prefix="$cache/prefix"
+# Versioned: a change of what goes into the libraries builds a new prefix beside the old one, so
+# a build still linking against the old prefix is never pulled from under.
+prefix="$cache/prefix-v4"
 # node-acorn: the -O2 optimiser; vorbis-tools: the OGG music; librsvg2-bin: the app icons;
 # brotli: the precompressed copies a host serves
 bash scripts/deps.sh emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools librsvg2-bin \
     brotli >&2
 
-stamp="$prefix/.complete-v3"
+stamp="$prefix/.complete"
 if [ -f "$stamp" ]; then
     echo "$prefix"
     exit 0
@@ -63,13 +65,13 @@ ft=$(fetch freetype freetype)
 pugi=$(fetch pugixml pugixml)
 
 rm -rf "$prefix"
-mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj"
+mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj-v4"
 cflags=(-O2 -DNDEBUG -w)
 
 # Compiles every .c given (in parallel) into one folder of objects, then one archive.
 build_archive() {
     local name="$1"; shift
-    local obj="$cache/obj/$name"
+    local obj="$cache/obj-v4/$name"
     rm -rf "$obj"; mkdir -p "$obj"
     local i=0
     for c in "$@"; do
@@ -103,13 +105,14 @@ EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$sdl/include" -I"$sdl/sr
     -DUSING_GENERATED_CONFIG_H)
 build_archive SDL2 "${sdl_src[@]}"
 
-# --- freetype: the default module set, no zlib, png, bzip2, brotli or HarfBuzz.
+# --- freetype: only what one TrueType font needs (the TrueType driver, its tables, the
+# auto-hinter for an unhinted font, the grey and mono renderers); no Type 1, CFF, bitmap-font,
+# SDF or SVG modules, no zlib, png, bzip2, brotli or HarfBuzz. The other drivers were a sixth
+# of the page's compressed code.
 ft_src=(base/ftsystem.c base/ftinit.c base/ftdebug.c base/ftbase.c base/ftbbox.c base/ftglyph.c
     base/ftbitmap.c base/ftmm.c base/ftsynth.c base/fttype1.c base/ftfstype.c base/ftgasp.c
-    base/ftstroke.c truetype/truetype.c type1/type1.c cff/cff.c cid/type1cid.c pfr/pfr.c
-    type42/type42.c winfonts/winfnt.c pcf/pcf.c bdf/bdf.c sfnt/sfnt.c autofit/autofit.c
-    pshinter/pshinter.c raster/raster.c smooth/smooth.c cache/ftcache.c gzip/ftgzip.c
-    lzw/ftlzw.c psaux/psaux.c psnames/psnames.c sdf/sdf.c svg/svg.c)
+    base/ftstroke.c truetype/truetype.c sfnt/sfnt.c autofit/autofit.c raster/raster.c
+    smooth/smooth.c psnames/psnames.c)
 ft_paths=()
 for c in "${ft_src[@]}"; do ft_paths+=("$ft/src/$c"); done
 mkdir -p "$prefix/include/freetype2"
@@ -117,6 +120,15 @@ cp -r "$ft/include/"* "$prefix/include/freetype2/"
 # Debian's options link the system's zlib, libpng, bzip2, brotli and HarfBuzz: none of them here.
 sed -i -E 's@^#define (FT_CONFIG_OPTION_(USE_ZLIB|SYSTEM_ZLIB|USE_PNG|USE_BZIP2|USE_HARFBUZZ|USE_BROTLI))@/* \1 off */@' \
     "$prefix/include/freetype2/freetype/config/ftoption.h"
+# The module list ftinit.c registers: the same set as the sources above.
+cat > "$prefix/include/freetype2/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
 EXTRA_FLAGS=("${cflags[@]}" -DFT2_BUILD_LIBRARY -I"$prefix/include/freetype2")
 build_archive freetype "${ft_paths[@]}"
 
@@ -144,7 +156,7 @@ build_archive SDL2_ttf "$ttf/SDL_ttf.c"
 # --- pugixml, which the game's data code reads its config file with.
 cp "$pugi"/src/pugixml.hpp "$pugi"/src/pugiconfig.hpp "$prefix/include/"
 EXTRA_FLAGS=(-O2 -DNDEBUG -w -std=c++17)
-obj="$cache/obj/pugixml"
+obj="$cache/obj-v4/pugixml"
 rm -rf "$obj"; mkdir -p "$obj"
 em++ "${EXTRA_FLAGS[@]}" -c "$pugi/src/pugixml.cpp" -o "$obj/pugixml.o" >&2
 rm -f "$prefix/lib/libpugixml.a"
