@@ -64,6 +64,14 @@ std::string LocalizationDataManager::GetLocalizationData(int32_t index) const {
     return language == kKorean ? it->second.korea : it->second.english;
 }
 
+const std::string* LocalizationDataManager::FindText(int32_t index) const {
+    auto it = dicLocalization.find(index);
+    if (it == dicLocalization.end()) {
+        return nullptr;
+    }
+    return language == kKorean ? &it->second.korea : &it->second.english;
+}
+
 void LocalizationDataManager::UpdateLanguageText(int32_t newLanguage) {
     language = newLanguage;
     GetEngine().Prefs().SetInt(kLanguageKey, newLanguage);

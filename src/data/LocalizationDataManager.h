@@ -38,6 +38,8 @@ public:
     void GetCurrentLanguageSettings();
     // The text of the index in the current language; empty after an error line when absent.
     std::string GetLocalizationData(int32_t index) const;
+    // The same text for an entry that may be missing: null, and no line, when it is.
+    const std::string* FindText(int32_t index) const;
     // Switches language, stores it and sets every label again.
     void UpdateLanguageText(int32_t newLanguage);
     void DownLoadAndSaveData();

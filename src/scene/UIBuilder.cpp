@@ -411,8 +411,9 @@ void UIBuilder::BuildReadyPanel(wr::SceneObject& area) {
     cleared.backdropColor = kArt;
     plate(Label(&panel, "GetReady", At({0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 76.0f}), 44.0f,
                 kGetReady));
+    // Wide enough for the longest stage name after the number.
     wr::TextLabel& stage = Label(&panel, "ReadyStageText",
-                                 At({0.5f, 0.5f}, {0.0f, 20.0f}, {600.0f, 110.0f}), 72.0f, 0);
+                                 At({0.5f, 0.5f}, {0.0f, 20.0f}, {860.0f, 110.0f}), 48.0f, 0);
     plate(stage);
     ui_->readyUI = &stage;
     plate(Label(&panel, "TapToStart", At({0.5f, 0.5f}, {0.0f, -84.0f}, {860.0f, 64.0f}), 34.0f,

@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/LocalizationDataManager.h"
+#include "data/StageDataManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -85,6 +86,7 @@ void UIManager::OnCreate() {
     requiredJellyFormat.reserve(64);
     gainText.reserve(16);
     formatted.reserve(64);
+    readyText.reserve(128);
     // The price format is read again only after the language changed, so a game over in
     // steady play reads no table and allocates nothing.
     LocalizationDataManager::Instance()->AddListener(*this, [this](bool /*reset*/) {
@@ -94,7 +96,7 @@ void UIManager::OnCreate() {
         bestFormat.MarkStale();
         scoreFormat.Show(scoreUI, shownScore);
         stageFormat.Show(stageUI, shownStage);
-        stageFormat.Show(readyUI, shownReadyStage);
+        ShowReadyText();
     });
 }
 
@@ -178,8 +180,32 @@ void UIManager::SetJellyNum(int32_t jellyNum) {
 
 void UIManager::SetReadyPanel(bool isOn, int32_t stageNum) {
     shownReadyStage = stageNum;
-    stageFormat.Show(readyUI, stageNum);
+    ShowReadyText();
     Show(readyPanelObject, isOn);
+}
+
+void UIManager::ShowReadyText() {
+    if (readyUI == nullptr) {
+        return;
+    }
+    readyText = stageFormat.Format(shownReadyStage);
+    const std::string* name = nullptr;
+    const LocalizationDataManager* texts = LocalizationDataManager::Instance();
+    if (texts != nullptr && texts->LoadComplete) {
+        name = texts->FindText(kStageNameText + shownReadyStage);
+    }
+    const StageDataManager* stages = StageDataManager::Instance();
+    if ((name == nullptr || name->empty()) && stages != nullptr && shownReadyStage >= 1 &&
+        shownReadyStage <= stages->FinalStageIndex()) {
+        if (const StageData* stage = stages->GetStageData(shownReadyStage)) {
+            name = &stage->stageName;
+        }
+    }
+    if (name != nullptr && !name->empty()) {
+        readyText += " \u00b7 ";
+        readyText += *name;
+    }
+    readyUI->SetText(readyText);
 }
 
 void UIManager::SetTouchAxisObject(bool isOn) {

@@ -117,7 +117,10 @@ public:
     void SetScore(int32_t score);
     void SetStageNum(int32_t stageNum);
     void SetJellyNum(int32_t jellyNum);
+    // The panel names the stage: "STAGE 6 · Shower 1", the name being text kStageNameText +
+    // the stage number of the text table in the player's language, else the stage table's name.
     void SetReadyPanel(bool isOn, int32_t stageNum);
+    static constexpr int32_t kStageNameText = 11000;
     void SetTouchAxisObject(bool isOn);
     void SetGameOver(bool gameOverUI, bool canRetry);
     void DisplayBestScore();
@@ -213,5 +216,8 @@ private:
     std::string gainText;
     LocalizedNumber scoreFormat{10061, "SCORE {0}"};
     LocalizedNumber stageFormat{10062, "STAGE {0}"};
+    // The ready panel's caption, kept so that showing it allocates nothing.
+    std::string readyText;
+    void ShowReadyText();
     LocalizedNumber bestFormat{10060, "BEST {0}"};
 };

@@ -192,7 +192,7 @@ TEST(GameFlow, NoteModeAndStageAdvanceWaitForATouchKeyOrButton) {
     EXPECT_EQ(f.game().currentStage, 2);
     EXPECT_EQ(f.ui().StageText(), "STAGE 2");
     EXPECT_TRUE(f.ui().ReadyPanelOn());
-    EXPECT_EQ(f.ui().ReadyText(), "STAGE 2");
+    EXPECT_EQ(f.ui().ReadyText(), "STAGE 2 \u00b7 Drizzle 2");
     EXPECT_TRUE(player->ActiveSelf());
     EXPECT_FALSE(checker->Owner().ActiveSelf());
 
