@@ -287,7 +287,8 @@ int RunBalanceCommand(const std::filesystem::path& assets, int argc, char** argv
                      "[--jobs N] [--out FILE.png]\n";
         return 2;
     };
-    for (int i = 0; i < argc; ++i) {
+    // Every word takes a value, so the words go in pairs.
+    for (int i = 0; i < argc; i += 2) {
         const std::string word = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (word == "--seeds") {
@@ -315,7 +316,6 @@ int RunBalanceCommand(const std::filesystem::path& assets, int argc, char** argv
         } else {
             return usage("unknown word " + word);
         }
-        ++i;
     }
     int stages = 0;
     {
