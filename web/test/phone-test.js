@@ -237,8 +237,8 @@ async function firstVisitOfflineAndUpdate(browser, base, build, rebuilt, servers
   const menuMs = await page.evaluate(() => window.wrMenuAt);
   const total = printWire("loopback", phone.wire);
   console.log(`menu after ${menuMs.toFixed(0)} ms from navigation (loopback)`);
-  // The budget is 1 MiB; docs/PERFORMANCE.md says where the bytes are and what to cut next.
-  check(total <= 1024 * 1024, `the first visit takes ${kb(total)} (${total} bytes) on the wire (at most 1 MiB)`);
+  // The budget is 1 MB; docs/PERFORMANCE.md says where the bytes are and what to cut next.
+  check(total <= 1000 * 1000, `the first visit takes ${kb(total)} (${total} bytes) on the wire (at most 1 MB)`);
   const brotli = phone.wire.filter(w => /\.(wasm|data|js)$/.test(w.url));
   check(brotli.length === 3 && brotli.every(w => w.encoding === "br"),
     `script, wasm and data come brotli-compressed (${brotli.map(w => w.encoding).join(", ")})`);
