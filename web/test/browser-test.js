@@ -11,53 +11,14 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const zlib = require("zlib");
-const { execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
+const { parseArgs, check, fail, failures, serve, chromiumPath, launchChromium } =
+  require("./harness");
 
-const args = process.argv.slice(2);
-if (args.length < 2) {
-  console.error("usage: node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]");
-  process.exit(2);
-}
-const webDir = path.resolve(args[0]);
-const spritesDir = path.resolve(args[1]);
-const shotsAt = args.indexOf("--shots");
-const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const { paths: [webDir, spritesDir], shotsDir } =
+  parseArgs("node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]", 2);
 
-let failures = 0;
-const startedAt = Date.now();
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
-  if (!ok) failures++;
-  return ok;
-}
-function fail(what) {
-  console.error(`FAIL ${what}`);
-  process.exitCode = 1;
-  throw new Error(what);
-}
-
-// --- a static server for the build's folder, on a free loopback port.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream" };
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // --- colours an SVG declares (fills and gradient stops), as [r, g, b] 0..255.
 function svgColours(sprite) {
@@ -123,13 +84,6 @@ function decodePng(png) {
   } };
 }
 
-function which(program) {
-  try {
-    return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
-  } catch (e) {
-    return "";
-  }
-}
 
 function gz(file) {
   const raw = fs.readFileSync(file);
@@ -244,23 +198,14 @@ async function hiddenPage(browser, base) {
 }
 
 async function main() {
-  const executablePath = which("chromium");
-  if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
+  const executablePath = chromiumPath();
   const server = await serve(webDir);
   const base = `http://127.0.0.1:${server.address().port}/`;
-  let browser;
-  try {
-    browser = await chromium.launch({ executablePath, headless: true, args: [
-      "--headless", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--no-first-run", "--disable-quic",
-      "--autoplay-policy=user-gesture-required"] });
-  } catch (e) {
-    fail(`chromium (${executablePath}) could not start: ${e.message.split("\n")[0]}`);
-  }
+  const browser = await launchChromium(executablePath).catch(e => { server.close(); throw e; });
   try {
     await run(browser, base);
     await hiddenPage(browser, base);
-    if (failures > 0) fail(`${failures} check(s) failed`);
+    if (failures() > 0) fail(`${failures()} check(s) failed`);
     console.log("browser test passed");
   } finally {
     await browser.close();

@@ -15,38 +15,13 @@ const net = require("net");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
-const { spawn, execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
+const { spawn } = require("child_process");
+const { parseArgs, check, fail, failures, which, chromiumPath, launchChromium } =
+  require("./harness");
 
-const args = process.argv.slice(2);
-if (args.length < 1) {
-  console.error("usage: node phone-test.js WEB_DIR [--shots DIR]");
-  process.exit(2);
-}
-const webDir = path.resolve(args[0]);
-const shotsAt = args.indexOf("--shots");
-const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const { paths: [webDir], shotsDir } = parseArgs("node phone-test.js WEB_DIR [--shots DIR]", 1);
 const serveScript = path.resolve(__dirname, "..", "..", "tools", "web", "serve.sh");
 
-let failures = 0;
-const startedAt = Date.now();
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
-  if (!ok) failures++;
-  return ok;
-}
-function fail(what) {
-  console.error(`FAIL ${what}`);
-  process.exitCode = 1;
-  throw new Error(what);
-}
-function which(program) {
-  try {
-    return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
-  } catch (e) {
-    return "";
-  }
-}
 const kb = n => (n / 1024).toFixed(0) + " KB";
 // Polls an async test in the page until it holds (waitForFunction does not wait on promises).
 async function until(page, test, arg, timeoutMs, what) {
@@ -121,8 +96,7 @@ function stopServer(child) {
 }
 
 async function main() {
-  const executablePath = which("chromium");
-  if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
+  const executablePath = chromiumPath();
   if (!which("nginx") && !fs.existsSync("/usr/sbin/nginx")) fail("nginx is not installed (scripts/web.sh installs it)");
   const build = fs.readFileSync(path.join(webDir, "build-id"), "utf8").trim();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "whisker-rain-phone-"));
@@ -133,16 +107,10 @@ async function main() {
   const port = await freePort();
   let server = await startServer(site, port);
   const base = `http://127.0.0.1:${port}/`;
-  let browser;
-  try {
-    browser = await chromium.launch({ executablePath, headless: true, args: [
-      "--headless", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--no-first-run", "--disable-quic",
-      "--autoplay-policy=user-gesture-required"] });
-  } catch (e) {
+  const browser = await launchChromium(executablePath).catch(async e => {
     await stopServer(server);
-    fail(`chromium (${executablePath}) could not start: ${e.message.split("\n")[0]}`);
-  }
+    throw e;
+  });
   const servers = {
     stop: async () => { await stopServer(server); },
     start: async () => { server = await startServer(site, port); },
@@ -158,7 +126,7 @@ async function main() {
     await stopServer(server);
     fs.rmSync(work, { recursive: true, force: true });
   }
-  if (failures > 0) fail(`${failures} check(s) failed`);
+  if (failures() > 0) fail(`${failures()} check(s) failed`);
   console.log("phone test passed");
 }
 

@@ -7,58 +7,13 @@
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
+const { parseArgs, check, fail, failures, serve, chromiumPath, launchChromium } =
+  require("./harness");
 
-const args = process.argv.slice(2);
-if (args.length < 1) {
-  console.error("usage: node storage-test.js WEB_DIR [--shots DIR]");
-  process.exit(2);
-}
-const webDir = path.resolve(args[0]);
-const shotsAt = args.indexOf("--shots");
-const shotsDir = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const { paths: [webDir], shotsDir } = parseArgs("node storage-test.js WEB_DIR [--shots DIR]", 1);
 
-let failures = 0;
-const startedAt = Date.now();
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what} [${((Date.now() - startedAt) / 1000).toFixed(1)} s]`);
-  if (!ok) failures++;
-  return ok;
-}
-function fail(what) {
-  console.error(`FAIL ${what}`);
-  process.exitCode = 1;
-  throw new Error(what);
-}
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream" };
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function which(program) {
-  try {
-    return execFileSync("sh", ["-c", `command -v ${program}`]).toString().trim();
-  } catch (e) {
-    return "";
-  }
-}
 
 // One tab of the game, driven through its own screen: taps on what it says it drew.
 async function openTab(context, base, label) {
@@ -249,20 +204,18 @@ async function clearedAndBlocked(browser, base) {
 }
 
 async function main() {
-  const executablePath = which("chromium");
-  if (!executablePath) fail("chromium is not on PATH: install Debian's chromium (scripts/web-test-deps.sh)");
+  const executablePath = chromiumPath();
   const server = await serve(webDir);
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath, headless: true, args: [
-    "--headless", "--disable-background-networking", "--disable-component-update",
-    "--disable-sync", "--no-first-run", "--disable-quic", "--disable-renderer-backgrounding",
-    "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows",
-    "--autoplay-policy=user-gesture-required"] });
+  // Two tabs run side by side: neither may be slowed for being in the background.
+  const browser = await launchChromium(executablePath, ["--disable-renderer-backgrounding",
+    "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows"])
+    .catch(e => { server.close(); throw e; });
   try {
     await twoTabs(browser, base);
     await reloadRightAfter(browser, base);
     await clearedAndBlocked(browser, base);
-    if (failures > 0) fail(`${failures} check(s) failed`);
+    if (failures() > 0) fail(`${failures()} check(s) failed`);
     console.log("storage test passed");
   } finally {
     await browser.close();
