@@ -384,6 +384,9 @@ void GameManager::SetPlayerActive(bool active) {
 
 void GameManager::SetNoteCheckerActive(bool active) {
     if (auto* notes = noteChecker.Get()) {
+        if (!active) {
+            notes->ClearEffects();
+        }
         notes->Owner().SetActive(active);
     }
 }

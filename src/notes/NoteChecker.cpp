@@ -422,6 +422,19 @@ void NoteChecker::EndInterlude() {
     }
 }
 
+void NoteChecker::ClearEffects() {
+    static constexpr const char* kEffectPools[] = {
+        "NoteEffect",     "NoteBurst",      "PerfectTextObject", "GreatTextObject",
+        "GoodTextObject", "MissTextObject", "TooEarlyTextObject"};
+    PoolManager* pools = PoolManager::Instance();
+    for (const char* pool : kEffectPools) {
+        if (pools->FindPool(pool) != nullptr) {
+            pools->DespawnAll(pool);
+        }
+    }
+    SetCombo(0);
+}
+
 void NoteChecker::AllClearNoteObject() {
     PoolManager* pools = PoolManager::Instance();
     for (NoteObject* note : currentActivatedNotes) {

@@ -86,6 +86,10 @@ public:
     void SetRightObjectOff();
     void SetLeftObjectOff();
     void AllClearNoteObject();
+    // Takes away what note mode left on the field: the grade texts, the hit effects and their
+    // sparks still fading, and the combo. What comes after note mode (the stage-ready panel,
+    // the menu) must not show them behind it.
+    void ClearEffects();
     // The stage's music back in place of the interlude's (the end of note mode, a quit).
     void EndInterlude();
 

@@ -281,6 +281,21 @@ void PoolManager::DespawnObject(std::string_view poolName, wr::SceneObject* obj,
     pool->DespawnObject(*obj, Owner());
 }
 
+void PoolManager::DespawnAll(std::string_view poolName) {
+    Pool* pool = GetPool(poolName);
+    if (pool == nullptr || pool->OutCount() == 0) {
+        return;
+    }
+    for (std::size_t slot = 0; slot < pool->listPool.size(); ++slot) {
+        if (!pool->IsSlotBusy(static_cast<int32_t>(slot))) {
+            continue;
+        }
+        if (wr::SceneObject* obj = GetScene().FindById(pool->listPool[slot])) {
+            pool->DespawnObject(*obj, Owner());
+        }
+    }
+}
+
 wr::Routine PoolManager::DelayDespawn(Pool* pool, wr::Handle id, int32_t slot, uint32_t handOut,
                                       float delay) {
     co_await wr::WaitForSeconds{delay};

@@ -100,6 +100,9 @@ public:
 
     // Returns obj to the named pool after `delay` seconds of scaled time, at once for 0 or less.
     void DespawnObject(std::string_view poolName, wr::SceneObject* obj, float delay);
+    // Takes back at once every instance of the pool that is out; their pending delayed returns
+    // then find them home and do nothing.
+    void DespawnAll(std::string_view poolName);
 
     // The registered pool of that name, or null.
     const Pool* FindPool(std::string_view poolName) const;

@@ -48,6 +48,18 @@ int FloatingTexts::Showing() const {
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
 }
 
+void FloatingTexts::Clear() {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        if (!slots_[i].busy) {
+            continue;
+        }
+        slots_[i].busy = false;
+        if (labels[i] != nullptr) {
+            labels[i]->Owner().SetActive(false);
+        }
+    }
+}
+
 void FloatingTexts::OnUpdate() {
     const float dt = GetTime().unscaledDeltaTime;
     for (std::size_t i = 0; i < kSlots; ++i) {

@@ -31,6 +31,8 @@ public:
     // Flies from one screen point to another, fading at the end.
     void Fly(wr::Vec2 from, wr::Vec2 to, const std::string& text);
     int Showing() const;
+    // Every text away at once, for a screen that starts afresh.
+    void Clear();
 
 protected:
     void OnUpdate() override;

@@ -179,6 +179,10 @@ void UIManager::SetJellyNum(int32_t jellyNum) {
 }
 
 void UIManager::SetReadyPanel(bool isOn, int32_t stageNum) {
+    // The interlude's "+1"s would fly on behind the panel.
+    if (isOn && floatingTexts != nullptr) {
+        floatingTexts->Clear();
+    }
     shownReadyStage = stageNum;
     ShowReadyText();
     Show(readyPanelObject, isOn);
