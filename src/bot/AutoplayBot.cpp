@@ -42,6 +42,7 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
       playerTag_(wr::SceneObject::TagId("Player")),
       zoneTag_(wr::SceneObject::TagId("NoteChecker")),
       groundTag_(wr::SceneObject::TagId("ground")) {
+    watched_.reserve(256);
     enemies_.reserve(32);
     noteItems_.reserve(8);
     notes_.reserve(64);
@@ -50,38 +51,66 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
     threats_.reserve(32);
 }
 
+void AutoplayBot::Watch(const wr::Scene& scene) {
+    watched_.clear();
+    for (const auto& owned : scene.Objects()) {
+        const wr::SceneObject& o = *owned;
+        const std::uint32_t tag = o.TagNumber();
+        if (tag == enemyTag_ || tag == noteItemTag_ || tag == leftNoteTag_ ||
+            tag == rightNoteTag_ || tag == playerTag_ || tag == zoneTag_ || tag == groundTag_) {
+            watched_.push_back(
+                {&o, BoxOf(o), tag == playerTag_ ? o.GetComponent<Player>() : nullptr});
+        }
+    }
+    watchedScene_ = &scene;
+    watchedVersion_ = wr::SceneObject::StructureVersion();
+    watchedObjects_ = scene.Objects().size();
+}
+
 void AutoplayBot::Look() {
-    player_ = nullptr;
-    zone_ = nullptr;
-    ground_ = nullptr;
+    // An object leaves the scene's list only at the end of a frame, and the structure version
+    // moves then; one that joins makes the list longer. Either way the watched list is redone.
+    const wr::Scene& scene = engine_.GetScene();
+    if (&scene != watchedScene_ || wr::SceneObject::StructureVersion() != watchedVersion_ ||
+        scene.Objects().size() != watchedObjects_) {
+        Watch(scene);
+    }
+    player_ = {};
+    zone_ = {};
+    ground_ = {};
     enemies_.clear();
     noteItems_.clear();
     notes_.clear();
-    for (const auto& owned : engine_.GetScene().Objects()) {
-        const wr::SceneObject& o = *owned;
+    for (const Watched& w : watched_) {
+        const wr::SceneObject& o = *w.object;
         if (!o.ActiveInHierarchy()) {
             continue;
         }
+        // A collider destroyed during the last frame still sits on its object until the frame's
+        // end; the look sees none, as a search by type would.
+        const Watched seen{&o, w.box != nullptr && !w.box->IsDestroyed() ? w.box : nullptr,
+                           w.cat != nullptr && !w.cat->IsDestroyed() ? w.cat : nullptr};
         const std::uint32_t tag = o.TagNumber();
         if (tag == enemyTag_) {
-            enemies_.push_back(&o);
+            enemies_.push_back(seen);
         } else if (tag == noteItemTag_) {
-            noteItems_.push_back(&o);
+            noteItems_.push_back(seen);
         } else if (tag == leftNoteTag_ || tag == rightNoteTag_) {
-            notes_.push_back(&o);
+            notes_.push_back(seen);
         } else if (tag == playerTag_) {
-            player_ = &o;
+            player_ = seen;
         } else if (tag == zoneTag_) {
-            zone_ = &o;
-        } else if (tag == groundTag_ && ground_ == nullptr) {
-            ground_ = &o;
+            zone_ = seen;
+        } else if (tag == groundTag_ && ground_.object == nullptr) {
+            ground_ = seen;
         }
     }
 }
 
 // The lock's length is the game's (a config entry); the checker carrying the zone knows it.
 float AutoplayBot::LockSeconds() const {
-    const wr::SceneObject* checkerObject = zone_ != nullptr ? zone_->Parent() : nullptr;
+    const wr::SceneObject* checkerObject =
+        zone_.object != nullptr ? zone_.object->Parent() : nullptr;
     const NoteChecker* checker =
         checkerObject != nullptr ? checkerObject->GetComponent<NoteChecker>() : nullptr;
     return checker != nullptr ? checker->PenaltyTime() : NoteChecker::kDefaultPenaltyTime;
@@ -158,15 +187,15 @@ void AutoplayBot::PlayDodge(float dt) {
         Steer(0);
         return;
     }
-    const wr::BoxCollider2D* catBox = player_ != nullptr ? BoxOf(*player_) : nullptr;
-    const Player* cat = player_ != nullptr ? player_->GetComponent<Player>() : nullptr;
+    const wr::BoxCollider2D* catBox = player_.box;
+    const Player* cat = player_.cat;
     if (catBox == nullptr || cat == nullptr) {
         Steer(0);
         return;
     }
     const wr::Rect catRect = catBox->WorldRect();
     DodgePlanner::Cat me;
-    me.x = player_->Position().x;
+    me.x = player_.object->Position().x;
     me.velocity = cat->Velocity().x;
     me.halfWidth = catRect.width * 0.5f;
     me.bottom = catRect.y;
@@ -179,22 +208,20 @@ void AutoplayBot::PlayDodge(float dt) {
 
     const float lastDt = engine_.GetTime().deltaTime;
     float groundTop = catRect.y - 1.0f;
-    if (ground_ != nullptr) {
-        if (const wr::BoxCollider2D* box = BoxOf(*ground_)) {
-            groundTop = box->WorldRect().YMax();
-        }
+    if (ground_.box != nullptr) {
+        groundTop = ground_.box->WorldRect().YMax();
     }
     threats_.clear();
     nextEnemyY_.clear();
-    for (const wr::SceneObject* e : enemies_) {
-        const wr::BoxCollider2D* box = BoxOf(*e);
+    for (const Watched& e : enemies_) {
+        const wr::BoxCollider2D* box = e.box;
         if (box == nullptr || !box->Enabled()) {
             continue;  // landed or hit: harmless until handed out again
         }
         const wr::Rect r = box->WorldRect();
         const float y = r.Center().y;
         threats_.push_back(
-            {r.Center().x, y, r.width * 0.5f, r.height * 0.5f, FallSpeedOf(*e, y, lastDt)});
+            {r.Center().x, y, r.width * 0.5f, r.height * 0.5f, FallSpeedOf(*e.object, y, lastDt)});
     }
     lastEnemyY_.swap(nextEnemyY_);
 
@@ -202,8 +229,8 @@ void AutoplayBot::PlayDodge(float dt) {
     // ways out stay open.
     float goal = 0.0f;
     float nearest = 1e9f;
-    for (const wr::SceneObject* item : noteItems_) {
-        const float x = item->Position().x;
+    for (const Watched& item : noteItems_) {
+        const float x = item.object->Position().x;
         if (std::fabs(x - me.x) < nearest) {
             nearest = std::fabs(x - me.x);
             goal = x;
@@ -250,25 +277,25 @@ void AutoplayBot::PlayNotes(float dt) {
             lockOn_ = false;
         }
     }
-    if (released || lockOn_ || zone_ == nullptr || dt <= 0.0f) {
+    if (released || lockOn_ || zone_.object == nullptr || dt <= 0.0f) {
         return;
     }
-    const wr::BoxCollider2D* zoneBox = BoxOf(*zone_);
+    const wr::BoxCollider2D* zoneBox = zone_.box;
     if (zoneBox == nullptr) {
         return;
     }
     const wr::Rect zone = zoneBox->WorldRect();
     const wr::SceneObject* pick = nullptr;
     float lowest = 1e9f;
-    for (const wr::SceneObject* note : notes_) {
-        const wr::BoxCollider2D* box = BoxOf(*note);
+    for (const Watched& note : notes_) {
+        const wr::BoxCollider2D* box = note.box;
         if (box == nullptr) {
             continue;
         }
         const wr::Rect r = box->WorldRect();
         if (OverlapDepth(r.y, r.YMax(), zone.y, zone.YMax()) >= kZoneDepth && r.y < lowest) {
             lowest = r.y;
-            pick = note;
+            pick = note.object;
         }
     }
     if (pick == nullptr) {
@@ -285,16 +312,17 @@ void AutoplayBot::PlayNotes(float dt) {
 // A person reads each note's way to the line as it falls and presses at its crossing, with a
 // timing error; the lock is not counted, so a press too soon after the last is lost as theirs is.
 void AutoplayBot::PlayNotesAsHuman(float dt, bool released) {
-    if (zone_ == nullptr || released) {
+    if (zone_.object == nullptr || released) {
         return;  // a fresh press needs a frame with the key up
     }
-    const wr::BoxCollider2D* zoneBox = BoxOf(*zone_);
+    const wr::BoxCollider2D* zoneBox = zone_.box;
     if (zoneBox == nullptr) {
         return;
     }
     const float line = zoneBox->WorldRect().Center().y;
-    for (const wr::SceneObject* note : notes_) {
-        const wr::BoxCollider2D* box = BoxOf(*note);
+    for (const Watched& w : notes_) {
+        const wr::SceneObject* note = w.object;
+        const wr::BoxCollider2D* box = w.box;
         if (box == nullptr) {
             continue;
         }
@@ -329,7 +357,7 @@ void AutoplayBot::Act() {
     const float dt = time.unscaledDeltaTime * std::max(0.0f, time.timeScale);
 
     // Note mode, the stage's or the tutorial's: the notes are falling.
-    const bool notesOn = zone_ != nullptr;
+    const bool notesOn = zone_.object != nullptr;
     if (notesOn != notesWereOn_) {
         notesWereOn_ = notesOn;
         lockOn_ = false;

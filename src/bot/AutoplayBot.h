@@ -12,10 +12,14 @@
 #include "platform/input/KeyCode.h"
 
 namespace wr {
+class BoxCollider2D;
 class Engine;
 class HeadlessBackend;
+class Scene;
 class SceneObject;
 }  // namespace wr
+
+class Player;
 
 // Plays the real game the way a player at a keyboard with a touch screen would. Before every
 // frame it looks at the scene as the last frame left it (the cat, the enemies, note items, the
@@ -63,8 +67,17 @@ private:
         const wr::SceneObject* object;
         float y;
     };
+    // An object the look sorts by its tag, with its collider and, for the cat, its Player (null
+    // for none).
+    struct Watched {
+        const wr::SceneObject* object;
+        const wr::BoxCollider2D* box;
+        const Player* cat;
+    };
 
     void Look();
+    // Finds every object of a tag the look cares about, shown or not, with its collider.
+    void Watch(const wr::Scene& scene);
     void Steer(int h);
     void SetKey(wr::KeyCode key, bool down, bool& held);
     float LockSeconds() const;
@@ -106,13 +119,21 @@ private:
     std::uint32_t zoneTag_;
     std::uint32_t groundTag_;
 
+    // The objects of those tags, found again only when the scene's objects, their components
+    // or their tags changed, so that a steady frame looks at a few dozen objects rather than
+    // all of them, and finds no component by its type.
+    std::vector<Watched> watched_;
+    const wr::Scene* watchedScene_ = nullptr;
+    std::uint64_t watchedVersion_ = 0;
+    std::size_t watchedObjects_ = 0;
+
     // What the last look found.
-    const wr::SceneObject* player_ = nullptr;
-    const wr::SceneObject* ground_ = nullptr;  // the first active one, as FindWithTag gives
-    const wr::SceneObject* zone_ = nullptr;
-    std::vector<const wr::SceneObject*> enemies_;
-    std::vector<const wr::SceneObject*> noteItems_;
-    std::vector<const wr::SceneObject*> notes_;
+    Watched player_{};
+    Watched ground_{};  // the first active one, as FindWithTag gives
+    Watched zone_{};
+    std::vector<Watched> enemies_;
+    std::vector<Watched> noteItems_;
+    std::vector<Watched> notes_;
     std::vector<Seen> lastEnemyY_;
     std::vector<Seen> nextEnemyY_;
     std::vector<DodgePlanner::Enemy> threats_;

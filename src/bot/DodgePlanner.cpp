@@ -10,6 +10,7 @@ DodgePlanner::DodgePlanner() {
         plans_.push_back({-1, hold});
         plans_.push_back({1, hold});
     }
+    candidates_.reserve(plans_.size());
 }
 
 void DodgePlanner::FindDangers(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
@@ -69,6 +70,7 @@ void DodgePlanner::Hold(int direction, const Cat& cat, float dt) const {
     Held& held = held_[direction < 0 ? 0 : 1];
     held.x[0] = cat.x;
     held.v[0] = cat.velocity;
+    held.scanned = 0;
     held.touch = kHorizon + 1;
     float x = cat.x;
     float v = cat.velocity;
@@ -76,10 +78,36 @@ void DodgePlanner::Hold(int direction, const Cat& cat, float dt) const {
         Move(direction, cat, dt, x, v);
         held.x[static_cast<std::size_t>(frame)] = x;
         held.v[static_cast<std::size_t>(frame)] = v;
-        if (held.touch > kHorizon && Touches(frame, x)) {
-            held.touch = frame;
+    }
+}
+
+void DodgePlanner::ScanHeld(Held& held, int frame) const {
+    while (held.scanned < frame && held.touch > kHorizon) {
+        ++held.scanned;
+        if (Touches(held.scanned, held.x[static_cast<std::size_t>(held.scanned)])) {
+            held.touch = held.scanned;
         }
     }
+}
+
+float DodgePlanner::RestX(const Plan& plan, const Cat& cat, float dt) const {
+    float x = cat.x;
+    float v = cat.velocity;
+    int frame = 1;
+    if (plan.holdFrames > 0) {
+        const Held& held = held_[plan.direction < 0 ? 0 : 1];
+        x = held.x[static_cast<std::size_t>(plan.holdFrames)];
+        v = held.v[static_cast<std::size_t>(plan.holdFrames)];
+        frame = plan.holdFrames + 1;
+    }
+    // The same steps as Play's, which stops walking at the first frame that leaves it standing.
+    for (; frame <= kHorizon; ++frame) {
+        Move(0, cat, dt, x, v);
+        if (v == 0.0f) {
+            break;
+        }
+    }
+    return x;
 }
 
 int DodgePlanner::Play(const Plan& plan, const Cat& cat, float dt, float& endX) const {
@@ -88,7 +116,8 @@ int DodgePlanner::Play(const Plan& plan, const Cat& cat, float dt, float& endX) 
     int frame = 1;
     if (plan.holdFrames > 0) {
         // The held frames are the same for every plan of a direction: played once, in Hold.
-        const Held& held = held_[plan.direction < 0 ? 0 : 1];
+        Held& held = held_[plan.direction < 0 ? 0 : 1];
+        ScanHeld(held, plan.holdFrames);
         if (held.touch <= plan.holdFrames) {
             endX = held.x[static_cast<std::size_t>(held.touch)];
             return held.touch;
@@ -122,34 +151,53 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
     if (dt <= 0.0f) {
         return 0;  // time stands still: nothing moves, nothing to dodge
     }
-    float bestCost = 0.0f;
-    int best = 0;
-    bool first = true;
     // Near an edge only one way out is left, so ending there costs extra, unless that is where
     // the goal lies (a note item at the edge of the screen).
     const float edgeRoom = 1.2f;
     const bool goalAtEdge = goalX < cat.minX + edgeRoom || goalX > cat.maxX - edgeRoom;
-    FindDangers(cat, enemies, groundTop, dt);
-    Hold(-1, cat, dt);
-    Hold(1, cat, dt);
-    for (const Plan& plan : plans_) {
-        float endX = cat.x;
-        const int touch = Play(plan, cat, dt, endX);
+    const auto placeCost = [&](float endX) {
         float cost = std::fabs(endX - goalX);
         if (!goalAtEdge && (endX < cat.minX + edgeRoom || endX > cat.maxX - edgeRoom)) {
             cost += 1.5f;
         }
+        return cost;
+    };
+    FindDangers(cat, enemies, groundTop, dt);
+    Hold(-1, cat, dt);
+    Hold(1, cat, dt);
+    // A touch costs a thousand a frame, more than any place can, so a plan costs at least what
+    // its resting place costs: tried cheapest place first, the search ends at the first plan
+    // that cannot beat the best one played. Among plans of the same cost the earlier one in the
+    // list wins, whichever order they were played in.
+    candidates_.clear();
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        candidates_.push_back({placeCost(RestX(plans_[i], cat, dt)), static_cast<int>(i)});
+    }
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.least < b.least || (a.least == b.least && a.plan < b.plan);
+    });
+    float bestCost = 0.0f;
+    int bestPlan = -1;
+    for (const Candidate& candidate : candidates_) {
+        if (bestPlan >= 0 && (candidate.least > bestCost ||
+                              (candidate.least == bestCost && candidate.plan > bestPlan))) {
+            break;  // sorted: every later one costs at least this much and comes later
+        }
+        const Plan& plan = plans_[static_cast<std::size_t>(candidate.plan)];
+        float endX = cat.x;
+        const int touch = Play(plan, cat, dt, endX);
+        float cost = placeCost(endX);
         if (touch <= kHorizon) {
             cost += 1000.0f * static_cast<float>(kHorizon + 1 - touch);
         }
-        if (first || cost < bestCost) {
+        if (bestPlan < 0 || cost < bestCost || (cost == bestCost && candidate.plan < bestPlan)) {
             bestCost = cost;
-            best = plan.holdFrames > 0 ? plan.direction : 0;
-            if (holdFrames != nullptr) {
-                *holdFrames = plan.holdFrames;
-            }
-            first = false;
+            bestPlan = candidate.plan;
         }
     }
-    return best;
+    const Plan& best = plans_[static_cast<std::size_t>(bestPlan)];
+    if (holdFrames != nullptr) {
+        *holdFrames = best.holdFrames;
+    }
+    return best.holdFrames > 0 ? best.direction : 0;
 }

@@ -8,8 +8,10 @@
 // enemies and wants to reach a goal x. It tries a handful of short plans (hold left or right
 // for a number of frames, then let go; or stand still), plays each forward with the cat's own
 // acceleration rules against the enemies' straight falls, and takes the plan that stays clear
-// longest and ends nearest the goal. Replanned every frame, so only the first frame of the
-// chosen plan is ever used.
+// longest and ends nearest the goal. Where a plan ends is known before its touches are looked
+// for, and nothing can beat the best plan found so far by more than its distance to the goal,
+// so the plans are tried nearest end first and most of them are never played against the
+// enemies at all.
 class DodgePlanner {
 public:
     struct Cat {
@@ -61,16 +63,28 @@ private:
         int to;
     };
     // Where the cat is at each frame while it holds one way from the start, and the frame of its
-    // first touch that way (kHorizon + 1 for none).
+    // first touch that way (kHorizon + 1 for none) among the frames up to `scanned`: the touches
+    // are only looked for as far as a plan that holds that long asks.
     struct Held {
         std::array<float, kHorizon + 1> x{};
         std::array<float, kHorizon + 1> v{};
+        int scanned = 0;
         int touch = kHorizon + 1;
+    };
+    // A plan with where it ends when nothing touches it, and the cost of ending there: the
+    // least the plan can cost.
+    struct Candidate {
+        float least;
+        int plan;
     };
     // The frame of the first touch, or kHorizon + 1 when the plan stays clear; `endX` is where
     // the cat ends.
     int Play(const Plan& plan, const Cat& cat, float dt, float& endX) const;
+    // Where the plan's cat comes to rest (or stands at the horizon) when nothing touches it.
+    float RestX(const Plan& plan, const Cat& cat, float dt) const;
     void Hold(int direction, const Cat& cat, float dt) const;
+    // Looks for the first touch of a held way up to `frame`.
+    void ScanHeld(Held& held, int frame) const;
     bool Touches(int frame, float x) const;
     // The first touch at `frame` or later of a cat that stands at x, kHorizon + 1 for none.
     int FirstTouchStanding(int frame, float x) const;
@@ -100,4 +114,5 @@ private:
     // Scratch of one choice, kept so that steady play does not allocate.
     mutable std::vector<Danger> dangers_;
     mutable std::array<Held, 2> held_{};
+    mutable std::vector<Candidate> candidates_;
 };

@@ -59,9 +59,11 @@ namespace {
 
 // The choice as the plainest planner makes it: every plan played frame by frame against every
 // enemy. The planner shares the held frames between plans, finds each enemy's frames in the
-// cat's band once and stops walking a cat that stands; it must choose exactly as this does.
-int PlainChoice(const DodgePlanner::Cat& cat, const std::vector<DodgePlanner::Enemy>& enemies,
-                float groundTop, float goalX, float dt) {
+// cat's band once, stops walking a cat that stands and leaves out plans that cannot win; it must
+// choose exactly as this does, the way and how long it is held. {way, hold frames}.
+std::pair<int, int> PlainChoice(const DodgePlanner::Cat& cat,
+                                const std::vector<DodgePlanner::Enemy>& enemies, float groundTop,
+                                float goalX, float dt) {
     constexpr int kHorizon = DodgePlanner::kHorizon;
     std::vector<std::pair<int, int>> plans = {{0, 0}};
     for (const int hold : {2, 4, 7, 10, 14, 19, 25, 32, 42, 55, kHorizon}) {
@@ -70,7 +72,7 @@ int PlainChoice(const DodgePlanner::Cat& cat, const std::vector<DodgePlanner::En
     }
     const bool goalAtEdge = goalX < cat.minX + 1.2f || goalX > cat.maxX - 1.2f;
     float bestCost = 0.0f;
-    int best = 0;
+    std::pair<int, int> best{0, 0};
     bool first = true;
     for (const auto& [direction, holdFrames] : plans) {
         float x = cat.x;
@@ -105,7 +107,7 @@ int PlainChoice(const DodgePlanner::Cat& cat, const std::vector<DodgePlanner::En
         }
         if (first || cost < bestCost) {
             bestCost = cost;
-            best = holdFrames > 0 ? direction : 0;
+            best = {holdFrames > 0 ? direction : 0, holdFrames};
             first = false;
         }
     }
@@ -138,9 +140,11 @@ TEST(DodgePlanner, ChoosesExactlyAsPlayingEveryPlanAgainstEveryEnemyWould) {
         }
         const float goal = round % 3 == 0 ? 0.0f : uniform(-8.8f, 8.8f);
         const float dt = round % 13 == 0 ? 1.0f / 30.0f : kDt;
-        const int expected = PlainChoice(cat, enemies, ground, goal, dt);
-        ASSERT_EQ(planner.Choose(cat, enemies, ground, goal, dt), expected)
+        const auto [expected, expectedHold] = PlainChoice(cat, enemies, ground, goal, dt);
+        int hold = -1;
+        ASSERT_EQ(planner.Choose(cat, enemies, ground, goal, dt, &hold), expected)
             << "round " << round << ", " << count << " enemies";
+        ASSERT_EQ(hold, expectedHold) << "round " << round << ", " << count << " enemies";
         moves += expected != 0 ? 1 : 0;
     }
     EXPECT_GT(moves, 300) << "the cases make the planner move, not only stand";

@@ -34,6 +34,7 @@ public:
     void SetTag(std::string tag) {
         tag_ = std::move(tag);
         tagId_ = TagId(tag_);
+        StructureChanged();  // lists of objects by tag are kept with the structure version
     }
     // A number for each tag text, the same for the same text everywhere in the process, so that
     // a search by tag compares integers: TagId("enemy") once, then TagNumber() == it.
@@ -85,9 +86,9 @@ public:
     }
     void SetRotation(float degrees);
 
-    // Goes up whenever any object of any scene gains a component, changes its parent or loses
-    // components at the end of a frame: caches of what lies above an object (the nearest layout
-    // rectangle, say) are good while it stays the same.
+    // Goes up whenever any object of any scene gains a component, changes its parent or tag or
+    // loses components at the end of a frame: caches of what lies above an object (the nearest
+    // layout rectangle, say) or of objects by tag are good while it stays the same.
     static std::uint64_t StructureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
 
