@@ -44,11 +44,18 @@ bool DataForm::ReadColumns(const TableData::Row& row, bool resetFailed) {
     for (std::size_t i = 0; i < count; ++i) {
         IValue& value = *values[i];
         const std::size_t column = columns[i];
-        const bool read = column == TableRow::kAnywhere
-                              ? value.LogMissing()
-                              : value.Read(cells[column]) || value.LogRejected();
-        if (!read && resetFailed) {
-            value.Reset();
+        bool read;
+        if (column == TableRow::kAnywhere) {
+            read = value.Optional() || value.LogMissing();
+            // A fresh form holds the initial value (an optional column's fallback).
+            if (resetFailed) {
+                value.Reset();
+            }
+        } else {
+            read = value.Read(cells[column]) || value.LogRejected();
+            if (!read && resetFailed) {
+                value.Reset();
+            }
         }
         all = all && read;
     }

@@ -23,7 +23,7 @@ public:
 
     void AddValue(IValue* value) { valueList.push_back(value); }
     // Reads every column from the row; a column that fails keeps its value and logs one line.
-    // True when every column was read.
+    // True when every column was read (an optional column missing from the sheet counts as read).
     bool SetDataValues(const TableData::Row& row);
     // Reads the row as a fresh form would: each column gets its cell, or its initial value
     // after the line of a missing or rejected cell. One form then reads a whole table as a new

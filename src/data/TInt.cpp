@@ -7,6 +7,11 @@ TInt::TInt(std::string_view name, DataForm& dataForm) : IValue(name), form(dataF
     dataForm.AddValue(this);
 }
 
+TInt::TInt(std::string_view name, DataForm& dataForm, int32_t fallback)
+    : IValue(name, true), initial(fallback), value(fallback), form(dataForm) {
+    dataForm.AddValue(this);
+}
+
 bool TInt::Read(std::string_view cell) {
     return PlainNumber::TryInt32(cell, form.Symbols(), value) ||
            form.Culture().TryParseInt32(cell, value);

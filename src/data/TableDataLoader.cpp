@@ -142,7 +142,8 @@ bool TableDataLoader::IsUsableTable(TableData::GoogleDocsID docsId, std::string_
     const std::vector<std::string> names = TableData::ColumnNames(text.substr(0, text.find('\n')));
     std::string missing;
     for (const IValue* value : form.valueList) {
-        if (std::find(names.begin(), names.end(), value->Name()) == names.end()) {
+        if (!value->Optional() &&
+            std::find(names.begin(), names.end(), value->Name()) == names.end()) {
             missing += (missing.empty() ? "" : ", ") + std::string(value->Name());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/DataForm.h"
 #include "data/TBool.h"
@@ -183,3 +184,97 @@ TEST(DataForm, CommaCultureReadsCommaDecimalsAndRejectsThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// One optional column of every type beside a required one, each with a fallback that is not
+// the type's zero, so that a value left at zero is told apart from the fallback.
+class OptionalColumnsForm : public DataForm {
+public:
+    TInt count{"count", *this};
+    TInt level{"level", *this, 3};
+    TString pattern{"pattern", *this, "single"};
+    TFloat speed{"speed", *this, 2.5f};
+    TDouble ratio{"ratio", *this, 0.75};
+    TBool enabled{"enabled", *this, true};
+    TDateTime when{"when", *this, wr::DateTime{2020, 1, 2, 3, 4, 5}};
+};
+
+}  // namespace
+
+TEST(DataForm, OptionalColumnsLeftOutReadTheirFallbackSilentlyAndRequiredOnesAreStillReported) {
+    struct Case {
+        Cells cells;
+        bool allRead;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // A sheet written before the optional columns existed.
+        {{{"count", "7"}}, true, {}},
+        // The required column left out is reported as ever, the optional ones are not.
+        {{{"other", "1"}}, false, {"ERROR:countis not found in column"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool wholeRows : {false, true}) {
+            wr::CapturingLogSink log;
+            OptionalColumnsForm form;
+            const TableData table = Table(c.cells);
+            const TableData::Row& row = table.dicTableData.at(0);
+            bool allRead = true;
+            if (wholeRows) {
+                form.ReadRow(row);
+            } else {
+                allRead = form.SetDataValues(row);
+            }
+            std::vector<std::string> lines;
+            for (const auto& line : log.Lines()) {
+                lines.push_back(line.text);
+            }
+            EXPECT_EQ(lines, c.lines) << c.cells.begin()->first;
+            if (!wholeRows) {
+                EXPECT_EQ(allRead, c.allRead) << c.cells.begin()->first;
+            }
+            EXPECT_EQ(form.level.Value(), 3);
+            EXPECT_EQ(form.pattern.Value(), "single");
+            EXPECT_EQ(form.speed.Value(), 2.5f);
+            EXPECT_EQ(form.ratio.Value(), 0.75);
+            EXPECT_TRUE(form.enabled.Value());
+            EXPECT_EQ(form.when.Value(), (wr::DateTime{2020, 1, 2, 3, 4, 5}));
+        }
+    }
+}
+
+TEST(DataForm, OptionalColumnsThatArePresentAreReadAndCheckedLikeAnyOther) {
+    wr::CapturingLogSink log;
+    OptionalColumnsForm form;
+    form.ReadRow(Table({{"count", "1"},
+                        {"level", "9"},
+                        {"pattern", "wall"},
+                        {"speed", "4"},
+                        {"ratio", "0.5"},
+                        {"enabled", "false"},
+                        {"when", "2024-05-01 12:30"}})
+                     .dicTableData.at(0));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(form.level.Value(), 9);
+    EXPECT_EQ(form.pattern.Value(), "wall");
+    EXPECT_EQ(form.speed.Value(), 4.0f);
+    EXPECT_EQ(form.ratio.Value(), 0.5);
+    EXPECT_FALSE(form.enabled.Value());
+
+    // A damaged cell of an optional column is an error like any other, and the next row read
+    // with the same form holds the fallback, as a fresh form would, not the row before's value.
+    form.ReadRow(Table({{"count", "1"}, {"level", "high"}}).dicTableData.at(0));
+    EXPECT_EQ(log.Count(wr::LogLevel::Error, "ERROR:levelis not integer value"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(form.level.Value(), 3);
+    EXPECT_EQ(form.pattern.Value(), "single");
+    EXPECT_EQ(form.speed.Value(), 2.5f);
+    EXPECT_TRUE(form.enabled.Value());
+
+    // One column read alone: a row without the optional cell keeps the value, silently.
+    EXPECT_TRUE(form.level.Load(Table({{"level", "5"}}).dicTableData.at(0)));
+    EXPECT_TRUE(form.level.Load(Table({{"other", "1"}}).dicTableData.at(0)));
+    EXPECT_EQ(form.level.Value(), 5);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
