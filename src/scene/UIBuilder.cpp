@@ -663,10 +663,11 @@ void UIBuilder::BuildPopup(wr::SceneObject& area) {
 // focused button of the topmost screen, above every screen but the loading panel.
 void UIBuilder::BuildFocus(wr::SceneObject& area) {
     auto& navigator = area.AddComponent<MenuNavigator>();
-    navigator.screens = {
-        &ui_->uiPopup->Owner(), ui_->creditPanelObject,        &ui_->uiRecordPanel->Owner(),
-        ui_->SettingObject,     ui_->TutorialPausePanelObject, ui_->PausePanelObject,
-        ui_->gameoverObject,    ui_->readyPanelObject,         ui_->mainMenuObject};
+    navigator.screens = {&ui_->uiPopup->Owner(),       ui_->creditPanelObject,
+                         &ui_->uiRecordPanel->Owner(), ui_->calibrationPanelObject,
+                         ui_->SettingObject,           ui_->TutorialPausePanelObject,
+                         ui_->PausePanelObject,        ui_->gameoverObject,
+                         ui_->readyPanelObject,        ui_->mainMenuObject};
     wr::SceneObject& ring =
         Picture(&area, "FocusRing", {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}}, "ui_focus",
                 kArt, false)

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Widget.h"
 #include "ui/UIManager.h"
@@ -52,7 +53,7 @@ bool MenuNavigator::ReadBack() const {
     return GetEngine().Input().GetButtonDown(wr::ControllerButton::B);
 }
 
-// Every usable button and switch of the screen, in hierarchy (reading) order.
+// Every usable button, switch and slider of the screen, in hierarchy (reading) order.
 void MenuNavigator::Collect(wr::SceneObject& object) {
     if (!object.ActiveSelf()) {
         return;
@@ -62,6 +63,9 @@ void MenuNavigator::Collect(wr::SceneObject& object) {
     } else if (auto* toggle = object.GetComponent<wr::Toggle>();
                toggle != nullptr && toggle->interactable && toggle->IsActiveAndEnabled()) {
         items_.push_back(toggle);
+    } else if (auto* slider = object.GetComponent<wr::Slider>();
+               slider != nullptr && slider->interactable && slider->IsActiveAndEnabled()) {
+        items_.push_back(slider);
     }
     for (wr::SceneObject* child : object.Children()) {
         Collect(*child);
@@ -155,6 +159,25 @@ bool MenuNavigator::Press(wr::Component& item) {
     return false;
 }
 
+bool MenuNavigator::Slide(wr::Component& item, Move move) const {
+    auto* slider = dynamic_cast<wr::Slider*>(&item);
+    if (slider == nullptr || (move != Move::Left && move != Move::Right)) {
+        return false;
+    }
+    // To the next step that way: a value a finger left between steps goes to the nearer one
+    // that way, so the steps stay round numbers.
+    const float span = slider->maxValue - slider->minValue;
+    if (span == 0.0f || sliderStep <= 0.0f) {
+        return true;
+    }
+    const float at = (slider->Value() - slider->minValue) / (span * sliderStep);
+    constexpr float kSlack = 1e-3f;
+    const float next =
+        move == Move::Right ? std::floor(at + kSlack) + 1.0f : std::ceil(at - kSlack) - 1.0f;
+    slider->SetValue(slider->minValue + next * sliderStep * span);
+    return true;
+}
+
 void MenuNavigator::PlaceRing() {
     if (ring == nullptr) {
         return;
@@ -178,21 +201,39 @@ void MenuNavigator::PlaceRing() {
                        target.height / scale + 2.0f * ringMargin};
 }
 
-void MenuNavigator::OnUpdate() {
-    wr::SceneObject* screen = nullptr;
-    for (wr::SceneObject* s : screens) {
-        if (s != nullptr && s->ActiveInHierarchy()) {
-            screen = s;
-            break;
+// Which screen is in front, and where its focus starts: a screen that opens at its first
+// control, one that comes back from under another where it was left.
+void MenuNavigator::FollowScreens() {
+    if (leftAt_.size() != screens.size()) {
+        leftAt_.assign(screens.size(), nullptr);
+    }
+    std::size_t front = screens.size();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (screens[i] == nullptr || !screens[i]->ActiveInHierarchy()) {
+            leftAt_[i] = nullptr;  // it opens afresh next time
+        } else if (front == screens.size()) {
+            front = i;
         }
     }
-    if (screen != screen_) {
-        screen_ = screen;
-        focused_ = nullptr;
+    wr::SceneObject* screen = front < screens.size() ? screens[front] : nullptr;
+    if (screen == screen_) {
+        return;
     }
+    // The screen that went under another keeps its focus for when it comes back.
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (screen_ != nullptr && screens[i] == screen_ && screen_->ActiveInHierarchy()) {
+            leftAt_[i] = focused_;
+        }
+    }
+    screen_ = screen;
+    focused_ = front < screens.size() ? leftAt_[front] : nullptr;
+}
+
+void MenuNavigator::OnUpdate() {
+    FollowScreens();
     items_.clear();
-    if (screen != nullptr) {
-        Collect(*screen);
+    if (screen_ != nullptr) {
+        Collect(*screen_);
     }
     if (!Holds(focused_)) {
         focused_ = items_.empty() ? nullptr : items_.front();
@@ -204,7 +245,7 @@ void MenuNavigator::OnUpdate() {
     if (focused_ != nullptr) {
         const Move move = ReadMove();
         if (move != Move::None) {
-            if (shown_) {
+            if (shown_ && !Slide(*focused_, move)) {
                 MoveFocus(move);
             }
             shown_ = true;

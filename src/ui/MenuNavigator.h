@@ -11,9 +11,11 @@ class SceneObject;
 }  // namespace wr
 
 // Menus by keys and controller: on the topmost screen that shows, the arrow keys or the d-pad
-// move a visible focus between its buttons and switches (to the nearest one that way), Enter,
-// Space or the A button press the focused one, and the B button goes back as Escape does. The
-// focus shows from the first key or button press on and hides again at a touch or click.
+// move a visible focus between its buttons, switches and sliders (to the nearest one that way),
+// Enter, Space or the A button press the focused one, left and right move a focused slider by a
+// step, and the B button goes back as Escape does. The focus shows from the first key or button
+// press on and hides again at a touch or click. A screen that opens starts at its first control;
+// one that comes back from under another gets the focus back where it left it.
 class MenuNavigator : public wr::Component {
 public:
     static constexpr Hooks PerFrameHooks() { return {.update = true}; }
@@ -24,6 +26,8 @@ public:
     wr::RectTransform* ring = nullptr;
     wr::RectTransform* area = nullptr;
     float ringMargin = 10.0f;
+    // A slider's step for one key press, as a share of its range.
+    float sliderStep = 0.1f;
 
     // The button or toggle with the focus; null while no screen with one shows.
     const wr::Component* Focused() const { return focused_; }
@@ -43,9 +47,14 @@ private:
     void MoveFocus(Move move);
     static wr::Rect RectOf(const wr::Component& item);
     static bool Press(wr::Component& item);
+    // True when `item` is a slider, moved by a step that way.
+    bool Slide(wr::Component& item, Move move) const;
     void PlaceRing();
+    void FollowScreens();
 
     std::vector<wr::Component*> items_;
+    // Per screen: what had the focus when another covered it.
+    std::vector<wr::Component*> leftAt_;
     wr::SceneObject* screen_ = nullptr;
     wr::Component* focused_ = nullptr;
     bool shown_ = false;

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "UiDriver.h"
+#include "audio/SoundManager.h"
 #include "data/StageDataManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/ControllerInput.h"
 #include "platform/input/KeyCode.h"
+#include "platform/ui/Slider.h"
 #include "support/GameFixture.h"
 #include "ui/MenuNavigator.h"
 
@@ -105,8 +107,7 @@ void PlayTheMenuTree(bool controller) {
     EXPECT_TRUE(m.ui->Showing("RecordPanel"));
     pad.Back();
     EXPECT_FALSE(m.ui->Showing("RecordPanel"));
-    EXPECT_EQ(m.Focus(), "StartButton") << "a screen that comes back starts at its first button";
-    pad.Down();
+    EXPECT_EQ(m.Focus(), "RecordsButton") << "a screen that comes back has its focus where it was";
     pad.Right();
     EXPECT_EQ(m.Focus(), "CreditsButton");
     pad.Press();
@@ -114,26 +115,50 @@ void PlayTheMenuTree(bool controller) {
     pad.Back();
     EXPECT_FALSE(m.ui->Showing("CreditPanel"));
 
-    // Settings: the music switch flips by a press, the language by a move and a press.
-    pad.Down();
-    pad.Right();
+    // Settings: the music switch flips by a press, each volume moves by a step to either side
+    // and is stored as a touch stores it, the language by a move and a press.
     pad.Right();
     EXPECT_EQ(m.Focus(), "SettingsButton");
     pad.Press();
     ASSERT_TRUE(m.ui->Showing("SettingsPanel"));
-    EXPECT_EQ(m.Focus(), "MusicToggle");
+    EXPECT_EQ(m.Focus(), "MusicToggle") << "a screen that opens starts at its first control";
     pad.Press();
     EXPECT_FALSE(m.f->game().IsBGMOn());
     pad.Press();
     EXPECT_TRUE(m.f->game().IsBGMOn());
+    SoundManager& sound = *SoundManager::Instance();
     pad.Down();
-    EXPECT_EQ(m.Focus(), "EnglishToggle");
+    EXPECT_EQ(m.Focus(), "MusicVolume");
+    pad.Left();
+    pad.Left();
+    EXPECT_EQ(m.Focus(), "MusicVolume") << "left and right move the slider, not the focus";
+    EXPECT_NEAR(sound.MusicVolume(), 0.8f, 1e-4f);
+    EXPECT_EQ(m.prefs.GetInt(SoundManager::kKeyMusicVolume), 80);
     pad.Right();
+    EXPECT_NEAR(sound.MusicVolume(), 0.9f, 1e-4f);
+    EXPECT_EQ(m.prefs.GetInt(SoundManager::kKeyMusicVolume), 90);
+    pad.Up();
+    pad.Right();
+    EXPECT_EQ(m.Focus(), "EffectsToggle");
+    pad.Down();
+    EXPECT_EQ(m.Focus(), "EffectsVolume");
+    for (int i = 0; i < 12; ++i) {
+        pad.Left();
+    }
+    EXPECT_EQ(sound.EffectsVolume(), 0.0f) << "down to silence, and no further";
+    EXPECT_EQ(m.prefs.GetInt(SoundManager::kKeyEffectsVolume), 0);
+    pad.Right();
+    EXPECT_NEAR(sound.EffectsVolume(), 0.1f, 1e-4f);
+    EXPECT_EQ(m.prefs.GetInt(SoundManager::kKeyEffectsVolume), 10);
+    EXPECT_NEAR(m.f->ui().soundVolumeSlider->Value(), 0.1f, 1e-4f);
+    EXPECT_TRUE(m.f->game().IsBGMOn() && m.f->game().IsSoundOn()) << "the switches stay";
+    pad.Down();
     EXPECT_EQ(m.Focus(), "KoreanToggle");
     pad.Press();
     EXPECT_TRUE(m.ui->DrawsText("한국어"));
     EXPECT_TRUE(m.ui->DrawsText("닫기"));
     pad.Left();
+    EXPECT_EQ(m.Focus(), "EnglishToggle");
     pad.Press();
     EXPECT_TRUE(m.ui->DrawsText("Close"));
     pad.Down();
@@ -143,14 +168,36 @@ void PlayTheMenuTree(bool controller) {
     EXPECT_EQ(m.prefs.GetInt(UIManager::kKeyReducedMotion), 1) << "stored";
     pad.Press();
     EXPECT_FALSE(m.f->ui().reducedMotion);
+
+    // The timing calibration over the settings takes the focus, and gives it back.
+    for (int i = 0; i < 4; ++i) {
+        pad.Up();
+    }
     pad.Right();
+    pad.Up();
+    EXPECT_EQ(m.Focus(), "CalibrateButton");
+    pad.Press();
+    ASSERT_TRUE(m.ui->Showing("CalibrationPanel"));
+    EXPECT_EQ(&m.nav->Focused()->Owner(), m.ui->Find("CalibrationPanel/Box/CloseButton"));
+    pad.Press();
+    EXPECT_FALSE(m.ui->Showing("CalibrationPanel"));
+    EXPECT_TRUE(m.ui->Showing("SettingsPanel"));
+    EXPECT_EQ(m.Focus(), "CalibrateButton");
+
+    for (int i = 0; i < 4; ++i) {
+        pad.Down();
+    }
+    pad.Left();
     EXPECT_EQ(m.Focus(), "VibrationToggle");
     pad.Right();
     EXPECT_EQ(m.Focus(), "CloseButton");
     pad.Press();
     EXPECT_FALSE(m.ui->Showing("SettingsPanel"));
 
-    // Start: the focus is back on the first button of the menu.
+    // Start: the focus is back on the button that opened the settings.
+    EXPECT_EQ(m.Focus(), "SettingsButton");
+    pad.Up();
+    pad.Left();
     EXPECT_EQ(m.Focus(), "StartButton");
     pad.Press();
     ASSERT_TRUE(m.Until([&] { return m.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
@@ -169,6 +216,8 @@ void PlayTheMenuTree(bool controller) {
     pad.Back();
     EXPECT_FALSE(m.ui->Showing("SettingsPanel"));
     EXPECT_TRUE(m.ui->Showing("PausePanel"));
+    EXPECT_EQ(m.Focus(), "SettingsButton");
+    pad.Up();
     EXPECT_EQ(m.Focus(), "ResumeButton");
     pad.Press();
     EXPECT_FALSE(m.ui->Showing("PausePanel"));
