@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 cache="${WR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/whisker-rain/web}"
 # Versioned: a change of what goes into the libraries builds a new prefix beside the old one, so
 # a build still linking against the old prefix is never pulled from under.
-prefix="$cache/prefix-v4"
+version=v5
+prefix="$cache/prefix-$version"
 # node-acorn: the -O2 optimiser; vorbis-tools: the OGG music; librsvg2-bin: the app icons;
 # brotli: the precompressed copies a host serves
 bash scripts/deps.sh emscripten python3-fonttools dpkg-dev node-acorn vorbis-tools librsvg2-bin \
@@ -25,7 +26,8 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
-jobs="$(nproc)"
+# The machine is shared: at most 8 jobs unless told otherwise.
+jobs="${WR_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}"
 apt_dir="$cache/apt"
 src_dir="$cache/src"
 mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,state,parts} "$src_dir"
@@ -65,13 +67,13 @@ ft=$(fetch freetype freetype)
 pugi=$(fetch pugixml pugixml)
 
 rm -rf "$prefix"
-mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj-v4"
+mkdir -p "$prefix/include/SDL2" "$prefix/lib" "$cache/obj-$version"
 cflags=(-O2 -DNDEBUG -w)
 
 # Compiles every .c given (in parallel) into one folder of objects, then one archive.
 build_archive() {
     local name="$1"; shift
-    local obj="$cache/obj-v4/$name"
+    local obj="$cache/obj-$version/$name"
     rm -rf "$obj"; mkdir -p "$obj"
     local i=0
     for c in "$@"; do
@@ -83,17 +85,21 @@ build_archive() {
     emar rcs "$prefix/lib/lib$name.a" "$obj"/*.o
 }
 
-# --- SDL2: the emscripten, dummy and offscreen video drivers, the software and GLES2 renderers.
+# --- SDL2: the emscripten video and audio drivers and the GLES2 renderer only. No software
+# renderer, no YUV, no optimised blitters and RLE (SDL_LEAN_AND_MEAN): the game draws with the
+# GLES2 renderer, whose textures take the fonts' and the art's pixel formats as they come, so
+# what surfaces are still blitted (the lines of a wrapped text, a copy of the same format) take
+# SDL's plain copy, and anything else its generic converter at load time. No dummy, offscreen or
+# disk drivers: the browser always has a canvas and the page's audio.
 cp "$sdl"/include/*.h "$prefix/include/SDL2/"
-cp "$sdl/include/SDL_config_emscripten.h" "$prefix/include/SDL2/SDL_config.h"
-sdl_dirs=(src src/atomic src/audio src/audio/emscripten src/audio/dummy src/audio/disk
-    src/cpuinfo src/dynapi src/events src/file src/filesystem/emscripten src/haptic
-    src/haptic/dummy src/joystick src/joystick/emscripten src/joystick/virtual src/libm
-    src/loadso/dlopen src/locale src/locale/emscripten src/misc src/misc/emscripten src/power
-    src/power/emscripten src/render src/render/software src/render/opengles2 src/sensor
-    src/sensor/dummy src/stdlib src/thread src/thread/generic src/timer src/timer/unix
-    src/video src/video/emscripten src/video/dummy src/video/offscreen src/video/yuv2rgb
-    src/main/dummy)
+sed -E 's@^#define (SDL_AUDIO_DRIVER_(DISK|DUMMY)) 1@/* \1 off */@' \
+    "$sdl/include/SDL_config_emscripten.h" > "$prefix/include/SDL2/SDL_config.h"
+sdl_dirs=(src src/atomic src/audio src/audio/emscripten src/cpuinfo src/dynapi src/events
+    src/file src/filesystem/emscripten src/haptic src/haptic/dummy src/joystick
+    src/joystick/emscripten src/joystick/virtual src/libm src/loadso/dlopen src/locale
+    src/locale/emscripten src/misc src/misc/emscripten src/power src/power/emscripten src/render
+    src/render/opengles2 src/sensor src/sensor/dummy src/stdlib src/thread src/thread/generic
+    src/timer src/timer/unix src/video src/video/emscripten src/main/dummy)
 sdl_src=()
 for d in "${sdl_dirs[@]}"; do
     for c in "$sdl/$d"/*.c; do
@@ -101,8 +107,7 @@ for d in "${sdl_dirs[@]}"; do
     done
 done
 EXTRA_FLAGS=("${cflags[@]}" -I"$prefix/include/SDL2" -I"$sdl/include" -I"$sdl/src"
-    -DSDL_VIDEO_DRIVER_DUMMY=1 -DSDL_VIDEO_DRIVER_OFFSCREEN=1 -DSDL_JOYSTICK_VIRTUAL=1
-    -DUSING_GENERATED_CONFIG_H)
+    -DSDL_LEAN_AND_MEAN=1 -DSDL_JOYSTICK_VIRTUAL=1 -DUSING_GENERATED_CONFIG_H)
 build_archive SDL2 "${sdl_src[@]}"
 
 # --- freetype: only what one TrueType font needs (the TrueType driver, its tables, the
@@ -156,7 +161,7 @@ build_archive SDL2_ttf "$ttf/SDL_ttf.c"
 # --- pugixml, which the game's data code reads its config file with.
 cp "$pugi"/src/pugixml.hpp "$pugi"/src/pugiconfig.hpp "$prefix/include/"
 EXTRA_FLAGS=(-O2 -DNDEBUG -w -std=c++17)
-obj="$cache/obj-v4/pugixml"
+obj="$cache/obj-$version/pugixml"
 rm -rf "$obj"; mkdir -p "$obj"
 em++ "${EXTRA_FLAGS[@]}" -c "$pugi/src/pugixml.cpp" -o "$obj/pugixml.o" >&2
 rm -f "$prefix/lib/libpugixml.a"
