@@ -18,13 +18,25 @@ if [ ! -f "$native/build.ninja" ]; then
 fi
 cmake --build "$native" -j"$jobs" --target wr_sounds >&2
 
+# The optimiser for the glue script, at the version tools/web/closure/package-lock.json pins
+# (Debian's is far older than this emscripten expects).
+closure_dir=tools/web/closure
+pinned="$(node -p "require('./$closure_dir/package-lock.json').packages['node_modules/google-closure-compiler'].version")"
+have="$(cd "$closure_dir" && node -p "require('google-closure-compiler/package.json').version" 2>/dev/null || true)"
+if [ "$pinned" != "$have" ]; then
+    (cd "$closure_dir" && npm ci --no-audit --no-fund --loglevel=error) >&2
+fi
+closure="$PWD/$closure_dir/node_modules/.bin/google-closure-compiler"
+
 # -O2 needs node's acorn, which Debian keeps in /usr/share/nodejs.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Configured again when the libraries' prefix moved (a new version of scripts/web-deps.sh).
 cached="$(sed -n 's/^WR_WEB_PREFIX:[A-Z]*=//p' build-web/CMakeCache.txt 2>/dev/null || true)"
-if [ ! -f build-web/build.ninja ] || [ "$cached" != "$prefix" ]; then
+cached_closure="$(sed -n 's/^WR_WEB_CLOSURE:[A-Z]*=//p' build-web/CMakeCache.txt 2>/dev/null || true)"
+if [ ! -f build-web/build.ninja ] || [ "$cached" != "$prefix" ] || [ "$cached_closure" != "$closure" ]; then
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$PWD/$native/assets/sounds" >&2
+        -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$PWD/$native/assets/sounds" \
+        -DWR_WEB_CLOSURE="$closure" >&2
 fi
 cmake --build build-web -j"$jobs" >&2
 echo "$PWD/build-web/web"

@@ -2,6 +2,8 @@
 # browser's libraries, the page's main-loop callback as the host, and the assets packed into
 # one data file next to the page.
 set(WR_WEB_OUT ${CMAKE_BINARY_DIR}/web)
+set(WR_WEB_CLOSURE "" CACHE FILEPATH
+    "The closure compiler the link runs on the glue script (scripts/web-build.sh installs one)")
 set(WR_WEB_STAGE ${CMAKE_BINARY_DIR}/web-assets)
 find_program(WR_OGGENC oggenc REQUIRED)
 if(NOT EXISTS "${WR_WEB_SOUNDS}")
@@ -34,6 +36,16 @@ wr_warnings(whisker-rain)
 set_target_properties(whisker-rain PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${WR_WEB_OUT})
 add_dependencies(whisker-rain wr_web_assets)
+# Closure on the glue script takes a third off its compressed size. Emscripten finds the
+# compiler through its environment; web/closure-externs.js keeps the names the page shares.
+if(NOT EXISTS "${WR_WEB_CLOSURE}")
+    message(FATAL_ERROR "WR_WEB_CLOSURE (${WR_WEB_CLOSURE}) is no file: scripts/web-build.sh "
+        "installs the closure compiler and passes it")
+endif()
+set_property(TARGET whisker-rain PROPERTY RULE_LAUNCH_LINK
+    "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${WR_WEB_CLOSURE}")
+set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/web/closure-externs.js)
 set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS ${WR_WEB_STAGE}.stamp)
 # The objects are -O2 (for speed); only the link's own optimiser (binaryen) runs for size, which
 # takes 10 KB off the compressed wasm.
@@ -46,6 +58,8 @@ target_link_options(whisker-rain PRIVATE
     "-sEXPORTED_FUNCTIONS=_main,_wr_set_hidden,_wr_state_json"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
     -lidbfs.js
+    --closure 1
+    "--closure-args=--externs=${CMAKE_SOURCE_DIR}/web/closure-externs.js"
     "SHELL:--preload-file ${WR_WEB_STAGE}@/assets")
 
 # The notices of what the page's code and font are built from travel with the page.

@@ -181,7 +181,7 @@ async function hiddenPage(browser, base) {
     s = await state();
     check(s.background === 1 && s.pausePanelOn === 1 && s.timeScale === 0,
       `the hidden page is paused: background ${s.background}, pause panel ${s.pausePanelOn}, time scale ${s.timeScale}`);
-    const stored = await page.evaluate("new TextDecoder().decode(FS.readFile('/prefs/whisker-rain.prefs'))");
+    const stored = await page.evaluate("new TextDecoder().decode(Module.FS.readFile('/prefs/whisker-rain.prefs'))");
     check(/\bIsTutoralClear\t/.test(stored) || /\bJelly\t/.test(stored),
       "the preference file is written when the page is hidden");
 

@@ -166,7 +166,7 @@ async function clearedAndBlocked(browser, base) {
       Storage.prototype.setItem = function () { throw new DOMException("blocked", "QuotaExceededError"); };
       window.wrRealOpen = IDBFactory.prototype.open;
       IDBFactory.prototype.open = function () { throw new DOMException("blocked", "SecurityError"); };
-      IDBFS.dbs = {};
+      Module.IDBFS.dbs = {};
     });
     const blockedMusic = await tab.flip("MusicToggle", "bgmOn");
     const blockedSound = await tab.flip("EffectsToggle", "soundOn");
