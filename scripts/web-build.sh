@@ -21,6 +21,7 @@ cmake --build "$native" -j"$jobs" --target wr_sounds >&2
 # The optimiser for the glue script, at the version tools/web/closure/package-lock.json pins
 # (Debian's is far older than this emscripten expects).
 closure_dir=tools/web/closure
+command -v npm >/dev/null || bash scripts/deps.sh npm >&2
 pinned="$(node -p "require('./$closure_dir/package-lock.json').packages['node_modules/google-closure-compiler'].version")"
 have="$(cd "$closure_dir" && node -p "require('google-closure-compiler/package.json').version" 2>/dev/null || true)"
 if [ "$pinned" != "$have" ]; then
