@@ -38,6 +38,16 @@ void SoundManager::OnCreate() {
     if (audioSource != nullptr && audioSource->volume != effectsVolume) {
         audioSource->SetVolume(effectsVolume);
     }
+    for (auto& [name, source] : ownSourceClips) {
+        if (source != nullptr && source->volume != effectsVolume) {
+            source->SetVolume(effectsVolume);
+        }
+    }
+}
+
+wr::AudioSource* SoundManager::SourceOf(std::string_view name) const {
+    const auto own = ownSourceClips.find(name);
+    return own != ownSourceClips.end() && own->second != nullptr ? own->second : audioSource;
 }
 
 void SoundManager::SetMusicVolume(float value) {
@@ -54,20 +64,26 @@ void SoundManager::SetEffectsVolume(float value) {
     if (audioSource != nullptr) {
         audioSource->SetVolume(effectsVolume);
     }
+    for (auto& [name, source] : ownSourceClips) {
+        if (source != nullptr) {
+            source->SetVolume(effectsVolume);
+        }
+    }
     GetEngine().Prefs().SetInt(kKeyEffectsVolume,
                                static_cast<int32_t>(std::lround(effectsVolume * 100.0f)));
 }
 
 void SoundManager::PlayOneShot(const std::string& name, float volumeScale) {
-    if (muteSound || audioSource == nullptr) {
+    if (muteSound) {
         return;
     }
     auto it = dicAudioClip.find(name);
-    if (it == dicAudioClip.end()) {
+    wr::AudioSource* source = SourceOf(name);
+    if (it == dicAudioClip.end() || source == nullptr) {
         return;
     }
-    audioSource->Stop();
-    audioSource->PlayOneShot(it->second, volumeScale);
+    source->Stop();
+    source->PlayOneShot(it->second, volumeScale);
 }
 
 void SoundManager::PlayBGMSound(const std::string& name) {
@@ -137,6 +153,11 @@ void SoundManager::IsOnSound(bool isOn) {
     }
     if (audioSource != nullptr) {
         audioSource->Stop();
+    }
+    for (auto& [name, source] : ownSourceClips) {
+        if (source != nullptr) {
+            source->Stop();
+        }
     }
     muteSound = true;
 }

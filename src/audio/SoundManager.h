@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -15,6 +16,19 @@ public:
     // Scene-set: the names of every clip the game plays, and the music source.
     std::vector<std::string> audioClips;
     wr::AudioSource* bgmSource = nullptr;
+    // Scene-set: effects that each play on a source of their own, so that they sound over
+    // everything else and over each other (a click does not cut a catch); a second play of one
+    // only cuts its own first. Every other effect shares the manager's source, where each new
+    // one cuts the last. The names must be among the clips too.
+    std::map<std::string, wr::AudioSource*, std::less<>> ownSourceClips;
+
+    // The game's feedback, each with its own source in the scene.
+    static constexpr const char* kCatchClip = "Note item catch";
+    static constexpr const char* kClickClip = "Button click";
+    static constexpr const char* kReviveClip = "Revive";
+    static constexpr const char* kStageClearClip = "Stage clear";
+    static constexpr const char* kNewBestClip = "New best";
+    static constexpr const char* kTickClip = "Countdown tick";
 
     void PlayOneShot(const std::string& name, float volumeScale);
     void PlayBGMSound(const std::string& name);
@@ -41,6 +55,8 @@ public:
     bool MuteBGM() const { return muteBGM; }
     bool MuteSound() const { return muteSound; }
     wr::AudioSource* EffectsSource() const { return audioSource; }
+    // The source `name` plays on: its own, or the shared effects source.
+    wr::AudioSource* SourceOf(std::string_view name) const;
     const std::vector<std::string>& Bgms() const { return bgms; }
 
 protected:

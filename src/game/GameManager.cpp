@@ -245,6 +245,7 @@ void GameManager::RestartGame_Ads() {
     isGameOver = false;
     UI().SetGameOver(false, false);
     SetNoteCheckerActive(false);
+    SoundManager::Instance()->PlayOneShot(SoundManager::kReviveClip, 1.0f);
 }
 
 void GameManager::SetNoteMode() {
@@ -294,6 +295,7 @@ void GameManager::GotoNextStage() {
     }
     // Note mode just paid out; keep the balance even if the app is closed at the ready panel.
     UpdateJelly();
+    SoundManager::Instance()->PlayOneShot(SoundManager::kStageClearClip, 1.0f);
     if (currentStage == StageDataManager::Instance()->FinalStageIndex()) {
         UI().OpenPopup(LocalizationDataManager::Instance()->GetLocalizationData(10027), [this] {
             ResetGameData();

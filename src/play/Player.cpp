@@ -105,6 +105,7 @@ void Player::OnTriggerBegin(wr::BoxCollider2D& other) {
         return;
     }
     if (other.Owner().CompareTag("DropObject")) {
+        SoundManager::Instance()->PlayOneShot(SoundManager::kCatchClip, 1.0f);
         if (PoolManager* pools = PoolManager::Instance();
             pools != nullptr && pools->FindPool("CatchBurst") != nullptr) {
             pools->SpawnObject("CatchBurst", other.Owner().Position(), 0.0f, 0.6f);

@@ -191,8 +191,8 @@ void SceneBuilder::BuildManagers() {
     scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
 }
 
-// The effects play on the manager's own source, the music on a looping one under it; the
-// registry holds every clip the game names.
+// The effects play on the manager's own source, the music on a looping one under it, and each
+// feedback sound on a source of its own under it; the registry holds every clip the game names.
 void SceneBuilder::BuildSound() {
     wr::Scene& scene = engine_.GetScene();
     wr::SceneObject& sound = scene.CreateObject("SoundManager");
@@ -212,6 +212,14 @@ void SceneBuilder::BuildSound() {
                           "Pop sounds 20",
                           "Pop sounds 16",
                           "Cat meow 1"};
+    for (const char* name :
+         {SoundManager::kCatchClip, SoundManager::kClickClip, SoundManager::kReviveClip,
+          SoundManager::kStageClearClip, SoundManager::kNewBestClip, SoundManager::kTickClip}) {
+        manager.audioClips.emplace_back(name);
+        auto& own = scene.CreateObject(name, &sound).AddComponent<wr::AudioSource>();
+        own.loop = false;
+        manager.ownSourceClips.emplace(name, &own);
+    }
 }
 
 void SceneBuilder::BuildAds(const Options& options) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/SoundManager.h"
 #include "data/LocalizationText.h"
 #include "input/TouchAxis.h"
 #include "input/TouchButton.h"
@@ -175,6 +176,9 @@ wr::Button& UIBuilder::MakeButton(wr::SceneObject* parent, const char* name, con
     button.normalSprite = "ui_button";
     button.pressedSprite = "ui_button_pressed";
     button.disabledSprite = "ui_button_disabled";
+    // Heard before the press does its work, which may switch the effects off.
+    button.onClick.AddListener(
+        [] { SoundManager::Instance()->PlayOneShot(SoundManager::kClickClip, 1.0f); });
     if (onClick) {
         button.onClick.AddListener(std::move(onClick));
     }

@@ -293,6 +293,9 @@ wr::Routine UIManager::DeathBeatRoutine() {
     }
     RestoreAfterDeathBeat();
     Show(gameoverObject, true);
+    if (NewBestShown()) {
+        SoundManager::Instance()->PlayOneShot(SoundManager::kNewBestClip, 1.0f);
+    }
     if (NewBestShown() && !reducedMotion && newBestBurst != nullptr) {
         StopRoutine(burstRoutine);
         burstRoutine = StartRoutine(NewBestBurstRoutine());
@@ -358,6 +361,7 @@ void UIManager::DisplayBestScore() {
     }
     StopRoutine(bestScoreRoutine);  // one notice at a time
     ++bestScoreNotices;
+    SoundManager::Instance()->PlayOneShot(SoundManager::kNewBestClip, 1.0f);
     bestScoreRoutine = StartRoutine(BestScoreRoutine());
 }
 

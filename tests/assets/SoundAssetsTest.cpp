@@ -91,7 +91,7 @@ std::filesystem::path FileOf(const std::string& name) {
 TEST(SoundAssets, EverySoundTheGamePlaysIsA16BitMonoWav) {
     const GameSounds sounds = SoundsTheGamePlays();
     ASSERT_EQ(sounds.music.size(), 5u) << "four stage and menu loops and the interlude";
-    ASSERT_EQ(sounds.all.size(), 9u);
+    ASSERT_EQ(sounds.all.size(), 15u) << "the play's four effects and six of feedback";
     for (const std::string& name : sounds.all) {
         SCOPED_TRACE(name);
         const Wav wav = Load(FileOf(name));
@@ -170,6 +170,30 @@ TEST(SoundAssets, EffectsAreShortAudibleAndStartAndEndQuietly) {
         EXPECT_GT(wav.Rms(), 0.05 * 32767);
         EXPECT_LT(std::abs(wav.samples.front()), 500);
         EXPECT_LT(std::abs(wav.samples.back()), 500);
+        // Rung out before the file ends, not cut short by its closing ramp: the last 20 ms
+        // stay well under the peak.
+        const std::size_t tail = static_cast<std::size_t>(wav.rate) / 50;
+        int tailPeak = 0;
+        for (std::size_t i = wav.samples.size() - tail; i < wav.samples.size(); ++i) {
+            tailPeak = std::max(tailPeak, std::abs(static_cast<int>(wav.samples[i])));
+        }
+        EXPECT_LT(tailPeak, wav.Peak() / 5) << "still sounding at the end";
+    }
+}
+
+// The feedback sounds overlap the rest, so they stay short; the two that come in quick runs
+// (presses in a menu, the countdown's steps) are over well before the next can come.
+TEST(SoundAssets, FeedbackSoundsAreBriefAndTheRepeatedOnesBriefest) {
+    const std::pair<const char*, double> longest[] = {
+        {SoundManager::kCatchClip, 0.5},   {SoundManager::kClickClip, 0.1},
+        {SoundManager::kReviveClip, 0.8},  {SoundManager::kStageClearClip, 1.0},
+        {SoundManager::kNewBestClip, 1.0}, {SoundManager::kTickClip, 0.15},
+    };
+    for (const auto& [name, seconds] : longest) {
+        SCOPED_TRACE(name);
+        const Wav wav = Load(FileOf(name));
+        ASSERT_TRUE(wav.loaded) << wav.error;
+        EXPECT_LE(wav.Seconds(), seconds);
     }
 }
 
@@ -187,5 +211,5 @@ TEST(SoundAssets, TheSynthesiserWritesTheSameBytesEveryRun) {
                     wr::ScratchFolder::ReadFile(again));
         ++compared;
     }
-    EXPECT_EQ(compared, 9u);
+    EXPECT_EQ(compared, 15u);
 }

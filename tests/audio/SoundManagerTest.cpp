@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,4 +210,127 @@ TEST(Sound, QuittingInTheMiddleOfNoteModeEndsTheInterlude) {
     s.f.game().ResetGameData();
     EXPECT_EQ(s.music.Clip(), stageTrack);
     EXPECT_TRUE(s.music.IsPlaying());
+}
+
+namespace {
+
+// The shared source's rule and the own sources' rule, read from the backend's command log.
+struct Overlap {
+    wr::MemoryPreferenceStore prefs;
+    std::unique_ptr<GameFixture> f;
+    SoundManager* sound = nullptr;
+
+    explicit Overlap(int storedEffectsVolume = -1) {
+        GameFixture::TutorialDone(prefs);
+        if (storedEffectsVolume >= 0) {
+            prefs.SetInt(SoundManager::kKeyEffectsVolume, storedEffectsVolume);
+        }
+        f = std::make_unique<GameFixture>(&prefs);
+        f->backend().keepAudioLog = true;
+        f->Step();
+        sound = SoundManager::Instance();
+        f->backend().ClearAudioLog();
+    }
+    std::uint32_t Shared() const { return sound->EffectsSource()->SourceId(); }
+    std::uint32_t Own(const char* name) const { return sound->ownSourceClips.at(name)->SourceId(); }
+    // Plays the names in one frame and returns the frame's commands as "Stop 3", "Shot 3 name".
+    std::vector<std::string> Play(const std::vector<const char*>& names) {
+        for (const char* name : names) {
+            sound->PlayOneShot(name, 1.0f);
+        }
+        f->Step();
+        std::vector<std::string> out;
+        for (const auto& record : f->backend().AudioLog()) {
+            if (record.type == wr::AudioCommand::Type::Stop) {
+                out.push_back("Stop " + std::to_string(record.source));
+            } else if (record.type == wr::AudioCommand::Type::OneShot) {
+                out.push_back("Shot " + std::to_string(record.source) + " " + record.clip);
+            }
+        }
+        f->backend().ClearAudioLog();
+        return out;
+    }
+};
+
+const char* const kFeedback[] = {SoundManager::kCatchClip,   SoundManager::kClickClip,
+                                 SoundManager::kReviveClip,  SoundManager::kStageClearClip,
+                                 SoundManager::kNewBestClip, SoundManager::kTickClip};
+
+}  // namespace
+
+// The play's four effects keep cutting each other on the shared source; every feedback sound
+// has a source of its own, so it neither cuts nor is cut by anything but a second play of itself.
+TEST(Sound, FeedbackSoundsOverlapTheRestAndEachOtherAndOnlyCutThemselves) {
+    Overlap o;
+    std::set<std::uint32_t> sources{o.Shared(), o.sound->bgmSource->SourceId()};
+    for (const char* name : kFeedback) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(sources.insert(o.Own(name)).second) << "a source shared with another";
+        EXPECT_EQ(o.sound->SourceOf(name)->SourceId(), o.Own(name));
+    }
+    for (const char* name : {"Pop sounds 14", "Pop sounds 20", "Pop sounds 16", "Cat meow 1"}) {
+        EXPECT_EQ(o.sound->SourceOf(name), o.sound->EffectsSource()) << name;
+    }
+
+    const std::string shared = std::to_string(o.Shared());
+    const std::string catchSource = std::to_string(o.Own(SoundManager::kCatchClip));
+    const std::string click = std::to_string(o.Own(SoundManager::kClickClip));
+    // A landing, a catch over it, a click over both, a note hit that cuts only the landing, a
+    // second click that cuts only the first click.
+    EXPECT_EQ(
+        o.Play({"Pop sounds 14", SoundManager::kCatchClip, SoundManager::kClickClip,
+                "Pop sounds 20", SoundManager::kClickClip}),
+        (std::vector<std::string>{"Stop " + shared, "Shot " + shared + " Pop sounds 14",
+                                  "Stop " + catchSource, "Shot " + catchSource + " Note item catch",
+                                  "Stop " + click, "Shot " + click + " Button click",
+                                  "Stop " + shared, "Shot " + shared + " Pop sounds 20",
+                                  "Stop " + click, "Shot " + click + " Button click"}));
+    // All six at once: six sources, nothing stopped but each source before its own sound.
+    std::vector<std::string> all =
+        o.Play(std::vector<const char*>(std::begin(kFeedback), std::end(kFeedback)));
+    ASSERT_EQ(all.size(), 12u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::string own = std::to_string(o.Own(kFeedback[i]));
+        EXPECT_EQ(all[2 * i], "Stop " + own);
+        EXPECT_EQ(all[2 * i + 1], "Shot " + own + " " + kFeedback[i]);
+    }
+}
+
+// The effects switch and the effects volume reach every effects source, the own ones too, and
+// a stored volume is applied to them at start-up; the music keeps its own.
+TEST(Sound, TheEffectsSwitchAndVolumeReachEveryEffectsSource) {
+    Overlap stored(30);
+    for (const char* name : kFeedback) {
+        EXPECT_FLOAT_EQ(stored.sound->ownSourceClips.at(name)->volume, 0.3f) << name;
+    }
+    EXPECT_FLOAT_EQ(stored.sound->EffectsSource()->volume, 0.3f);
+    EXPECT_FLOAT_EQ(stored.sound->bgmSource->volume, 1.0f);
+
+    Overlap o;
+    o.sound->SetEffectsVolume(0.4f);
+    o.f->Step();
+    std::set<std::uint32_t> turned;
+    for (const auto& record : o.f->backend().AudioLog()) {
+        if (record.type == wr::AudioCommand::Type::Volume) {
+            EXPECT_FLOAT_EQ(record.volume, 0.4f);
+            turned.insert(record.source);
+        }
+    }
+    std::set<std::uint32_t> effects{o.Shared()};
+    for (const char* name : kFeedback) {
+        effects.insert(o.Own(name));
+    }
+    EXPECT_EQ(turned, effects);
+    o.f->backend().ClearAudioLog();
+
+    o.Play({SoundManager::kReviveClip, SoundManager::kTickClip});
+    o.f->game().IsSoundOn(false);
+    EXPECT_TRUE(
+        o.Play({SoundManager::kClickClip, SoundManager::kNewBestClip, "Pop sounds 14"}).size() ==
+        effects.size())
+        << "switching off stops each effects source once, and nothing plays after";
+    EXPECT_FALSE(o.sound->ownSourceClips.at(SoundManager::kReviveClip)->IsPlaying());
+    EXPECT_FALSE(o.sound->ownSourceClips.at(SoundManager::kTickClip)->IsPlaying());
+    o.f->game().IsSoundOn(true);
+    EXPECT_TRUE(o.Play({}).empty()) << "switching on replays nothing";
 }

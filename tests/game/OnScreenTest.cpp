@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,7 +188,8 @@ TEST(OnScreen, AStageSoundsTheMusicAtTheMenuAPopForEveryLandingAndObeysTheSwitch
         EXPECT_EQ(log[i].frame, log[i + 1].frame);
     }
 
-    // Effects switched off: one stop, then silence while enemies go on landing.
+    // Effects switched off: one stop for every effects source, then silence while enemies go on
+    // landing.
     f.backend().ClearAudioLog();
     f.game().IsSoundOn(false);
     landed = 0;
@@ -196,9 +198,17 @@ TEST(OnScreen, AStageSoundsTheMusicAtTheMenuAPopForEveryLandingAndObeysTheSwitch
         landed += landings.Watch(f.engine().GetScene());
     }
     EXPECT_GT(landed, 0);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].type, Type::Stop);
-    EXPECT_EQ(log[0].source, effects);
+    std::set<std::uint32_t> stopped;
+    for (const auto& record : log) {
+        EXPECT_EQ(record.type, Type::Stop);
+        EXPECT_TRUE(stopped.insert(record.source).second) << "stopped twice: " << record.source;
+    }
+    std::set<std::uint32_t> sources{effects};
+    for (const auto& [name, source] : SoundManager::Instance()->ownSourceClips) {
+        sources.insert(source->SourceId());
+    }
+    EXPECT_EQ(sources.size(), 7u) << "the shared source and six of their own";
+    EXPECT_EQ(stopped, sources);
 
     // Music switched off: its source stops.
     f.backend().ClearAudioLog();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <numbers>
 
+#include "Instrument.h"
 #include "Rng.h"
+#include "SongRenderer.h"
 
 namespace {
 
@@ -150,4 +152,161 @@ SampleBuffer EffectSynth::Meow(int sampleRate) {
         out.Add(static_cast<std::int64_t>(i), v * env);
     }
     return Finish(std::move(out), sampleRate, 0.85);
+}
+
+namespace {
+
+// One note of a little tune: when it starts, how long it is held, its pitch and loudness.
+struct Note {
+    double at;
+    double seconds;
+    int midi;
+    double velocity;
+};
+
+template <std::size_t N>
+void PlayNotes(SampleBuffer& out, const Instrument& voice, const std::array<Note, N>& notes,
+               int sampleRate) {
+    for (const Note& n : notes) {
+        voice.Play(out, static_cast<std::int64_t>(Samples(n.at, sampleRate)), n.seconds,
+                   SongRenderer::Frequency(n.midi), n.velocity, sampleRate);
+    }
+}
+
+}  // namespace
+
+SampleBuffer EffectSynth::Catch(int sampleRate) {
+    SampleBuffer out(Samples(0.26, sampleRate), false);
+    Instrument bell{.wave = Instrument::Wave::Bell,
+                    .attack = 0.002,
+                    .decay = 0.09,
+                    .sustain = 0.0,
+                    .release = 0.06};
+    // C6, E6, G6: the stage loops' key, high enough to sit above the music.
+    PlayNotes(
+        out, bell,
+        std::array<Note, 3>{{{0.0, 0.06, 84, 0.8}, {0.05, 0.06, 88, 0.9}, {0.1, 0.12, 91, 1.0}}},
+        sampleRate);
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::Click(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.06, sampleRate), false);
+    Rng rng(7);
+    double phase = 0.0;
+    double noise = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        phase += (1900.0 - 600.0 * std::exp(-t / 0.004)) / sr;
+        noise += 0.5 * (rng.Bipolar() - noise);
+        const double v =
+            std::sin(kTau * phase) * std::exp(-t / 0.008) + 0.35 * noise * std::exp(-t / 0.002);
+        out.Add(static_cast<std::int64_t>(i), v);
+    }
+    // Quieter than the play's sounds: it comes with every press in the menus.
+    return Finish(std::move(out), sampleRate, 0.5);
+}
+
+SampleBuffer EffectSynth::Revive(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.58, sampleRate), false);
+    // A triangle gliding up from G4 to C6 over a quarter second, easing into its top.
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        const double u = std::fmin(1.0, t / 0.24);
+        const double note = 67.0 + 17.0 * (1.0 - (1.0 - u) * (1.0 - u));
+        phase += SongRenderer::Frequency(note) / sr;
+        phase -= std::floor(phase);
+        const double env = std::fmin(1.0, t / 0.01) * std::exp(-std::fmax(0.0, t - 0.2) / 0.06);
+        out.Add(static_cast<std::int64_t>(i), 0.6 * (1.0 - 4.0 * std::fabs(phase - 0.5)) * env);
+    }
+    Instrument bell{.wave = Instrument::Wave::Bell,
+                    .attack = 0.003,
+                    .decay = 0.12,
+                    .sustain = 0.15,
+                    .release = 0.12};
+    PlayNotes(
+        out, bell,
+        std::array<Note, 3>{{{0.22, 0.22, 84, 0.7}, {0.22, 0.22, 88, 0.5}, {0.22, 0.22, 91, 0.5}}},
+        sampleRate);
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::StageClear(int sampleRate) {
+    SampleBuffer out(Samples(0.82, sampleRate), false);
+    // The stage loops' square lead, brighter at each note's start.
+    Instrument lead{.wave = Instrument::Wave::Square,
+                    .pulseWidth = 0.25,
+                    .attack = 0.004,
+                    .decay = 0.1,
+                    .sustain = 0.45,
+                    .release = 0.08,
+                    .cutoff = 2800,
+                    .cutoffSweep = 2400,
+                    .vibratoDepth = 0.15,
+                    .vibratoRate = 6.0,
+                    .vibratoDelay = 0.15};
+    PlayNotes(out, lead,
+              std::array<Note, 4>{{{0.0, 0.09, 79, 0.7},
+                                   {0.1, 0.09, 84, 0.75},
+                                   {0.2, 0.09, 88, 0.8},
+                                   {0.3, 0.4, 91, 0.9}}},
+              sampleRate);
+    Instrument bass{.wave = Instrument::Wave::Triangle,
+                    .attack = 0.004,
+                    .decay = 0.2,
+                    .sustain = 0.5,
+                    .release = 0.1};
+    PlayNotes(out, bass, std::array<Note, 2>{{{0.0, 0.18, 48, 0.8}, {0.3, 0.4, 48, 0.9}}},
+              sampleRate);
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::NewBest(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.64, sampleRate), false);
+    Instrument bell{.wave = Instrument::Wave::Bell,
+                    .attack = 0.002,
+                    .decay = 0.1,
+                    .sustain = 0.1,
+                    .release = 0.1};
+    PlayNotes(out, bell,
+              std::array<Note, 6>{{{0.0, 0.05, 72, 0.6},
+                                   {0.045, 0.05, 76, 0.65},
+                                   {0.09, 0.05, 79, 0.7},
+                                   {0.135, 0.05, 84, 0.75},
+                                   {0.18, 0.05, 88, 0.8},
+                                   {0.225, 0.3, 91, 0.9}}},
+              sampleRate);
+    // A shimmer two octaves up: a fast tremolo on a soft sine that rings out with the top note.
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        if (t < 0.225) {
+            continue;
+        }
+        const double s = t - 0.225;
+        phase += SongRenderer::Frequency(103) / sr;
+        const double env = std::fmin(1.0, s / 0.02) * std::exp(-s / 0.14);
+        out.Add(static_cast<std::int64_t>(i),
+                0.18 * std::sin(kTau * phase) * (0.6 + 0.4 * std::sin(kTau * 18.0 * s)) * env);
+    }
+    return Finish(std::move(out), sampleRate, 0.8);
+}
+
+SampleBuffer EffectSynth::Tick(int sampleRate) {
+    const double sr = static_cast<double>(sampleRate);
+    SampleBuffer out(Samples(0.09, sampleRate), false);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / sr;
+        phase += (1175.0 + 400.0 * std::exp(-t / 0.003)) / sr;
+        // A hollow body: the fundamental with a weaker, faster-dying overtone.
+        const double v = std::sin(kTau * phase) * std::exp(-t / 0.018) +
+                         0.3 * std::sin(kTau * 2.7 * phase) * std::exp(-t / 0.006);
+        out.Add(static_cast<std::int64_t>(i), v);
+    }
+    return Finish(std::move(out), sampleRate, 0.65);
 }

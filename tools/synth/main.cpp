@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
     sounds.emplace_back("Pop sounds 16", [] { return EffectSynth::MissPop(kSampleRate); });
     sounds.emplace_back("Pop sounds 20", [] { return EffectSynth::HitPop(kSampleRate); });
     sounds.emplace_back("Cat meow 1", [] { return EffectSynth::Meow(kSampleRate); });
+    sounds.emplace_back("Note item catch", [] { return EffectSynth::Catch(kSampleRate); });
+    sounds.emplace_back("Button click", [] { return EffectSynth::Click(kSampleRate); });
+    sounds.emplace_back("Revive", [] { return EffectSynth::Revive(kSampleRate); });
+    sounds.emplace_back("Stage clear", [] { return EffectSynth::StageClear(kSampleRate); });
+    sounds.emplace_back("New best", [] { return EffectSynth::NewBest(kSampleRate); });
+    sounds.emplace_back("Countdown tick", [] { return EffectSynth::Tick(kSampleRate); });
 
     int failures = 0;
     for (const auto& [name, render] : sounds) {

@@ -11,7 +11,9 @@ namespace wr {
 
 namespace {
 
-constexpr int kChannels = 8;
+// Room for every source the game makes (the music, the shared effects and the feedback sounds
+// on their own) with some to spare.
+constexpr int kChannels = 16;
 
 // Every source plays at a quarter of its level, so the mixer's sum never clips; the limiter
 // after it brings the sum back up under its ceiling.
