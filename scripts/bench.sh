@@ -3,9 +3,12 @@
 # against (bench/peers, bench/*Benchmark.cpp) and their ratio, the medians of runs that take turns.
 # With --old BUILD (another Release build folder of the game, e.g. of an older commit, with the
 # same bench/ sources built in it) every figure of the game is measured for that build too, in
-# the same turns, and shown beside the new one.
+# the same turns, and shown beside the new one. With --web the browser figures come too
+# (scripts/web-bench.sh: it builds the browser version; --old-web DIR is an older browser
+# build's site folder).
 #
-#   bash scripts/bench.sh [--old BUILD] [--runs N] [--tour-runs N] [--frames N]
+#   bash scripts/bench.sh [--old BUILD] [--runs N] [--tour-runs N] [--frames N] [--web]
+#                         [--old-web DIR]
 #
 # Needs Xvfb for the window figures (scripts/deps.sh installs it); they are left out without it.
 set -euo pipefail
@@ -16,13 +19,17 @@ old=""
 runs=3
 tour_runs=1
 frames=200
+web=""
+old_web=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --old) old="$(cd "$2" && pwd)"; shift 2 ;;
         --runs) runs="$2"; shift 2 ;;
         --tour-runs) tour_runs="$2"; shift 2 ;;
         --frames) frames="$2"; shift 2 ;;
-        *) echo "usage: bash scripts/bench.sh [--old BUILD] [--runs N] [--tour-runs N] [--frames N]" >&2
+        --web) web=1; shift ;;
+        --old-web) web=1; old_web="$(cd "$2" && pwd)"; shift 2 ;;
+        *) echo "usage: bash scripts/bench.sh [--old BUILD] [--runs N] [--tour-runs N] [--frames N] [--web] [--old-web DIR]" >&2
            exit 2 ;;
     esac
 done
@@ -183,6 +190,16 @@ for _ in $(seq "$tour_runs"); do
 done
 n="$(med tour.new)"; o="$(med tour.old)"
 row "--screenshot tour, wall (s); ratio: the old build's time ÷ this one's (goal ≥ 3)|$(fmt "$o" 1)|$(fmt "$n" 1)|the old build: $(fmt "$o" 1)|$(ratio "$o" "$n")|1.00"
+
+# ---- the browser: the game's page against the minimal page (scripts/web-bench.sh)
+if [ -n "$web" ]; then
+    if WR_NATIVE_BUILD="$build" bash scripts/web-bench.sh --runs "$runs" --rows "$work/web.rows" \
+        ${old_web:+--old-web "$old_web"}; then
+        while IFS= read -r r; do row "$r"; done <"$work/web.rows"
+    else
+        echo "bench.sh: the browser figures are left out" >&2
+    fi
+fi
 
 # ---- the table
 echo

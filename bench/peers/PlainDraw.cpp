@@ -8,15 +8,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "DrawList.h"
+#include "PlainScene.h"
 
 namespace {
 
@@ -24,29 +22,6 @@ double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f + 0.5f);
-}
-
-SDL_Texture* Rasterise(SDL_Renderer* renderer, const std::string& folder, const DrawItem& item) {
-    const int w = static_cast<int>(std::lround(item.w));
-    const int h = static_cast<int>(std::lround(item.h));
-    SDL_Surface* surface = nullptr;
-    const std::string svg = folder + "/" + item.sprite + ".svg";
-    if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load((folder + "/" + item.sprite + ".png").c_str());
-    }
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    return texture;
 }
 
 }  // namespace
@@ -61,7 +36,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wr_plain_draw: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::string folder = argv[2];
     const int frames = std::atoi(argv[4]);
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "wr_plain_draw: %s\n", SDL_GetError());
@@ -82,108 +56,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wr_plain_draw: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-
-    struct Drawn {
-        const DrawItem* item;
-        SDL_Texture* texture;
-        SDL_FRect at;
-    };
-    std::vector<Drawn> drawn;
-    std::map<int, TTF_Font*> fonts;
-    for (const DrawItem& item : list.items) {
-        SDL_Texture* texture = nullptr;
-        SDL_FRect at{item.x, item.y, item.w, item.h};
-        if (!item.text) {
-            texture = Rasterise(renderer, folder, item);
-        } else if (!item.content.empty()) {
-            const int pixels =
-                std::min(512, std::max(4, static_cast<int>(std::lround(item.fontPixels))));
-            TTF_Font*& font = fonts[pixels];
-            if (font == nullptr) {
-                font = TTF_OpenFont(argv[3], pixels);
-            }
-            if (font == nullptr) {
-                continue;
-            }
-            const SDL_Color white{255, 255, 255, 255};
-            SDL_Surface* surface = nullptr;
-            if (item.wrap != 0) {
-                TTF_SetFontWrappedAlign(font, item.align);
-                surface = TTF_RenderUTF8_Blended_Wrapped(
-                    font, item.content.c_str(), white,
-                    static_cast<Uint32>(std::max(1L, std::lround(item.w))));
-            } else {
-                surface = TTF_RenderUTF8_Blended(font, item.content.c_str(), white);
-            }
-            if (surface == nullptr) {
-                continue;
-            }
-            texture = SDL_CreateTextureFromSurface(renderer, surface);
-            const float w = static_cast<float>(surface->w);
-            const float h = static_cast<float>(surface->h);
-            SDL_FreeSurface(surface);
-            float x = item.align == 1   ? item.x + (item.w - w) * 0.5f
-                      : item.align == 2 ? item.x + item.w - w
-                                        : item.x;
-            float y = item.valign == 0   ? item.y
-                      : item.valign == 2 ? item.y + item.h - h
-                                         : item.y + (item.h - h) * 0.5f;
-            at = {std::round(x), std::round(y), w, h};
+    std::size_t items = 0;
+    double spent = 0.0;
+    {
+        PlainScene scene;
+        scene.Load(renderer, list, argv[2], argv[3]);
+        items = scene.Size();
+        for (int i = 0; i < 30; ++i) {
+            scene.Frame();
         }
-        if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(texture, Channel(item.r), Channel(item.g), Channel(item.b));
-            SDL_SetTextureAlphaMod(texture, Channel(item.a));
+        const double start = CpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            scene.Frame();
         }
-        drawn.push_back({&item, texture, at});
+        spent = CpuSeconds() - start;
     }
-
-    const SDL_Rect clip{
-        static_cast<int>(std::lround(list.clipX)), static_cast<int>(std::lround(list.clipY)),
-        static_cast<int>(std::lround(list.clipW)), static_cast<int>(std::lround(list.clipH))};
-    auto frame = [&] {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderClear(renderer);
-        bool clipped = false;
-        for (const Drawn& d : drawn) {
-            const bool world = d.item->world && clip.w > 0;
-            if (world != clipped) {
-                SDL_RenderSetClipRect(renderer, world ? &clip : nullptr);
-                clipped = world;
-            }
-            if (d.texture == nullptr) {
-                if (!d.item->text) {
-                    SDL_SetRenderDrawColor(renderer, Channel(d.item->r), Channel(d.item->g),
-                                           Channel(d.item->b), Channel(d.item->a));
-                    SDL_RenderFillRectF(renderer, &d.at);
-                }
-                continue;
-            }
-            int flip = (d.item->flipX != 0 ? SDL_FLIP_HORIZONTAL : 0) |
-                       (d.item->flipY != 0 ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(renderer, d.texture, nullptr, &d.at, -d.item->rotation, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        }
-        SDL_RenderPresent(renderer);
-    };
-    for (int i = 0; i < 30; ++i) {
-        frame();
-    }
-    const double start = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
-        frame();
-    }
-    const double spent = CpuSeconds() - start;
-    std::printf("ms_per_frame %.4f\nitems %zu\n", spent * 1000.0 / std::max(1, frames),
-                drawn.size());
-    for (auto& [pixels, font] : fonts) {
-        TTF_CloseFont(font);
-    }
+    std::printf("ms_per_frame %.4f\nitems %zu\n", spent * 1000.0 / std::max(1, frames), items);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     TTF_Quit();

@@ -122,7 +122,9 @@ EMSCRIPTEN_KEEPALIVE void wr_set_hidden(int hidden) {
 
 // The game's own state for the page and its tests, as JSON: the game's snapshot (mode, stage,
 // score, jelly, the settings, the tutorial, the popup, the pause panel, the screen, the frame
-// and its time scale), whether the page is in the background, and what was drawn last frame.
+// and its time scale), whether the page is in the background, and what was drawn last frame:
+// enough of each item (turn, flips, text size and alignment, world or canvas, and the world's
+// clip) that a page of its own can draw the same frame.
 EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     if (game == nullptr) {
         return "null";
@@ -133,9 +135,17 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     json.BeginObject();
     GameSnapshot::Take(game->host.Engine()).WriteJson(json);
     json.Field("background", game->host.Backend().InBackground() ? 1 : 0);
+    const wr::RenderList& list = game->host.Engine().GetRenderList();
+    json.Key("worldView")
+        .BeginArray()
+        .Fixed(list.WorldView().x, 1)
+        .Fixed(list.WorldView().y, 1)
+        .Fixed(list.WorldView().width, 1)
+        .Fixed(list.WorldView().height, 1)
+        .EndArray();
     // Boxes in screen pixels, origin at the top left, in drawing order.
     json.Key("drawn").BeginArray();
-    for (const wr::RenderItem& item : game->host.Engine().GetRenderList().Items()) {
+    for (const wr::RenderItem& item : list.Items()) {
         const bool sprite = item.kind == wr::RenderItem::Kind::Sprite;
         json.BeginObject().Field("kind", sprite ? "sprite" : "text");
         json.Key("box")
@@ -158,6 +168,18 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
         } else {
             json.Field("text", item.text);
         }
+        // World (1) or canvas (0), flips (x 1, y 2), turn, text size, alignment across and
+        // down, wrapping.
+        json.Key("look")
+            .BeginArray()
+            .Int(item.space == wr::RenderItem::Space::World ? 1 : 0)
+            .Int((item.flipX ? 1 : 0) | (item.flipY ? 2 : 0))
+            .Fixed(item.rotation, 2)
+            .Fixed(item.fontPixels, 2)
+            .Int(static_cast<int>(item.align))
+            .Int(static_cast<int>(item.verticalAlign))
+            .Int(item.wrap ? 1 : 0)
+            .EndArray();
         json.EndObject();
     }
     json.EndArray().EndObject();

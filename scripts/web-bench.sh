@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The browser figures: the game's page beside the minimal SDL2 page built from the same browser
+# libraries (bench/web), in headless Chromium at a phone's size (web/test/web-bench.js), the
+# medians of runs in which the pages take turns. Builds the browser version and the minimal page
+# first. scripts/bench.sh --web runs this and puts its rows into its own table.
+#
+#   bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE]
+#
+# --old-web DIR: another browser build's site folder (build-web/web of an older commit), measured
+# in the same turns. --rows FILE: the rows for scripts/bench.sh's table instead of a table here.
+# --trace FILE: also the browser's performance trace of throttled play (and FILE.plain.json for
+# the minimal page), with where the main thread's time went printed to stderr.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+old=""
+runs=3
+seconds=4
+trace=""
+rows_out=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --old-web) old="$(cd "$2" && pwd)"; shift 2 ;;
+        --runs) runs="$2"; shift 2 ;;
+        --seconds) seconds="$2"; shift 2 ;;
+        --trace) trace="$(realpath -m "$2")"; shift 2 ;;
+        --rows) rows_out="$(realpath -m "$2")"; shift 2 ;;
+        *) echo "usage: bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE]" >&2
+           exit 2 ;;
+    esac
+done
+
+bash scripts/web-test-deps.sh >&2
+native="${WR_NATIVE_BUILD:-build-release}"
+export WR_NATIVE_BUILD="$native"
+echo "== building the browser version and the minimal page" >&2
+site="$(bash scripts/web-build.sh | tail -n 1)"
+plain="$(bash bench/web/build.sh | tail -n 1)"
+cmake --build "$native" -j6 --target whisker-rain >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# A profile past the tutorial, so that the start button leads into stage play.
+"$native/whisker-rain" --prefs "$work/prefs.txt" prefs set IsTutoralClear 1 >/dev/null
+
+args=("$site" "$plain" "$work/prefs.txt" --runs "$runs" --seconds "$seconds")
+[ -n "$old" ] && args+=(--old "$old")
+[ -n "$trace" ] && args+=(--trace "$trace")
+echo "== the browser figures (node web/test/web-bench.js)" >&2
+node web/test/web-bench.js "${args[@]}" >"$work/out.txt" || {
+    cat "$work/out.txt" >&2
+    echo "web-bench.sh: the browser figures could not be taken" >&2
+    exit 1
+}
+grep -v '^[a-z.]* [a-z]* [-0-9.na]*$' "$work/out.txt" >&2 || true
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+m() { awk -v f="$1" -v w="$2" '$1 == f && $2 == w && $3 != "nan" { print $3 }' "$work/out.txt" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b == 0) print "—"; else printf "%.2f", a / b }'; }
+fmt() { awk -v v="$1" -v d="${2:-1}" 'BEGIN { if (v == "nan" || v == "") print "—"; else printf "%.*f", d, v }'; }
+pair() { echo "$(fmt "$(m "$1" "$3")") / $(fmt "$(m "$2" "$3")")"; }
+
+rows=()
+row() { rows+=("$1"); }
+o() { [ -n "$old" ] && echo "$1" || echo "—"; }
+n="$(m nav game)"; p="$(m nav plain)"
+row "web, navigation to the menu (ms)|$(o "$(fmt "$(m nav old)" 0)")|$(fmt "$n" 0)|minimal SDL2 page, same libraries, to its first frame: $(fmt "$p" 0) (goal ≤ 1.15)|$(ratio "$n" "$p")|$(o "$(ratio "$(m nav old)" "$p")")"
+n="$(m gpu game)"; p="$(m gpu plain)"
+row "web, the browser's GPU process CPU per frame in play (ms)|$(o "$(fmt "$(m gpu old)")")|$(fmt "$n")|minimal page drawing the game's play frame: $(fmt "$p") (goal ≤ 1.1)|$(ratio "$n" "$p")|$(o "$(ratio "$(m gpu old)" "$p")")"
+row "web, play frame interval median / p95 (ms)|$(o "$(pair play.median play.p95 old)")|$(pair play.median play.p95 game)|minimal page: $(pair play.median play.p95 plain)|$(ratio "$(m play.p95 game)" "$(m play.p95 plain)")|$(o "$(ratio "$(m play.p95 old)" "$(m play.p95 plain)")")"
+n="$(m play.throttled.p95 game)"
+row "web, play with the CPU throttled 6×: frame interval median / p95 (ms); ratio: p95 ÷ 17.5|$(o "$(pair play.throttled.median play.throttled.p95 old)")|$(pair play.throttled.median play.throttled.p95 game)|goal p95 ≤ 17.5; minimal page: $(pair play.throttled.median play.throttled.p95 plain)|$(ratio "$n" 17.5)|$(o "$(ratio "$(m play.throttled.p95 old)" 17.5)")"
+n="$(ratio "$(m nav.throttled game)" "$(m nav game)")"
+row "web, menu with the CPU throttled 6× ÷ without (ms: $(fmt "$(m nav.throttled game)" 0) ÷ $(fmt "$(m nav game)" 0))|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")|$n|goal ≤ 2; minimal page: $(ratio "$(m nav.throttled plain)" "$(m nav plain)")|$n|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")"
+
+if [ -n "$rows_out" ]; then
+    printf '%s\n' "${rows[@]}" >"$rows_out"
+    exit 0
+fi
+echo
+echo "Headless chromium $(chromium --version 2>/dev/null | awk '{ print $2 }'), 844 × 390 CSS pixels at device pixel ratio 2, touch; medians of $runs runs taking turns."
+echo
+if [ -n "$old" ]; then
+    echo "| figure | old build | the game | baseline | ratio | old ratio |"
+    echo "|---|---:|---:|---|---:|---:|"
+    for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
+else
+    echo "| figure | the game | baseline | ratio |"
+    echo "|---|---:|---|---:|"
+    for r in "${rows[@]}"; do
+        IFS='|' read -r f _ n p q _ <<<"$r"
+        echo "| $f | $n | $p | $q |"
+    done
+fi
