@@ -241,14 +241,18 @@ void AutoplayBot::PlayDodge(float dt) {
         return;
     }
     // A person's decision reaches the keys a reaction later: planned for the scene as it will be
-    // then, the falls carried on and the cat moved by the decisions already on their way.
-    const float reaction = human_->GetLimits().reactionSeconds;
-    for (DodgePlanner::Enemy& e : threats_) {
-        e.y -= e.fallSpeed * reaction;
-    }
+    // then, the falls carried on and the cat moved by the decisions already on their way. Between
+    // decisions what the scene asks for changes nothing.
+    int wanted = 0;
     int holdFrames = 0;
-    const int wanted =
-        planner_.Choose(human_->Foresee(me, dt), threats_, groundTop, goal, dt, &holdFrames);
+    if (human_->Deciding(dt)) {
+        const float reaction = human_->GetLimits().reactionSeconds;
+        for (DodgePlanner::Enemy& e : threats_) {
+            e.y -= e.fallSpeed * reaction;
+        }
+        wanted =
+            planner_.Choose(human_->Foresee(me, dt), threats_, groundTop, goal, dt, &holdFrames);
+    }
     Steer(human_->Steer(wanted, static_cast<float>(holdFrames) * dt, dt));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -29,6 +30,9 @@ public:
     // The steering the hands give in a frame of `dt` scaled seconds, when the scene at the
     // frame's start asks for `wanted` (-1, 0 or +1) held for `holdSeconds` and then let go.
     int Steer(int wanted, float holdSeconds, float dt);
+    // Whether Steer() for a frame of `dt` takes a decision: only then does it read `wanted`, so
+    // the scene need not be planned for in the frames between.
+    bool Deciding(float dt) const { return clock_ + std::max(0.0f, dt) >= nextDecision_; }
 
     // Where the cat will be when a decision taken now reaches the keys, the decisions already on
     // their way played forward: a person plans from there, not from where the cat is now.

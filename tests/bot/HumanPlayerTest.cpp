@@ -70,6 +70,29 @@ TEST(HumanPlayer, ActsAReactionTimeAfterTheSceneAskedAndNotBetweenDecisions) {
     EXPECT_EQ(brief.Steer(0, 0.0f, kDt), 0);
 }
 
+// The bot plans only for frames that decide: a player told anything at all in the frames between
+// steers exactly as one told the truth every frame, and about as many frames decide as the rate
+// says.
+TEST(HumanPlayer, ReadsWhatTheSceneAsksOnlyInTheFramesItSaysItDecides) {
+    HumanPlayer::Limits limits;  // with hold errors and slips, as the balancing runs play
+    limits.slipShare = 0.05f;
+    HumanPlayer told(limits, 3);
+    HumanPlayer misled(limits, 3);
+    int deciding = 0;
+    for (int f = 0; f < 3600; ++f) {
+        const int wanted = (f / 7) % 3 - 1;
+        const float hold = static_cast<float>(f % 11) * kDt;
+        const bool decides = misled.Deciding(kDt);
+        deciding += decides ? 1 : 0;
+        ASSERT_EQ(told.Steer(wanted, hold, kDt),
+                  decides ? misled.Steer(wanted, hold, kDt) : misled.Steer(-wanted, 3.0f, kDt))
+            << "frame " << f;
+    }
+    // Six decisions a second for a minute.
+    EXPECT_GE(deciding, 300);
+    EXPECT_LE(deciding, 420);
+}
+
 TEST(HumanPlayer, ForeseesTheCatMovedByTheDecisionsOnTheirWay) {
     HumanPlayer human(Exact(0.25f, 60.0f), 1);
     DodgePlanner::Cat cat;
