@@ -43,24 +43,49 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
       zoneTag_(wr::SceneObject::TagId("NoteChecker")),
       groundTag_(wr::SceneObject::TagId("ground")) {
     watched_.reserve(256);
+    lastWatched_.reserve(256);
     enemies_.reserve(32);
     noteItems_.reserve(8);
     notes_.reserve(64);
     lastEnemyY_.reserve(32);
     nextEnemyY_.reserve(32);
     threats_.reserve(32);
+    planned_.reserve(32);
 }
 
 void AutoplayBot::Watch(const wr::Scene& scene) {
+    // The scene keeps its objects in creation order and only appends or takes out, so the
+    // objects watched before come in the same order again: their components, still live, are
+    // taken over rather than searched for by type.
+    watched_.swap(lastWatched_);
     watched_.clear();
+    std::size_t before = 0;
     for (const auto& owned : scene.Objects()) {
         const wr::SceneObject& o = *owned;
         const std::uint32_t tag = o.TagNumber();
-        if (tag == enemyTag_ || tag == noteItemTag_ || tag == leftNoteTag_ ||
-            tag == rightNoteTag_ || tag == playerTag_ || tag == zoneTag_ || tag == groundTag_) {
-            watched_.push_back(
-                {&o, BoxOf(o), tag == playerTag_ ? o.GetComponent<Player>() : nullptr});
+        if (tag != enemyTag_ && tag != noteItemTag_ && tag != leftNoteTag_ &&
+            tag != rightNoteTag_ && tag != playerTag_ && tag != zoneTag_ && tag != groundTag_) {
+            continue;
         }
+        while (before < lastWatched_.size() && lastWatched_[before].id != o.Id() &&
+               scene.FindById(lastWatched_[before].id) == nullptr) {
+            ++before;  // gone since
+        }
+        if (&scene == watchedScene_ && before < lastWatched_.size() &&
+            lastWatched_[before].id == o.Id()) {
+            Watched kept = lastWatched_[before++];
+            const bool boxLive =
+                kept.box != nullptr && scene.FindComponentById(kept.box->Id()) != nullptr;
+            const bool catLive =
+                tag != playerTag_ ||
+                (kept.cat != nullptr && scene.FindComponentById(kept.cat->Id()) != nullptr);
+            if (boxLive && catLive) {
+                watched_.push_back(kept);
+                continue;
+            }
+        }
+        watched_.push_back(
+            {&o, BoxOf(o), tag == playerTag_ ? o.GetComponent<Player>() : nullptr, o.Id()});
     }
     watchedScene_ = &scene;
     watchedVersion_ = wr::SceneObject::StructureVersion();
@@ -89,7 +114,7 @@ void AutoplayBot::Look() {
         // A collider destroyed during the last frame still sits on its object until the frame's
         // end; the look sees none, as a search by type would.
         const Watched seen{&o, w.box != nullptr && !w.box->IsDestroyed() ? w.box : nullptr,
-                           w.cat != nullptr && !w.cat->IsDestroyed() ? w.cat : nullptr};
+                           w.cat != nullptr && !w.cat->IsDestroyed() ? w.cat : nullptr, w.id};
         const std::uint32_t tag = o.TagNumber();
         if (tag == enemyTag_) {
             enemies_.push_back(seen);
@@ -181,6 +206,26 @@ float AutoplayBot::FallSpeedOf(const wr::SceneObject& enemy, float y, float last
     return fastestFall_;  // new (or handed out again): assume the worst seen so far
 }
 
+bool AutoplayBot::Following(const DodgePlanner::Cat& cat, float goal, float dt) const {
+    if (!plan_.on || plan_.look != engine_.GetTime().frameCount || plan_.age + 1 >= kReplanFrames ||
+        dt != plan_.dt || goal != plan_.goal || std::fabs(cat.x - plan_.x) > kStray ||
+        std::fabs(cat.velocity - plan_.velocity) > kStray / dt ||
+        threats_.size() != planned_.size()) {
+        return false;
+    }
+    // An enemy that joined, left, was handed out again or falls at another speed than it was
+    // taken to: the plan was made for other falls.
+    for (std::size_t i = 0; i < threats_.size(); ++i) {
+        const DodgePlanner::Enemy& seen = threats_[i];
+        const DodgePlanner::Enemy& thought = planned_[i];
+        if (std::fabs(seen.x - thought.x) > kStray || std::fabs(seen.y - thought.y) > kStray ||
+            std::fabs(seen.fallSpeed - thought.fallSpeed) > kStray / dt) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AutoplayBot::PlayDodge(float dt) {
     ++dodgeFrames_;
     if (lapseEvery_ > 0 && dodgeFrames_ % (lapseEvery_ + kLapseFrames) >= lapseEvery_) {
@@ -237,7 +282,28 @@ void AutoplayBot::PlayDodge(float dt) {
         }
     }
     if (!human_.has_value()) {
-        Steer(planner_.Choose(me, threats_, groundTop, goal, dt));
+        int h = 0;
+        if (Following(me, goal, dt)) {
+            ++plan_.age;
+            h = plan_.holdLeft > 0 ? plan_.direction : 0;
+        } else {
+            // A plan that is hit in the end is only the best of bad ones: the next frame may
+            // show a way out, so it is not followed.
+            int hold = 0;
+            bool clear = false;
+            h = planner_.Choose(me, threats_, groundTop, goal, dt, &hold, &clear);
+            plan_ = {clear, 0, h, hold, 0, 0.0f, 0.0f, goal, dt};
+            planned_ = threats_;
+        }
+        plan_.holdLeft = std::max(0, plan_.holdLeft - 1);
+        plan_.look = engine_.GetTime().frameCount + 1;
+        plan_.x = me.x;
+        plan_.velocity = me.velocity;
+        DodgePlanner::Move(h, me, dt, plan_.x, plan_.velocity);
+        for (DodgePlanner::Enemy& e : planned_) {
+            e.y -= e.fallSpeed * dt;
+        }
+        Steer(h);
         return;
     }
     // A person's decision reaches the keys a reaction later: planned for the scene as it will be

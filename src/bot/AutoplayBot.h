@@ -7,6 +7,7 @@
 
 #include "bot/DodgePlanner.h"
 #include "bot/HumanPlayer.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/KeyCode.h"
@@ -73,6 +74,7 @@ private:
         const wr::SceneObject* object;
         const wr::BoxCollider2D* box;
         const Player* cat;
+        wr::Handle id;  // the object's, so that a watch can tell it from a new one at its address
     };
 
     void Look();
@@ -123,6 +125,7 @@ private:
     // or their tags changed, so that a steady frame looks at a few dozen objects rather than
     // all of them, and finds no component by its type.
     std::vector<Watched> watched_;
+    std::vector<Watched> lastWatched_;
     const wr::Scene* watchedScene_ = nullptr;
     std::uint64_t watchedVersion_ = 0;
     std::size_t watchedObjects_ = 0;
@@ -138,4 +141,25 @@ private:
     std::vector<Seen> nextEnemyY_;
     std::vector<DodgePlanner::Enemy> threats_;
     float fastestFall_ = 4.0f;
+
+    // The perfect bot's plan, followed until the scene stops going the way it was planned for:
+    // where the cat and every enemy should be at the next look, and how long the plan's way is
+    // still held. Its look ahead is renewed every kReplanFrames.
+    bool Following(const DodgePlanner::Cat& cat, float goal, float dt) const;
+    static constexpr int kReplanFrames = 12;
+    // How far the cat or an enemy may stray from where the plan put it, in world units.
+    static constexpr float kStray = 0.01f;
+    struct Followed {
+        bool on = false;
+        std::int64_t look = 0;  // the frame count of the look it expects next
+        int direction = 0;
+        int holdLeft = 0;
+        int age = 0;
+        float x = 0.0f;
+        float velocity = 0.0f;
+        float goal = 0.0f;
+        float dt = 0.0f;
+    };
+    Followed plan_;
+    std::vector<DodgePlanner::Enemy> planned_;
 };

@@ -144,9 +144,12 @@ int DodgePlanner::Play(const Plan& plan, const Cat& cat, float dt, float& endX) 
 }
 
 int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,
-                         float goalX, float dt, int* holdFrames) const {
+                         float goalX, float dt, int* holdFrames, bool* clear) const {
     if (holdFrames != nullptr) {
         *holdFrames = 0;
+    }
+    if (clear != nullptr) {
+        *clear = true;
     }
     if (dt <= 0.0f) {
         return 0;  // time stands still: nothing moves, nothing to dodge
@@ -178,6 +181,7 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
     });
     float bestCost = 0.0f;
     int bestPlan = -1;
+    int bestTouch = kHorizon + 1;
     for (const Candidate& candidate : candidates_) {
         if (bestPlan >= 0 && (candidate.least > bestCost ||
                               (candidate.least == bestCost && candidate.plan > bestPlan))) {
@@ -193,11 +197,15 @@ int DodgePlanner::Choose(const Cat& cat, const std::vector<Enemy>& enemies, floa
         if (bestPlan < 0 || cost < bestCost || (cost == bestCost && candidate.plan < bestPlan)) {
             bestCost = cost;
             bestPlan = candidate.plan;
+            bestTouch = touch;
         }
     }
     const Plan& best = plans_[static_cast<std::size_t>(bestPlan)];
     if (holdFrames != nullptr) {
         *holdFrames = best.holdFrames;
+    }
+    if (clear != nullptr) {
+        *clear = bestTouch > kHorizon;
     }
     return best.holdFrames > 0 ? best.direction : 0;
 }

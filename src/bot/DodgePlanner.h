@@ -43,11 +43,15 @@ public:
 
     DodgePlanner();
 
+    // The cat's own walking rule for one frame steered `h`: the one the plans are played with.
+    static void Move(int h, const Cat& cat, float dt, float& x, float& v);
+
     // -1, 0 or +1. `groundTop` is where enemies land and stop being dangerous; dt the frame's
     // length in scaled seconds. `holdFrames`, when given, gets how long the chosen plan holds
-    // that way, for a player who does not re-plan every frame.
+    // that way, for a player who does not re-plan every frame; `clear` whether it stays clear of
+    // every enemy all the frames looked ahead (when none does, the one touched last is chosen).
     int Choose(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop, float goalX,
-               float dt, int* holdFrames = nullptr) const;
+               float dt, int* holdFrames = nullptr, bool* clear = nullptr) const;
 
 private:
     struct Plan {
@@ -104,7 +108,6 @@ private:
         }
         return lo;
     }
-    static void Move(int h, const Cat& cat, float dt, float& x, float& v);
     // The enemies' falls do not depend on the plan: when each of them is in the cat's band is
     // found once per choice, so that a plan only tests the cat's place against those.
     void FindDangers(const Cat& cat, const std::vector<Enemy>& enemies, float groundTop,

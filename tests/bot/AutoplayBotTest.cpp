@@ -9,6 +9,8 @@
 #include "notes/NoteChecker.h"
 #include "platform/headless/InputReplayer.h"
 #include "platform/input/InputRecorder.h"
+#include "play/Enemy.h"
+#include "play/PoolManager.h"
 #include "support/GameFixture.h"
 
 namespace wr {
@@ -135,6 +137,36 @@ TEST(AutoplayBot, ARecordedRunReplayedWithoutTheBotEndsTheSame) {
     EXPECT_EQ(replay.game().Score(), live.fx.game().Score());
     EXPECT_EQ(replay.engine().GetScene().FindWithTag("Player")->Position(),
               live.fx.engine().GetScene().FindWithTag("Player")->Position());
+}
+
+// The bot keeps to a plan while the scene goes the way it planned for; what it did not plan for
+// must end the plan at once. Here an enemy is handed out just above the cat, again and again,
+// about 18 frames before it would reach it: too late to dodge for a bot that waits until its
+// plan runs out, in time for one that plans anew.
+TEST(AutoplayBot, DodgesAnEnemyThatTurnsUpAboveItInTheMiddleOfAPlan) {
+    BotInStage run;
+    run.Play(300);
+    ASSERT_TRUE(run.revivedAt.empty());
+    int handedOut = 0;
+    for (int round = 0; round < 40; ++round) {
+        run.Play(45);
+        const SceneObject* cat = run.fx.engine().GetScene().FindWithTag("Player");
+        if (cat == nullptr || run.fx.Mode() != Mode::NORMAL_GAME) {
+            continue;  // note mode or the stage-ready panel
+        }
+        const Vec2 at = cat->Position() + Vec2{0.0f, 1.8f};
+        SceneObject* enemy = PoolManager::Instance()->SpawnObject("EnemyDrop", at, 0.0f);
+        ASSERT_NE(enemy, nullptr);
+        Enemy* falling = enemy->GetComponent<Enemy>();
+        falling->SetEnemySpeed(4.0f, 4.0f);
+        falling->OnDespawn.RemoveAllListeners();  // back to the pool once landed
+        falling->OnDespawn.AddListener([](Enemy& e) {
+            PoolManager::Instance()->DespawnObject("EnemyDrop", &e.Owner(), 0.5f);
+        });
+        ++handedOut;
+    }
+    EXPECT_GE(handedOut, 30);
+    EXPECT_TRUE(run.revivedAt.empty()) << run.revivedAt.size() << " hits";
 }
 
 // At a game over the bot pays the jelly revive when the balance allows, and restarts otherwise,
