@@ -10,6 +10,9 @@ set(WR_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(WR_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS whisker-rain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and network modules the binary loads when it needs them, where it looks for them
+# from its own folder (SharedModule): <prefix>/lib/whisker-rain, whatever the prefix.
+install(TARGETS whisker-rain-sdl whisker-rain-curl LIBRARY DESTINATION lib/whisker-rain)
 # Its symbols resolved at start so that the relocation table can be read-only.
 target_link_options(whisker-rain PRIVATE -Wl,-z,relro,-z,now)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/Resources DESTINATION ${WR_INSTALL_SHARE})

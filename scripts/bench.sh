@@ -171,10 +171,12 @@ for _ in $(seq $((runs * 5))); do
         sample "start.$who" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print (b - a) / 1000 }')"
     done
 done
-libs() { ldd "$1" 2>/dev/null | grep -c '=>' || true; }
+# The libraries the dynamic loader starts in a whole run, including any loaded on the way.
+libs() { LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -c 'calling init:' || true; }
 n="$(med start.new)"; o="$(med start.old)"; p="$(med start.peer)"
 row "headless start to menu, whole process (ms)|$(fmt "$o" 1)|$(fmt "$n" 1)|plain hello: $(fmt "$p" 1)|$(ratio "$n" "$p")|$(ratio "$o" "$p")"
-row "shared libraries loaded at start|$([ -n "$old" ] && libs "$old/whisker-rain" || echo —)|$(libs "$build/whisker-rain")|plain hello: $(libs "$build/bench/wr_hello")|—|—"
+headless=(--headless --frames 10 --prefs "$work/prefs.txt")
+row "shared libraries loaded by that run|$([ -n "$old" ] && libs "$old/whisker-rain" "${headless[@]}" || echo —)|$(libs "$build/whisker-rain" "${headless[@]}")|plain hello: $(libs "$build/bench/wr_hello")|—|—"
 
 # ---- the screenshot tour, off screen: old build against new
 echo "== screenshot tour" >&2

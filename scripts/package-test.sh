@@ -34,7 +34,8 @@ for f in usr/games/whisker-rain usr/share/whisker-rain/Resources/Config.xml \
     usr/share/whisker-rain/sprites/cat_idle_0.svg usr/share/whisker-rain/THIRD-PARTY \
     usr/share/doc/whisker-rain/THIRD-PARTY usr/share/doc/whisker-rain/copyright \
     usr/share/doc/whisker-rain/changelog.gz usr/share/man/man6/whisker-rain.6.gz \
-    usr/share/applications/whisker-rain.desktop; do
+    usr/share/applications/whisker-rain.desktop usr/lib/games/whisker-rain/whisker-rain-sdl.so \
+    usr/lib/games/whisker-rain/whisker-rain-curl.so; do
     [ -s "$root/$f" ] || fail "missing $f"
 done
 # The sounds are the build's own: the package has every one the build synthesised.
@@ -62,6 +63,9 @@ grep -q '<launchable type="desktop-id">whisker-rain.desktop</launchable>' "${met
 
 lintian --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports an error"
+# Private modules are no public libraries: nothing runs ldconfig for them.
+[ -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'post(inst|rm)$')" ] ||
+    fail "the package has maintainer scripts"
 
 # The installed game, run from elsewhere: its version, then 60 frames on its own assets.
 mkdir "$scratch/elsewhere"
@@ -77,6 +81,16 @@ cat "$scratch/run.log"
 grep -qxF "[info] assets folder: $share/whisker-rain" "$scratch/run.log" ||
     fail "the game did not take its assets from $share/whisker-rain"
 grep -qx 'frames 60' "$scratch/run.log" || fail "the run did not play 60 frames"
+# A window (off screen: no display here) needs the window module, found from /usr/games. The
+# display libraries keep allocations they never free, so a sanitizer build's leak check is off
+# for it, as for the window's own tests.
+window() {
+    ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$1" \
+        --prefs "$scratch/prefs.txt" --frames 3 \
+        >"$2" 2>&1 || { cat "$2"; fail "the window run of $1"; }
+    grep -q '^\[info\] Renderer: ' "$2" || { cat "$2"; fail "$1 drew no window"; }
+}
+window "$game" "$scratch/window.log"
 
 # The same rules into a home folder's prefix: the binary in bin/, found from there as well.
 prefix="$scratch/home/.local"
@@ -86,4 +100,5 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 grep -qxF "[info] assets folder: $prefix/share/whisker-rain" "$scratch/home.log" ||
     { cat "$scratch/home.log"; fail "the game under $prefix did not take its own assets"; }
 [ -f "$prefix/share/applications/whisker-rain.desktop" ] || fail "no menu entry under $prefix"
+window "$prefix/bin/whisker-rain" "$scratch/home-window.log"
 echo "package test: passed"

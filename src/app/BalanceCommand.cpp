@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/SurvivalChart.h"
+#include "app/WindowModule.h"
 #include "bot/AutoplayBot.h"
 #include "bot/AutoplayStats.h"
 #include "bot/CountingLogSink.h"
@@ -370,7 +371,7 @@ int RunBalanceCommand(const std::filesystem::path& assets, int argc, char** argv
         if (!std::filesystem::is_regular_file(font, missing)) {
             font = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
         }
-        if (!SurvivalChart::WritePng(outPath, curves, font, error)) {
+        if (!WindowModule::WriteSurvivalChart(outPath, curves, font, error)) {
             std::cerr << "balance: cannot write the picture " << outPath.string() << ": " << error
                       << "\n";
             return 1;

@@ -1,13 +1,14 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/NetworkModule.h"
 #include "game/GameManager.h"
 #include "game/InGameModeName.h"
 #include "platform/headless/HeadlessEngine.h"
-#include "platform/net/curl/CurlWebClient.h"
 #include "platform/render/RenderList.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/FolderResourceStore.h"
@@ -64,8 +65,8 @@ int RunHeadless(const RunOptions& options) {
     const int frames = static_cast<int>(options.HeadlessFrames());
     wr::FilePreferenceStore prefs(options.prefsPath);
     wr::FolderResourceStore resources(options.assetsDir / "Resources");
-    wr::CurlWebClient web;
-    wr::HeadlessEngine headless({&prefs, &resources, &web, options.seed});
+    const std::unique_ptr<wr::WebClient> web = NetworkModule::MakeClient();
+    wr::HeadlessEngine headless({&prefs, &resources, web.get(), options.seed});
     // Set before the build: creation hooks already place things by the screen's size.
     wr::Screen& screen = headless.engine().GetScreen();
     screen.width = options.screenWidth;

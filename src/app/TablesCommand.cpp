@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/NetworkModule.h"
 #include "data/ConfigData.h"
 #include "data/LocalizationData.h"
 #include "data/StageData.h"
@@ -21,7 +22,6 @@
 #include "data/TableDataLoader.h"
 #include "platform/core/CapturingLogSink.h"
 #include "platform/headless/HeadlessEngine.h"
-#include "platform/net/curl/CurlWebClient.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/text/Culture.h"
 
@@ -221,7 +221,8 @@ std::optional<TableData::GoogleDocsID> TableByName(const std::string& name) {
     return std::nullopt;
 }
 
-int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const WebClientMaker& makeWeb) {
     TableDataLoader::Settings& settings = TableDataLoader::GetSettings();
     std::vector<TableData::GoogleDocsID> ids(TableData::kAllGoogleDocsIDs.begin(),
                                              TableData::kAllGoogleDocsIDs.end());
@@ -256,9 +257,9 @@ int Pull(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     wr::CurlWebClient::Options options;
     options.allowLoopbackHttp = loopback;  // a designer's local test server
-    wr::CurlWebClient web(options);
+    const std::unique_ptr<wr::WebClient> web = makeWeb(options);
     wr::Engine::Services services;
-    services.web = &web;
+    services.web = web.get();
     wr::HeadlessEngine headless(services);
     wr::CapturingLogSink log;
     wr::SceneObject& host = headless.scene().CreateObject("TablesPull");
@@ -329,6 +330,13 @@ int RunTablesCommand(int argc, char** argv) {
 }
 
 int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    return RunTablesCommand(argc, argv, out, err, [](const wr::CurlWebClient::Options& options) {
+        return NetworkModule::MakeClient(options);
+    });
+}
+
+int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                     const WebClientMaker& makeWeb) {
     if (argc < 1) {
         return BadUsage(err);
     }
@@ -338,7 +346,7 @@ int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         return Check(args, out, err);
     }
     if (command == "pull") {
-        return Pull(args, out, err);
+        return Pull(args, out, err, makeWeb);
     }
     return BadUsage(err);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/net/WebClient.h"
+#include "platform/net/curl/CurlWebClient.h"
 
 // The `tables` command for designers. `argv` holds the words after "tables":
 //   check FILE [--form stage|config|localization]
@@ -19,6 +24,11 @@
 // table (the old file then stays), 2 for bad usage.
 int RunTablesCommand(int argc, char** argv);
 int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+// The same with the web client `pull` uses made by `makeWeb` (the others: the network module's).
+using WebClientMaker =
+    std::function<std::unique_ptr<wr::WebClient>(const wr::CurlWebClient::Options& options)>;
+int RunTablesCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                     const WebClientMaker& makeWeb);
 
 // Shows every character of a cell: backslash, quote and control characters are escaped.
 std::string EscapeCell(std::string_view cell);

@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/GameHost.h"
+#include "app/NetworkModule.h"
 #include "app/ScreenshotTour.h"
 #include "input/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/net/curl/CurlWebClient.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/storage/FilePreferenceStore.h"
@@ -106,12 +107,12 @@ int RunWindow(const RunOptions& options) {
     if (!options.screenshotDir.empty()) {
         return RunScreenshots(options);
     }
-    wr::CurlWebClient web;
+    const std::unique_ptr<wr::WebClient> web = NetworkModule::MakeClient();
     GameHost::Setup setup;
     setup.backend = BackendOptions(options);
     setup.prefsPath = options.prefsPath;
     setup.resourcesDir = options.assetsDir / "Resources";
-    setup.web = &web;
+    setup.web = web.get();
     setup.seed = options.seed;
     setup.followDevice = !options.input.has_value();
     setup.firstDevice = [&options] {

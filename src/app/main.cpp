@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/DefaultPaths.h"
 #include "app/HeadlessRun.h"
-#include "app/WindowRun.h"
+#include "app/WindowModule.h"
 #include "game/Version.h"
 #include "platform/core/Log.h"
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     switch (options.mode) {
         case RunMode::Window:
         case RunMode::Screenshot:
-            return RunWindow(options);
+            return WindowModule::RunWindow(options);
         case RunMode::Headless:
             return RunHeadless(options);
         case RunMode::Autoplay:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +34,16 @@ Result Run(int (*command)(int, char**, std::ostream&, std::ostream&),
     return {code, out.str(), err.str()};
 }
 
+// In this process the network module is not beside the binary: the pulls get the libcurl client
+// itself (the binary's own pull goes through the module; BinaryTest runs one).
+int TablesWithCurl(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    return RunTablesCommand(argc, argv, out, err, [](const wr::CurlWebClient::Options& options) {
+        return std::make_unique<wr::CurlWebClient>(options);
+    });
+}
+
 Result Tables(std::vector<std::string> words) {
-    return Run(&RunTablesCommand, std::move(words));
+    return Run(&TablesWithCurl, std::move(words));
 }
 Result ConfigCmd(std::vector<std::string> words) {
     return Run(&RunConfigCommand, std::move(words));
