@@ -22,18 +22,35 @@ cp fuzz/seeds/prefs/* "$corpus/preference_file/"
 cp fuzz/seeds/records/* "$corpus/record_text/"
 cp fuzz/seeds/replays/* "$corpus/replay_file/"
 
-for target in "${targets[@]}"; do
-    echo "== fuzz_$target for ${seconds} s"
+# Each target is one process on one core, so as many run at once as there are cores: the time
+# each one fuzzes is the same as one after another, the wall time a fraction of it.
+run_target() {
+    local target="$1" log="build-fuzz/$1.log" status=0
     # Inputs found to break something are kept in build-fuzz/crashes; one becomes a test.
-    log="build-fuzz/$target.log"
-    status=0
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "build-fuzz/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" \
         -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/"$target"- >"$log" 2>&1 || status=$?
+    echo "$status" >"build-fuzz/$target.status"
+}
+slots="$(nproc)"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+    echo "== fuzz_$target for ${seconds} s"
+    rm -f "build-fuzz/$target.status"
+    run_target "$target" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+    log="build-fuzz/$target.log"
+    echo "== fuzz_$target"
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|ERROR|invariant|SUMMARY" "$log" || true
-    if [ "$status" -ne 0 ]; then
-        echo "fuzz_$target failed; the input is in build-fuzz/crashes, the log in $log"
-        exit 1
+    status="$(cat "build-fuzz/$target.status" 2>/dev/null || echo missing)"
+    if [ "$status" != 0 ]; then
+        echo "fuzz_$target failed (status $status); the input is in build-fuzz/crashes, the log in $log"
+        failed=1
     fi
 done
+exit "$failed"

@@ -38,7 +38,7 @@ cmake --build build-sanitize -j"$jobs"
 run_ctest env ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure \
     -j"$jobs" --timeout 600
 
-echo "== fuzz targets (clang, address and undefined-behaviour sanitizers), 30 s each"
+echo "== fuzz targets (clang, address and undefined-behaviour sanitizers), 30 s each, one per core"
 bash scripts/fuzz.sh 30
 
 echo "== Browser build in headless Chromium"
