@@ -47,7 +47,7 @@ void BM_FallingColliders(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         auto& o = h.scene().CreateObject("faller");
         o.SetPosition({random.Range(0.0f, width), random.Range(0.0f, kTop)});
-        o.AddComponent<wr::BoxCollider2D>().size = {0.75f, 0.75f};
+        o.AddComponent<wr::BoxCollider2D>().SetSize({0.75f, 0.75f});
         auto& f = o.AddComponent<Faller>();
         f.speed = random.Range(2.0f, 6.0f);
         f.top = kTop;

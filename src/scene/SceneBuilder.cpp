@@ -77,10 +77,10 @@ void SceneBuilder::BuildGround() {
     o.SetTag("ground");
     o.SetPosition({0.0f, SceneLayout::kGroundTop - SceneLayout::kGroundThickness * 0.5f});
     auto& box = o.AddComponent<wr::BoxCollider2D>();
-    box.size = {SceneLayout::kHalfWidth * 4.0f, SceneLayout::kGroundThickness};
+    box.SetSize({SceneLayout::kHalfWidth * 4.0f, SceneLayout::kGroundThickness});
     auto& sprite = o.AddComponent<wr::SpriteRenderer>();
     sprite.sprite = "ground";
-    sprite.size = box.size;
+    sprite.size = box.Size();
     sprite.sortingOrder = -10;
 }
 
@@ -91,7 +91,7 @@ void SceneBuilder::BuildPlayer() {
     o.SetTag("Player");
     o.SetPosition({0.0f, SceneLayout::kPlayerY});
     auto& box = o.AddComponent<wr::BoxCollider2D>();
-    box.size = {SceneLayout::kPlayerWidth * 0.8f, SceneLayout::kPlayerHeight * 0.8f};
+    box.SetSize({SceneLayout::kPlayerWidth * 0.8f, SceneLayout::kPlayerHeight * 0.8f});
     auto& sprite = o.AddComponent<wr::SpriteRenderer>();
     sprite.size = {SceneLayout::kPlayerWidth, SceneLayout::kPlayerHeight};
     sprite.sortingOrder = 10;
@@ -137,8 +137,8 @@ void SceneBuilder::BuildNoteMode() {
     wr::SceneObject& zone = scene.CreateObject("JudgeZone", &o);
     zone.SetTag("NoteChecker");
     zone.SetPosition({0.0f, SceneLayout::kJudgeZoneY});
-    zone.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kHalfWidth * 2.0f,
-                                                   SceneLayout::kJudgeZoneHeight};
+    zone.AddComponent<wr::BoxCollider2D>().SetSize(
+        {SceneLayout::kHalfWidth * 2.0f, SceneLayout::kJudgeZoneHeight});
     auto Marker = [&](const char* name, float x, float y, const char* art) -> wr::SceneObject& {
         wr::SceneObject& marker = scene.CreateObject(name, &o);
         marker.SetPosition({x, y});
@@ -249,8 +249,8 @@ namespace {
 void EnemyTemplate(wr::SceneObject& o) {
     using Condition = wr::Animator::Transition::Condition;
     o.SetTag("enemy");
-    o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kEnemySize * 0.75f,
-                                                SceneLayout::kEnemySize * 0.75f};
+    o.AddComponent<wr::BoxCollider2D>().SetSize(
+        {SceneLayout::kEnemySize * 0.75f, SceneLayout::kEnemySize * 0.75f});
     auto& sprite = o.AddComponent<wr::SpriteRenderer>();
     sprite.size = {SceneLayout::kEnemySize, SceneLayout::kEnemySize};
     sprite.sortingOrder = 5;
@@ -263,8 +263,8 @@ void EnemyTemplate(wr::SceneObject& o) {
 
 void NoteItemTemplate(wr::SceneObject& o) {
     o.SetTag("DropObject");
-    o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kNoteItemSize * 0.8f,
-                                                SceneLayout::kNoteItemSize * 0.8f};
+    o.AddComponent<wr::BoxCollider2D>().SetSize(
+        {SceneLayout::kNoteItemSize * 0.8f, SceneLayout::kNoteItemSize * 0.8f});
     auto& sprite = o.AddComponent<wr::SpriteRenderer>();
     sprite.sprite = "note_item";
     sprite.size = {SceneLayout::kNoteItemSize, SceneLayout::kNoteItemSize};
@@ -275,7 +275,8 @@ void NoteItemTemplate(wr::SceneObject& o) {
 wr::ObjectTemplate::Build NoteTemplate(const char* tag, const char* sprite) {
     return [tag, sprite](wr::SceneObject& o) {
         o.SetTag(tag);
-        o.AddComponent<wr::BoxCollider2D>().size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};
+        o.AddComponent<wr::BoxCollider2D>().SetSize(
+            {SceneLayout::kNoteSize, SceneLayout::kNoteSize});
         auto& renderer = o.AddComponent<wr::SpriteRenderer>();
         renderer.sprite = sprite;
         renderer.size = {SceneLayout::kNoteSize, SceneLayout::kNoteSize};

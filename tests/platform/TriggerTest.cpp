@@ -285,7 +285,7 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
         auto& o = h.scene().CreateObject("box");
         o.SetPosition({random.Range(0.0f, 12.0f), random.Range(0.0f, 12.0f)});
         auto& box = o.AddComponent<wr::BoxCollider2D>();
-        box.size = {randomSize(), randomSize()};
+        box.SetSize({randomSize(), randomSize()});
         auto& ledger = o.AddComponent<Ledger>();
         entries.push_back({&o, &box, &ledger, true});
         ledger.alive = &entries[index].alive;
@@ -323,7 +323,7 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
             }
             e.object->SetPosition(p);
             if (random.Range(0, 50) == 0) {
-                e.box->size = {randomSize(), randomSize()};
+                e.box->SetSize({randomSize(), randomSize()});
             }
             if (!e.box->Enabled() && random.Range(0, 3) == 0) {
                 e.box->SetEnabled(true);

@@ -22,7 +22,7 @@ struct Field : PlayField {
         cat = &h.scene().CreateObject("cat");
         cat->SetTag("Player");
         cat->SetPosition({5.0f, -3.0f});
-        cat->AddComponent<wr::BoxCollider2D>().size = {0.9f, 0.9f};
+        cat->AddComponent<wr::BoxCollider2D>().SetSize({0.9f, 0.9f});
     }
     Enemy& SpawnEnemy(Vec2 at, float speed) {
         SceneObject* o = pools->SpawnObject("EnemyDrop", at, 0.0f);

@@ -47,7 +47,7 @@ public:
         ground = &h.scene().CreateObject("Ground");
         ground->SetTag("ground");
         ground->SetPosition({0.0f, kGroundTop - 0.7f});
-        ground->AddComponent<wr::BoxCollider2D>().size = {40.0f, 1.4f};
+        ground->AddComponent<wr::BoxCollider2D>().SetSize({40.0f, 1.4f});
 
         auto& sound = h.scene().CreateObject("SoundManager");
         effects = &sound.AddComponent<wr::AudioSource>();
@@ -64,7 +64,7 @@ public:
         auto& o = h.scene().CreateObject("Player");
         o.SetTag("Player");
         o.SetPosition({x, kPlayerY});
-        o.AddComponent<wr::BoxCollider2D>().size = {0.88f, 0.88f};
+        o.AddComponent<wr::BoxCollider2D>().SetSize({0.88f, 0.88f});
         o.AddComponent<wr::SpriteRenderer>();
         auto& animator = o.AddComponent<wr::Animator>();
         using Condition = wr::Animator::Transition::Condition;
@@ -92,7 +92,7 @@ public:
 
     static void EnemyTemplate(wr::SceneObject& o) {
         o.SetTag("enemy");
-        o.AddComponent<wr::BoxCollider2D>().size = {0.6f, 0.6f};
+        o.AddComponent<wr::BoxCollider2D>().SetSize({0.6f, 0.6f});
         o.AddComponent<wr::SpriteRenderer>();
         auto& animator = o.AddComponent<wr::Animator>();
         animator.AddState({"Enemy_Fall", {"enemy"}, 10.0f, true});
@@ -104,7 +104,7 @@ public:
 
     static void NoteItemTemplate(wr::SceneObject& o) {
         o.SetTag("DropObject");
-        o.AddComponent<wr::BoxCollider2D>().size = {0.6f, 0.6f};
+        o.AddComponent<wr::BoxCollider2D>().SetSize({0.6f, 0.6f});
         o.AddComponent<DropOject>().speed = kNoteItemSpeed;
     }
 

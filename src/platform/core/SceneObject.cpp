@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
 
 namespace wr {
 
@@ -82,9 +83,16 @@ void SceneObject::MarkWorldDirty() {
         return;
     }
     worldDirty_ = true;
+    if (physics_ != nullptr) {
+        physics_->PlaceStale(*this);
+    }
     for (SceneObject* child : children_) {
         child->MarkWorldDirty();
     }
+}
+
+void SceneObject::TellPhysicsMoved() const {
+    physics_->RootMoved(*this);
 }
 
 void SceneObject::SetPositionUnderParent(Vec2 world) {

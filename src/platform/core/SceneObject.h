@@ -14,6 +14,7 @@
 
 namespace wr {
 
+class Physics2D;
 class Scene;
 
 // An entity of the scene: name, tag, active flag, parent, position and rotation, and the
@@ -107,6 +108,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Physics2D;
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshWorld() const;
     void SetPositionUnderParent(Vec2 world);
@@ -116,6 +118,9 @@ private:
             worldPosition_ = localPosition_;
             worldRotation_ = localRotation_;
             worldDirty_ = false;
+            if (physics_ != nullptr) {
+                TellPhysicsMoved();
+            }
             for (SceneObject* child : children_) {
                 child->MarkWorldDirty();
             }
@@ -125,26 +130,33 @@ private:
     }
     // A dirty object's children are all dirty too, so marking stops at one already marked.
     void MarkWorldDirty();
+    void TellPhysicsMoved() const;
 
     static inline std::uint64_t structureVersion_ = 1;
 
+    // What every move and every per-frame hook reads comes first, in as few cache lines as
+    // can be: with many objects, a frame's passes over them are bound by memory, not work.
     Scene& scene_;
+    SceneObject* parent_ = nullptr;
+    Vec2 localPosition_;
+    mutable Vec2 worldPosition_;
+    float localRotation_ = 0.0f;
+    mutable float worldRotation_ = 0.0f;
+    // Set while colliders of this object take part in the physics, which keeps their world
+    // boxes: it hears of every change of this object's world place.
+    Physics2D* physics_ = nullptr;
+    std::uint32_t body_ = 0xFFFFFFFFu;  // the first of them there
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    mutable bool worldDirty_ = true;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
     Handle id_;
     std::string name_;
     std::string tag_ = "Untagged";
     std::uint32_t tagId_ = 0;  // "Untagged"
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyed_ = false;
     bool survivesSceneChange_ = false;
-    SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    Vec2 localPosition_;
-    float localRotation_ = 0.0f;
-    mutable bool worldDirty_ = true;
-    mutable Vec2 worldPosition_;
-    mutable float worldRotation_ = 0.0f;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T, class... Args>

@@ -5,9 +5,22 @@
 
 namespace wr {
 
+void BoxCollider2D::SetSize(Vec2 size) {
+    size_ = size;
+    if (registered_) {
+        GetEngine().Physics().Reshaped(*this);
+    }
+}
+
+void BoxCollider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    if (registered_) {
+        GetEngine().Physics().Reshaped(*this);
+    }
+}
+
 Rect BoxCollider2D::WorldRect() const {
-    const Vec2 centre = Owner().Position() + offset;
-    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    return BoxAt(Owner().Position(), offset_, size_);
 }
 
 void BoxCollider2D::OnEnable() {

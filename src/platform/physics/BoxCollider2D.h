@@ -12,10 +12,18 @@ namespace wr {
 // part in the overlap tests of every fixed step.
 class BoxCollider2D : public Component {
 public:
-    Vec2 size{1.0f, 1.0f};
-    Vec2 offset;
+    // Set through here, so that the physics' copy of the box follows.
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size);
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
 
     Rect WorldRect() const;
+    // The world box of a collider of this size and offset on an object at `position`.
+    static Rect BoxAt(Vec2 position, Vec2 offset, Vec2 size) {
+        const Vec2 centre = position + offset;
+        return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    }
     int Serial() const { return serial_; }
 
 protected:
@@ -24,10 +32,11 @@ protected:
 
 private:
     friend class Physics2D;
+    Vec2 size_{1.0f, 1.0f};
+    Vec2 offset_;
     int serial_ = 0;
     bool registered_ = false;
-    std::size_t slot_ = 0;  // its entry in the sweep while registered
-    int contactCount_ = 0;  // live contacts, so that most removals need not look for any
+    std::size_t slot_ = 0;  // its body in the physics while registered
 };
 
 }  // namespace wr

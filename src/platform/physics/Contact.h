@@ -28,6 +28,8 @@ struct Contact {
     std::uint64_t key = 0;
     BoxCollider2D* a = nullptr;  // joined first
     BoxCollider2D* b = nullptr;
+    std::uint32_t bodyA = 0;  // their places in the physics' arrays
+    std::uint32_t bodyB = 0;
     State state = State::Pending;
 };
 

@@ -15,13 +15,20 @@ namespace {
 // A lambda, not a function, so that the sorts inline it.
 constexpr auto ByKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
 
+constexpr std::uint32_t kGone = std::numeric_limits<std::uint32_t>::max();
+
 }  // namespace
 
 Physics2D::Physics2D() {
-    proxies_.reserve(256);
+    bodies_.reserve(256);
+    shapes_.reserve(256);
+    boxes_.reserve(256);
+    contactsOf_.reserve(256);
+    stale_.reserve(256);
+    entries_.reserve(256);
     merged_.reserve(256);
     jumped_.reserve(64);
-    bounds_.reserve(256);
+    renumbered_.reserve(256);
     overlaps_.reserve(256);
     contacts_.reserve(256);
     nextContacts_.reserve(256);
@@ -38,22 +45,40 @@ void Physics2D::Add(BoxCollider2D& collider) {
         collider.serial_ = nextSerial_++;
     }
     // Colliders switched off and on many times between steps (while time stands still) leave
-    // an entry behind each time; drop them before they pile up.
-    if (removedEntries_ > 64 && removedEntries_ * 2 > proxies_.size()) {
+    // a body behind each time; drop them before they pile up.
+    if (removedBodies_ > 64 && removedBodies_ * 2 > bodies_.size()) {
         Compact();
     }
+    SceneObject& owner = collider.Owner();
+    const auto body = static_cast<std::uint32_t>(bodies_.size());
     collider.registered_ = true;
-    collider.slot_ = proxies_.size();
-    collider.contactCount_ = 0;
-    proxies_.push_back(
-        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &collider, &collider.Owner(), collider.serial_});
+    collider.slot_ = body;
+    bodies_.push_back({&collider, &owner, collider.serial_, false, false});
+    shapes_.push_back({collider.offset_, collider.size_, owner.body_});
+    if (owner.body_ != kNoBody) {
+        for (std::uint32_t b = body; b != kNoBody; b = shapes_[b].next) {
+            bodies_[b].shares = true;
+        }
+        sharingChanged_ = true;
+    }
+    owner.body_ = body;
+    owner.physics_ = this;
+    boxes_.push_back({});
+    Place(body, owner.Position());
+    contactsOf_.push_back(0);
+    entries_.push_back({0.0f, 0.0f, 0.0f, 0.0f, body, collider.serial_, 0});
     // Room for everything a step needs with this many colliders, made while colliders join
     // rather than in the middle of a step: a sweep buffer each, and a contact each.
-    const std::size_t room = proxies_.capacity();
+    const std::size_t room = bodies_.capacity();
     if (merged_.capacity() < room) {
+        shapes_.reserve(room);
+        boxes_.reserve(room);
+        contactsOf_.reserve(room);
+        stale_.reserve(room);
+        entries_.reserve(room);
         merged_.reserve(room);
         jumped_.reserve(room);
-        bounds_.reserve(room);
+        renumbered_.reserve(room);
         overlaps_.reserve(room);
         contacts_.reserve(room);
         nextContacts_.reserve(room);
@@ -67,16 +92,35 @@ void Physics2D::Remove(BoxCollider2D& collider) {
         return;
     }
     collider.registered_ = false;
-    proxies_[collider.slot_].collider = nullptr;
-    ++removedEntries_;
-    if (collider.contactCount_ == 0) {
+    const auto body = static_cast<std::uint32_t>(collider.slot_);
+    // Out of its object's list of bodies, so that moves of the object no longer reach it.
+    SceneObject& owner = collider.Owner();
+    if (owner.body_ == body) {
+        owner.body_ = shapes_[body].next;
+    } else {
+        std::uint32_t at = owner.body_;
+        while (shapes_[at].next != body) {
+            at = shapes_[at].next;
+        }
+        shapes_[at].next = shapes_[body].next;
+    }
+    if (owner.body_ == kNoBody) {
+        owner.physics_ = nullptr;
+    } else if (shapes_[owner.body_].next == kNoBody) {
+        bodies_[owner.body_].shares = false;  // the last collider of its object now
+        sharingChanged_ = true;
+    }
+    bodies_[body].collider = nullptr;
+    shapes_[body].next = kNoBody;
+    ++removedBodies_;
+    if (contactsOf_[body] == 0) {
         return;
     }
     // Mark the contacts first, then tell: a handler may switch off yet another collider, which
     // stacks its own partners above ours. A contact whose begin has not gone out ends quietly.
     const std::size_t base = removed_.size();
-    int left = collider.contactCount_;
-    collider.contactCount_ = 0;
+    int left = contactsOf_[body];
+    contactsOf_[body] = 0;
     for (std::size_t i = 0; i < contacts_.size() && left > 0; ++i) {
         Contact& c = contacts_[i];
         if (!c.Live() || (c.a != &collider && c.b != &collider)) {
@@ -84,8 +128,9 @@ void Physics2D::Remove(BoxCollider2D& collider) {
         }
         --left;
         --liveContacts_;
-        BoxCollider2D* other = c.a == &collider ? c.b : c.a;
-        --other->contactCount_;
+        const bool first = c.a == &collider;
+        BoxCollider2D* other = first ? c.b : c.a;
+        --contactsOf_[first ? c.bodyB : c.bodyA];
         switch (c.state) {
             case Contact::State::Pending:
                 c.state = Contact::State::Ended;
@@ -109,6 +154,36 @@ void Physics2D::Remove(BoxCollider2D& collider) {
         Deliver(collider, *other, false);
     }
     removed_.resize(base);
+}
+
+void Physics2D::Place(std::uint32_t body, Vec2 position) {
+    const Shape& s = shapes_[body];
+    const Rect box = BoxCollider2D::BoxAt(position, s.offset, s.size);
+    boxes_[body] = {box.x, box.y, box.XMax(), box.YMax()};
+}
+
+void Physics2D::RootMoved(const SceneObject& object) {
+    // The object was just written, so it is in cache: the new box costs no trip to memory.
+    const Vec2 position = object.Position();
+    for (std::uint32_t b = object.body_; b != kNoBody; b = shapes_[b].next) {
+        Place(b, position);
+    }
+}
+
+void Physics2D::PlaceStale(const SceneObject& object) {
+    for (std::uint32_t b = object.body_; b != kNoBody; b = shapes_[b].next) {
+        if (!bodies_[b].stale) {
+            bodies_[b].stale = true;
+            stale_.push_back(b);
+        }
+    }
+}
+
+void Physics2D::Reshaped(const BoxCollider2D& collider) {
+    const auto body = static_cast<std::uint32_t>(collider.slot_);
+    shapes_[body].offset = collider.offset_;
+    shapes_[body].size = collider.size_;
+    Place(body, bodies_[body].owner->Position());
 }
 
 bool Physics2D::Touching(const BoxCollider2D& a, const BoxCollider2D& b) const {
@@ -148,132 +223,202 @@ void Physics2D::Step() {
 }
 
 void Physics2D::Compact() {
-    if (removedEntries_ == 0) {
+    if (removedBodies_ == 0) {
         return;
     }
+    // Bodies keep their order; the sweep keeps its own, less the bodies that left.
+    const std::size_t count = bodies_.size();
+    renumbered_.resize(count);
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        renumbered_[i] = bodies_[i].collider == nullptr ? kGone : kept++;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t to = renumbered_[i];
+        if (to == kGone) {
+            continue;
+        }
+        Shape shape = shapes_[i];
+        if (shape.next != kNoBody) {
+            shape.next = renumbered_[shape.next];
+        }
+        if (to != i) {
+            // Bodies only move down, so no later body of the owner can already have this number.
+            BoxCollider2D& collider = *bodies_[i].collider;
+            SceneObject& owner = collider.Owner();
+            if (owner.body_ == i) {
+                owner.body_ = to;
+            }
+            collider.slot_ = to;
+            bodies_[to] = bodies_[i];
+            boxes_[to] = boxes_[i];
+            contactsOf_[to] = contactsOf_[i];
+        }
+        shapes_[to] = shape;
+    }
+    bodies_.resize(kept);
+    shapes_.resize(kept);
+    boxes_.resize(kept);
+    contactsOf_.resize(kept);
     std::size_t write = 0;
     std::size_t sorted = 0;
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        if (proxies_[i].collider == nullptr) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::uint32_t body = renumbered_[entries_[i].body];
+        if (body == kGone) {
             continue;
         }
         if (i < sortedCount_) {
             ++sorted;
         }
-        proxies_[write] = proxies_[i];
-        proxies_[write].collider->slot_ = write;
+        entries_[write] = entries_[i];
+        entries_[write].body = body;
         ++write;
     }
-    proxies_.resize(write);
+    entries_.resize(write);
     sortedCount_ = sorted;
-    removedEntries_ = 0;
+    write = 0;
+    for (const std::uint32_t body : stale_) {
+        if (renumbered_[body] != kGone) {
+            stale_[write++] = renumbered_[body];
+        }
+    }
+    stale_.resize(write);
+    // Only live contacts are counted; the others are dropped by the next step unread.
+    for (Contact& c : contacts_) {
+        if (c.Live()) {
+            c.bodyA = renumbered_[c.bodyA];
+            c.bodyB = renumbered_[c.bodyB];
+        }
+    }
+    removedBodies_ = 0;
+}
+
+void Physics2D::Measure() {
+    // Only objects under a parent that moved: roots keep their boxes up to date as they move.
+    for (const std::uint32_t b : stale_) {
+        bodies_[b].stale = false;
+        Place(b, bodies_[b].owner->Position());
+    }
+    stale_.clear();
+    if (sharingChanged_) {
+        sharingChanged_ = false;
+        for (Entry& e : entries_) {
+            e.flags =
+                static_cast<std::uint8_t>((e.flags & ~Entry::kSharesObject) |
+                                          (bodies_[e.body].shares ? Entry::kSharesObject : 0));
+        }
+    }
 }
 
 void Physics2D::RefreshProxies() {
     Compact();
-    const auto measure = [](Proxy& p) {
-        BoxCollider2D& collider = *p.collider;
-        const Rect box = collider.WorldRect();
-        p.x = box.x;
-        p.y = box.y;
-        p.xMax = box.XMax();
-        p.yMax = box.YMax();
-        p.lo = std::min(p.x, p.xMax);
-        p.hi = std::max(p.x, p.xMax);
-        if (std::isnan(p.x) || std::isnan(p.xMax)) {
+    Measure();
+    const auto bound = [this](Entry& e) {
+        const Box& box = boxes_[e.body];
+        e.lo = std::min(box.x, box.xMax);
+        e.hi = std::max(box.x, box.xMax);
+        if (std::isnan(box.x) || std::isnan(box.xMax)) {
             // Overlaps nothing; kept at the far end so that the order stays well defined.
-            p.lo = p.hi = std::numeric_limits<float>::infinity();
+            e.lo = e.hi = std::numeric_limits<float>::infinity();
         }
-        collider.contactCount_ = 0;
+        e.yLo = std::min(box.y, box.yMax);
+        e.yHi = std::max(box.y, box.yMax);
+        const bool upright = box.x <= box.xMax && box.y <= box.yMax;
+        e.flags = static_cast<std::uint8_t>((e.flags & ~Entry::kInsideOut) |
+                                            (upright ? 0 : Entry::kInsideOut));
     };
 
     // Boxes move little from one step to the next, so last step's order is nearly sorted and
     // an insertion sort costs about one pass. A box that went farther than its own width (put
     // somewhere else rather than moved) would cost long shifts: it joins the newcomers instead.
+    // The boxes are read in the sweep's order, not the bodies': fetch a few ahead.
     constexpr std::size_t kLongestShift = 16;
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
     jumped_.clear();
     std::size_t sorted = 0;
     for (std::size_t i = 0; i < sortedCount_; ++i) {
-        // The sweep's order is not the order colliders and objects lie in memory: fetch a
-        // few ahead.
         if (i + kAhead < sortedCount_) {
-            __builtin_prefetch(proxies_[i + kAhead].collider);
-            __builtin_prefetch(proxies_[i + kAhead].owner);
+            __builtin_prefetch(&boxes_[entries_[i + kAhead].body]);
         }
-        Proxy moving = proxies_[i];
+        Entry moving = entries_[i];
         const float before = moving.lo;
-        measure(moving);
+        bound(moving);
         const bool far = !(std::abs(moving.lo - before) <= moving.hi - moving.lo);
         std::size_t j = sorted;
-        while (!far && j > 0 && moving.lo < proxies_[j - 1].lo && sorted - j < kLongestShift) {
+        while (!far && j > 0 && moving.lo < entries_[j - 1].lo && sorted - j < kLongestShift) {
             --j;
         }
-        if (far || (j > 0 && moving.lo < proxies_[j - 1].lo)) {
+        if (far || (j > 0 && moving.lo < entries_[j - 1].lo)) {
             jumped_.push_back(moving);
             continue;
         }
         for (std::size_t k = sorted; k > j; --k) {
-            proxies_[k] = proxies_[k - 1];
+            entries_[k] = entries_[k - 1];
         }
-        proxies_[j] = moving;
+        entries_[j] = moving;
         ++sorted;
     }
-    for (std::size_t i = sortedCount_; i < proxies_.size(); ++i) {
-        measure(proxies_[i]);
+    for (std::size_t i = sortedCount_; i < entries_.size(); ++i) {
+        bound(entries_[i]);
     }
     if (sorted < sortedCount_) {
-        const auto newcomers = proxies_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-        const auto tail = std::copy(newcomers, proxies_.end(),
-                                    proxies_.begin() + static_cast<std::ptrdiff_t>(sorted));
+        const auto newcomers = entries_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+        const auto tail = std::copy(newcomers, entries_.end(),
+                                    entries_.begin() + static_cast<std::ptrdiff_t>(sorted));
         std::copy(jumped_.begin(), jumped_.end(), tail);
     }
     sortedCount_ = sorted;
     // Newcomers may land anywhere: sort them on their own and merge them in.
-    if (sortedCount_ < proxies_.size()) {
-        const auto byLo = [](const Proxy& x, const Proxy& y) { return x.lo < y.lo; };
-        const auto middle = proxies_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-        std::sort(middle, proxies_.end(), byLo);
+    if (sortedCount_ < entries_.size()) {
+        const auto byLo = [](const Entry& x, const Entry& y) { return x.lo < y.lo; };
+        const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+        std::sort(middle, entries_.end(), byLo);
         merged_.clear();
-        std::merge(proxies_.begin(), middle, middle, proxies_.end(), std::back_inserter(merged_),
+        std::merge(entries_.begin(), middle, middle, entries_.end(), std::back_inserter(merged_),
                    byLo);
-        proxies_.swap(merged_);
-        sortedCount_ = proxies_.size();
-    }
-    bounds_.resize(proxies_.size());
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
-        p.collider->slot_ = i;
-        bounds_[i] = {p.lo, p.hi, std::min(p.y, p.yMax), std::max(p.y, p.yMax)};
+        entries_.swap(merged_);
+        sortedCount_ = entries_.size();
     }
 }
 
 void Physics2D::FindOverlaps() {
     overlaps_.clear();
-    const std::size_t n = bounds_.size();
+    const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Bounds bi = bounds_[i];
+        const Entry ei = entries_[i];
         // Everything after i starts at or right of its left edge; once one starts at or past
-        // its right edge, so do all the rest. The bounds only rule pairs out; the exact test
-        // below is the box test of Rect.
-        for (std::size_t j = i + 1; j < n && bounds_[j].lo < bi.hi; ++j) {
-            if (!(bounds_[j].yLo < bi.yHi && bi.yLo < bounds_[j].yHi)) {
+        // its right edge, so do all the rest.
+        for (std::size_t j = i + 1; j < n && entries_[j].lo < ei.hi; ++j) {
+            const Entry& ej = entries_[j];
+            if (!(ej.yLo < ei.yHi && ei.yLo < ej.yHi)) {
                 continue;
             }
-            const Proxy& p = proxies_[i];
-            const Proxy& q = proxies_[j];
-            if (p.owner == q.owner) {
-                continue;
+            const unsigned either = ei.flags | ej.flags;
+            if (either == 0) {
+                // Upright boxes: the bounds are the boxes, and the sweep has shown the rest.
+                if (!(ei.lo < ej.hi)) {
+                    continue;
+                }
+            } else {
+                if ((ei.flags & ej.flags & Entry::kSharesObject) != 0 &&
+                    bodies_[ei.body].owner == bodies_[ej.body].owner) {
+                    continue;
+                }
+                // The box test of Rect, which a box turned inside out can fail on bounds
+                // that meet.
+                const Box& p = boxes_[ei.body];
+                const Box& q = boxes_[ej.body];
+                if (!(p.x < q.xMax && q.x < p.xMax && p.y < q.yMax && q.y < p.yMax)) {
+                    continue;
+                }
             }
-            if (p.x < q.xMax && q.x < p.xMax && p.y < q.yMax && q.y < p.yMax) {
-                const bool pFirst = p.serial < q.serial;
-                Contact c;
-                c.a = pFirst ? p.collider : q.collider;
-                c.b = pFirst ? q.collider : p.collider;
-                c.key =
-                    pFirst ? Contact::Key(p.serial, q.serial) : Contact::Key(q.serial, p.serial);
-                overlaps_.push_back(c);
-            }
+            const bool iFirst = ei.serial < ej.serial;
+            Contact c;
+            c.key =
+                iFirst ? Contact::Key(ei.serial, ej.serial) : Contact::Key(ej.serial, ei.serial);
+            c.bodyA = iFirst ? ei.body : ej.body;
+            c.bodyB = iFirst ? ej.body : ei.body;
+            overlaps_.push_back(c);
         }
     }
     std::sort(overlaps_.begin(), overlaps_.end(), ByKey);
@@ -284,13 +429,19 @@ void Physics2D::Commit() {
     ends_.clear();
     begins_.clear();
     liveContacts_ = 0;
+    std::fill(contactsOf_.begin(), contactsOf_.end(), 0);
     const auto keep = [this](const Contact& c) {
         if (c.state == Contact::State::Pending) {
             begins_.push_back(nextContacts_.size());
         }
         nextContacts_.push_back(c);
-        ++c.a->contactCount_;
-        ++c.b->contactCount_;
+        if (c.a == nullptr) {
+            // A new pair: the only time a step looks up the colliders of a contact.
+            nextContacts_.back().a = bodies_[c.bodyA].collider;
+            nextContacts_.back().b = bodies_[c.bodyB].collider;
+        }
+        ++contactsOf_[c.bodyA];
+        ++contactsOf_[c.bodyB];
         ++liveContacts_;
     };
     std::size_t i = 0;
