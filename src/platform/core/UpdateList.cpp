@@ -82,7 +82,16 @@ void UpdateList::Forget(Component& component) {
 void UpdateList::Run() {
     running_ = true;
     const std::size_t count = entries_.size();
+    // With many members the pass is bound by memory: fetch the components a few ahead, and
+    // their objects once the components are in.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count && entries_[i + kAhead] != nullptr) {
+            __builtin_prefetch(entries_[i + kAhead]);
+        }
+        if (i + kAhead / 2 < count && entries_[i + kAhead / 2] != nullptr) {
+            __builtin_prefetch(entries_[i + kAhead / 2]->owner_);
+        }
         Component* c = entries_[i];
         if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) {
             continue;
