@@ -148,6 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     for (const wr::RenderItem& item : list.Items()) {
         const bool sprite = item.kind == wr::RenderItem::Kind::Sprite;
         json.BeginObject().Field("kind", sprite ? "sprite" : "text");
+        json.Field("space", item.space == wr::RenderItem::Space::World ? "world" : "canvas");
         json.Key("box")
             .BeginArray()
             .Fixed(item.box.x, 1)

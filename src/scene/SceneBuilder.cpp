@@ -66,12 +66,16 @@ void SceneBuilder::BuildCamera() {
 }
 
 void SceneBuilder::BuildGround() {
-    // The sky fills the camera's whole 16:9 view behind everything, so the field reads as one.
+    // The sky fills the camera's whole 16:9 view behind everything, so the field reads as one,
+    // and reaches past it on a screen of any shape from 4:3 to 21:9: the field keeps its edges
+    // and only the scenery shows in the bands.
     wr::SceneObject& sky = engine_.GetScene().CreateObject("Sky");
     auto& backdrop = sky.AddComponent<wr::SpriteRenderer>();
-    backdrop.sprite = "bg_sky";
-    backdrop.size = {SceneLayout::kHalfWidth * 2.0f, SceneLayout::kCameraHalfHeight * 2.0f};
+    backdrop.sprite = "bg_sky_wide";
+    backdrop.size = {SceneLayout::kHalfWidth * 2.0f * SceneLayout::kSceneryReach,
+                     SceneLayout::kCameraHalfHeight * 2.0f * SceneLayout::kSceneryReach};
     backdrop.sortingOrder = -100;
+    backdrop.reachesBands = true;
 
     wr::SceneObject& o = engine_.GetScene().CreateObject("Ground");
     o.SetTag("ground");
@@ -82,6 +86,7 @@ void SceneBuilder::BuildGround() {
     sprite.sprite = "ground";
     sprite.size = box.Size();
     sprite.sortingOrder = -10;
+    sprite.reachesBands = true;
 }
 
 void SceneBuilder::BuildPlayer() {

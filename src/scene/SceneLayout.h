@@ -5,6 +5,9 @@ struct SceneLayout {
     static constexpr float kCameraHalfHeight = 5.0f;
     static constexpr float kAspect = 16.0f / 9.0f;
     static constexpr float kHalfWidth = kCameraHalfHeight * kAspect;
+    // How far the scenery reaches past the view, as a share of its width and height: a 21:9
+    // screen is 1.31 times as wide as the view, a 4:3 one 1.33 times as high.
+    static constexpr float kSceneryReach = 1.35f;
     static constexpr float kGroundTop = -3.6f;
     static constexpr float kGroundThickness = 1.4f;
     static constexpr float kPlayerY = -3.0f;

@@ -4,10 +4,11 @@
 
 #include "platform/core/Component.h"
 
-// Fits the camera on its own object to a 16:9 picture in the middle of the screen, with black
-// bands at the sides or at the top and bottom. Rechecks the screen every frame and acts only
-// when its size changed. (Clearing the whole screen to black before drawing, so that the bands
-// stay black, is the backends' part: they clear every frame.)
+// Fits the camera on its own object to a 16:9 picture in the middle of the screen, with bands
+// at the sides or at the top and bottom that only the scenery reaches into (see
+// SpriteRenderer::reachesBands). Rechecks the screen every frame and acts only when its size
+// changed. (Clearing the whole screen to black before drawing, so that whatever no scenery
+// covers stays black, is the backends' part: they clear every frame.)
 class CameraResolution : public wr::Component {
 public:
     static constexpr Hooks PerFrameHooks() { return {.update = true}; }

@@ -116,6 +116,7 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     // The 16:9 world is letterboxed into 800x450 in the middle of the screen: 450 pixels show
     // 10 units, 45 a unit, the world's origin at (400, 300) from the top left.
     constexpr float kUnit = 45.0f;
+    constexpr float kReach = SceneLayout::kSceneryReach;
     struct Expected {
         const char* name;
         const char* layer;
@@ -124,7 +125,9 @@ TEST(Binary, DumpRenderPrintsTheLastFrameOneItemALineInScreenPixelsFromTheTopLef
     };
     const float groundWidth = SceneLayout::kHalfWidth * 4.0f * kUnit;
     const Expected expected[] = {
-        {"Sky", "0", "-100", 0.0f, 75.0f, 800.0f, 450.0f},  // the whole letterboxed view
+        // The letterboxed view and past it into the bands, centred on it.
+        {"Sky", "0", "-100", 400.0f - 400.0f * kReach, 300.0f - 225.0f * kReach, 800.0f * kReach,
+         450.0f * kReach},
         {"Ground", "0", "-10", 400.0f - groundWidth / 2.0f,
          300.0f - SceneLayout::kGroundTop * kUnit, groundWidth,
          SceneLayout::kGroundThickness * kUnit},

@@ -8,6 +8,7 @@
 #include "audio/SoundManager.h"
 #include "platform/render/Animator.h"
 #include "platform/render/WorldText.h"
+#include "scene/SceneLayout.h"
 #include "support/GameFixture.h"
 
 using wr::GameFixture;
@@ -76,10 +77,12 @@ TEST(OnScreen, TheMenuDrawsTheGroundAcrossTheBottomAndTheCatStandingOnIt) {
     EXPECT_EQ(items[2].objectName, "Player") << "the cat over the ground";
 
     const RenderItem& sky = items[0];
-    EXPECT_NEAR(sky.box.x, 0.0f, 1.0f);
-    EXPECT_NEAR(sky.box.y, 0.0f, 1.0f);
-    EXPECT_NEAR(sky.box.XMax(), 1280.0f, 1.0f) << "the whole 16:9 view";
-    EXPECT_NEAR(sky.box.YMax(), 720.0f, 1.0f);
+    // The whole 16:9 view and past it, for a screen of another shape.
+    constexpr float kReach = SceneLayout::kSceneryReach;
+    EXPECT_NEAR(sky.box.x, 640.0f - 640.0f * kReach, 1.0f);
+    EXPECT_NEAR(sky.box.y, 360.0f - 360.0f * kReach, 1.0f);
+    EXPECT_NEAR(sky.box.XMax(), 640.0f + 640.0f * kReach, 1.0f);
+    EXPECT_NEAR(sky.box.YMax(), 360.0f + 360.0f * kReach, 1.0f);
 
     const RenderItem& ground = items[1];
     EXPECT_LE(ground.box.x, 0.0f);

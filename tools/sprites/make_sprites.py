@@ -692,7 +692,44 @@ def ground():
     return svg(w, h, "".join(out))
 
 
+def sky_wide():
+    # The field's sky and the scenery around it: the 16:9 sky in the middle (the same picture as
+    # bg_sky, its hills carried on either side), drawn 1.35 times as wide and as high as the
+    # view so that a 21:9 or a 4:3 screen sees sky, hills and earth in its bands.
+    w, h = 1600, 900
+    reach = 1.35
+    ww, hh = round(w * reach), round(h * reach)
+    dx, dy = (ww - w) / 2, (hh - h) / 2
+    defs = lin_grad("sky", (("0", "#4fb8ea"), ("0.7", "#a9e1fa"), ("1", "#e3f6ff")))
+    out = [f'<rect x="0" y="0" width="{ww}" height="{hh}" fill="#4fb8ea"/>']
+    inner = [f'<rect x="{f(-dx)}" y="0" width="{ww}" height="{h}" fill="url(#sky)"/>']
+    inner.append(circle(1380, 150, 80, "#fff3b0", None))
+    inner.append(circle(1380, 150, 110, "#fff3b0", None, 0, ' fill-opacity="0.35"'))
+    clouds = "".join(cloud(x, y, s) for x, y, s in
+                     ((220, 170, 1.6), (700, 110, 1.2), (1050, 240, 1.4), (480, 330, 1.0),
+                      (1450, 380, 1.1), (-150, 300, 1.1), (1760, 90, 1.3), (900, -90, 1.2)))
+    inner.append(f'<g fill-opacity="0.75">{clouds}</g>')
+    left, right = -400, 2000
+    hills = f"M{left} {h} L{left} 700 " + " ".join(
+        f"Q{f(x + 100)} {f(640 - 40 * math.sin(x / 170))} {f(x + 200)} {f(700 - 20 * math.cos(x / 90))}"
+        for x in range(left, right, 200)) + f" L{right} {h} Z"
+    inner.append(path(hills, "#b6e3a8", None))
+    hills2 = f"M{-520} {h} L{-520} 780 " + " ".join(
+        f"Q{f(x + 130)} {f(730 - 30 * math.cos(x / 120))} {f(x + 260)} {f(780)}"
+        for x in range(-520, 2080, 260)) + f" L{2080} {h} Z"
+    inner.append(path(hills2, "#8fd282", None))
+    # Below the ground's bottom edge (the view's): the earth goes on, with its pebbles.
+    earth = [rect(-dx - 10, h - 10, ww + 20, dy + 20, 0, "#a8693a", None)]
+    for i in range(0, ww, 90):
+        earth.append(ellipse(i - dx + (i * 37) % 50, h + 20 + (i * 53) % 90, 12 + i % 7, 7,
+                             "#8a5129", None))
+    inner.append("".join(earth))
+    out.append(f'<g transform="translate({f(dx)} {f(dy)})">{"".join(inner)}</g>')
+    return svg(ww, hh, "".join(out), defs)
+
+
 sprites["bg_sky"] = sky()
+sprites["bg_sky_wide"] = sky_wide()
 sprites["ground"] = ground()
 
 # ---------------------------------------------------------------- tutorial pictures

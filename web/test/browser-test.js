@@ -13,7 +13,7 @@
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
-const { parseArgs, check, fail, failures, serve, chromiumPath, launchChromium } =
+const { parseArgs, check, fail, failures, serve, chromiumPath, launchChromium, decodePng } =
   require("./harness");
 
 const { paths: [webDir, spritesDir], shotsDir } =
@@ -35,55 +35,6 @@ function svgColours(sprite) {
 function distance(a, b) {
   return Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]));
 }
-
-// A screenshot's pixels: 8-bit RGB or RGBA, not interlaced, as the browser writes them.
-function decodePng(png) {
-  let at = 8;
-  let width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString("ascii", at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
-        throw new Error("screenshot PNG is not 8-bit RGB(A) without interlace");
-      }
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === "IDAT") {
-      idat.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? out[y * stride + x - channels] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[y * stride + x] = v & 0xff;
-    }
-  }
-  return { width, height, at(x, y) {
-    const i = Math.round(y) * stride + Math.round(x) * channels;
-    return [out[i], out[i + 1], out[i + 2]];
-  } };
-}
-
 
 function gz(file) {
   const raw = fs.readFileSync(file);
@@ -280,12 +231,16 @@ async function run(browser, base) {
   await page.waitForTimeout(300);
   s = await state();
   let shot = await pixels("landscape-menu");
-  const sky = s.drawn.find(d => d.kind === "sprite" && d.sprite === "bg_sky");
+  const sky = s.drawn.find(d => d.kind === "sprite" && d.sprite === "bg_sky_wide");
   if (check(!!sky, "the sky is drawn")) {
-    // Its top edge holds the gradient's first stop; well inside the box, away from clouds.
-    await checkArt(shot, sky, 0.5, 0.01, "sky at the top");
+    // It reaches past the 16:9 field on this wider screen: the bands beside it are sky too.
+    const [x, y, w, h] = sky.box;
+    check(x <= 0 && y <= 0 && x + w >= shot.width && y + h >= shot.height,
+      `the sky covers the whole screen (box ${sky.box})`);
+    await checkArt(shot, sky, (2 - x) / w, (shot.height * 0.02 - y) / h, "sky in the left band");
+    await checkArt(shot, sky, (shot.width - 3 - x) / w, (shot.height * 0.02 - y) / h, "sky in the right band");
     const top = shot.at(shot.width / 2, 2);
-    check(distance(top, svgColours("bg_sky")[0]) <= 24, `the screen's top centre is sky blue (rgb(${top}))`);
+    check(distance(top, svgColours("bg_sky_wide")[0]) <= 24, `the screen's top centre is sky blue (rgb(${top}))`);
   }
   const start = item(s, "StartButton");
   await checkArt(shot, start, 0.5, 0.1, "start button face");

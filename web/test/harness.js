@@ -1,10 +1,11 @@
 // What the browser tests share: the command line, the check log, a static server for the
-// build's folder, and finding and starting Debian's chromium.
+// build's folder, finding and starting Debian's chromium, and reading its screenshots.
 "use strict";
 
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
+const zlib = require("zlib");
 const { execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
 
@@ -84,4 +85,53 @@ async function launchChromium(executablePath, extra = []) {
   }
 }
 
-module.exports = { parseArgs, check, fail, failures, serve, which, chromiumPath, launchChromium };
+// A screenshot's pixels: 8-bit RGB or RGBA, not interlaced, as the browser writes them.
+function decodePng(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("ascii", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
+        throw new Error("screenshot PNG is not 8-bit RGB(A) without interlace");
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 0xff;
+    }
+  }
+  return { width, height, at(x, y) {
+    const i = Math.round(y) * stride + Math.round(x) * channels;
+    return [out[i], out[i + 1], out[i + 2]];
+  } };
+}
+
+module.exports = { parseArgs, check, fail, failures, serve, which, chromiumPath, launchChromium,
+  decodePng };

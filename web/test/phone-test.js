@@ -16,7 +16,7 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { spawn } = require("child_process");
-const { parseArgs, check, fail, failures, which, chromiumPath, launchChromium } =
+const { parseArgs, check, fail, failures, which, chromiumPath, launchChromium, decodePng } =
   require("./harness");
 
 const { paths: [webDir], shotsDir } = parseArgs("node phone-test.js WEB_DIR [--shots DIR]", 1);
@@ -286,28 +286,58 @@ async function firstVisitOfflineAndUpdate(browser, base, build, rebuilt, servers
   await context.close();
 }
 
-// The menu at a phone's sizes, sideways, with a notch on the left and the home bar at the bottom.
+// The interface inside the safe area, and the scenery over the whole screen: on a wider or a
+// squarer screen than the 16:9 field the sky and the ground fill the bands.
+function checkScreen(label, s, shot) {
+  const [sx, sy, sw, sh] = s.safeArea;  // from the bottom left
+  const top = s.screenHeight - sy - sh;
+  const ui = s.drawn.filter(d => d.space === "canvas" && d.color[3] > 0 && d.box[2] > 0);
+  check(ui.length > 0, `${label}: the interface is on the screen (${ui.length} items)`);
+  const outside = ui.filter(d =>
+    !(d.box[2] >= s.screenWidth - 1 && d.box[3] >= s.screenHeight - 1) &&  // a full-screen dimmer
+    (d.box[0] < sx - 1 || d.box[1] < top - 1 || d.box[0] + d.box[2] > sx + sw + 1 ||
+      d.box[1] + d.box[3] > top + sh + 1));
+  check(outside.length === 0, `${label}: every interface item inside the safe area [${s.safeArea}]` +
+    (outside.length ? ` (outside: ${outside.map(d => `${d.name} ${d.box}`).join("; ")})` : ""));
+  const black = [];
+  for (const [x, y] of [[2, 2], [shot.width - 3, 2], [2, shot.height - 3], [shot.width - 3, shot.height - 3],
+    [2, shot.height / 2], [shot.width - 3, shot.height / 2], [shot.width / 2, 2], [shot.width / 2, shot.height - 3]]) {
+    const p = shot.at(x, y);
+    if (Math.max(...p) < 24) black.push(`(${Math.round(x)}, ${Math.round(y)})`);
+  }
+  check(black.length === 0, `${label}: the scenery reaches every edge of the screen` +
+    (black.length ? ` (black at ${black.join(" ")})` : ""));
+}
+
+// The game at a phone's sizes (sideways, with a notch on the left and the home bar at the
+// bottom), a 4:3 tablet's and a 21:9 phone's.
 async function phoneSizes(browser, base) {
-  for (const size of [{ width: 844, height: 390, scale: 2, label: "844x390" },
-    { width: 780, height: 360, scale: 3, label: "780x360" }]) {
+  for (const size of [{ width: 844, height: 390, scale: 2, label: "844x390", notch: true },
+    { width: 780, height: 360, scale: 3, label: "780x360", notch: true },
+    { width: 1024, height: 768, scale: 2, label: "1024x768" },
+    { width: 840, height: 360, scale: 2, label: "840x360" }]) {
     const phone = await openPhone(browser, size);
     const { page } = phone;
     await page.goto(base);
     await phone.menu(`at ${size.label}`);
-    await page.evaluate(() => {
-      document.getElementById("safe").style.padding = "0px 0px 21px 47px";
-      window.dispatchEvent(new Event("resize"));
-    });
-    const left = 47 * size.scale;
-    const s = await phone.waitFor("the notch to reach the game", s => s.safeArea[0] === left, 3000);
-    check(s.screenWidth === size.width * size.scale && s.safeArea[1] === 21 * size.scale,
-      `${size.label}: a ${s.screenWidth}x${s.screenHeight} screen with a safe area of [${s.safeArea}]`);
+    if (size.notch) {
+      await page.evaluate(() => {
+        document.getElementById("safe").style.padding = "0px 0px 21px 47px";
+        window.dispatchEvent(new Event("resize"));
+      });
+      const left = 47 * size.scale;
+      const s = await phone.waitFor("the notch to reach the game", s => s.safeArea[0] === left, 3000);
+      check(s.screenWidth === size.width * size.scale && s.safeArea[1] === 21 * size.scale,
+        `${size.label}: a ${s.screenWidth}x${s.screenHeight} screen with a safe area of [${s.safeArea}]`);
+    }
+    const name = `phone-${size.label}${size.notch ? "-notch" : ""}`;
     await page.waitForTimeout(300);
-    await phone.shot(`phone-${size.label}-notch-menu`);
+    checkScreen(`${size.label} menu`, await phone.state(), decodePng(await phone.shot(`${name}-menu`)));
     await phone.tapItem("StartButton");
     await phone.waitFor(`play at ${size.label}`, s => s.mode !== "MENU", 5000);
     await page.waitForTimeout(1500);
-    await phone.shot(`phone-${size.label}-notch-play`);
+    const png = await phone.shot(`${name}-play`);
+    checkScreen(`${size.label} play`, await phone.state(), decodePng(png));
     await phone.context.close();
   }
   // Upright: the game's own card asks to turn the phone, the game stands still behind it; turned

@@ -37,6 +37,9 @@ struct RenderItem {
     Align align = Align::Left;
     Align verticalAlign = Align::Center;  // Left = top, Right = bottom
     bool wrap = false;
+    // Scenery: a world item drawn past the main camera's picture into the bands beside or above
+    // and below it, where everything else of the world is cut off.
+    bool reachesBands = false;
 };
 
 }  // namespace wr

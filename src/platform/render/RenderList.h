@@ -25,7 +25,8 @@ public:
     const std::vector<RenderItem>& Items() const { return items_; }
 
     // The part of the screen the main camera draws to, in screen pixels from the top left: world
-    // items are clipped to it, so the letterbox bands stay clear. Empty means the whole screen.
+    // items are clipped to it (but for the scenery that reaches into the bands around it), so
+    // nothing of the play field shows outside the field. Empty means the whole screen.
     const Rect& WorldView() const { return worldView_; }
     void SetWorldView(const Rect& view) { worldView_ = view; }
     std::size_t Size() const { return items_.size(); }

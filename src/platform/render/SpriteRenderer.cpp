@@ -24,6 +24,7 @@ void SpriteRenderer::AppendRenderItems(RenderList& list, const RenderContext& co
     item.flipX = flipX;
     item.flipY = flipY;
     item.sprite = sprite;
+    item.reachesBands = reachesBands;
     list.Add(item);
 }
 

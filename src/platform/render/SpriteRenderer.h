@@ -20,6 +20,9 @@ public:
     // Layers draw in rising order; within a layer, the order; then the older object first.
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // Scenery (the sky, the ground) shows in the bands a screen of another shape leaves beside
+    // the camera's picture; the rest of the world stays inside the picture.
+    bool reachesBands = false;
 
     void AppendRenderItems(RenderList& list, const RenderContext& context) const override;
 

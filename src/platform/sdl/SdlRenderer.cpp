@@ -49,13 +49,14 @@ void SdlRenderer::Draw(const RenderList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    // World items stay inside the camera's picture (the letterbox bands stay black); the
-    // interface draws over the whole screen.
+    // World items stay inside the camera's picture, but for the scenery, which fills the bands
+    // a screen of another shape leaves; the interface draws over the whole screen.
     const Rect& view = list.WorldView();
     const SDL_Rect worldClip{Whole(view.x), Whole(view.y), Whole(view.width), Whole(view.height)};
     bool clipped = false;
     for (const RenderItem& item : list.Items()) {
-        const bool world = item.space == RenderItem::Space::World && worldClip.w > 0;
+        const bool world =
+            item.space == RenderItem::Space::World && !item.reachesBands && worldClip.w > 0;
         if (world != clipped) {
             SDL_RenderSetClipRect(renderer_, world ? &worldClip : nullptr);
             clipped = world;

@@ -12,7 +12,7 @@ namespace wr {
 
 class RenderList;
 
-// Draws a frame's render list: the screen cleared to black (the letterbox bars), then every
+// Draws a frame's render list: the screen cleared to black, then every
 // item in list order, sprites from their art and texts through the font.
 class SdlRenderer {
 public:
