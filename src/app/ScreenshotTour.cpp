@@ -97,9 +97,10 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading",     "menu",    "menu-keys", "tutorial", "play",          "stage-ready",
-        "note",        "pause",   "death",     "gameover", "gameover-best", "settings",
-        "calibration", "records", "credits",   "popup",    "note-guide",    "ad"};
+        "loading",     "menu",          "menu-keys",  "tutorial",    "play",
+        "stage-ready", "note",          "pause",      "countdown",   "death",
+        "gameover",    "gameover-best", "settings",   "calibration", "records",
+        "credits",     "popup",         "note-guide", "ad"};
     return names;
 }
 
@@ -203,6 +204,13 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
             reached = drive.ClickOn("PauseButton") && reached;
             drive.Step(5);
             reached = reached && drive.Showing("PausePanel");
+        } else if (screen == "countdown") {
+            // Resumed from the pause panel: the first number, settled after its pop.
+            reached = drive.ClickOn("PauseButton") && reached;
+            drive.Step(5);
+            reached = drive.ClickOn("PausePanel/Box/ResumeButton") && reached;
+            drive.Step(15);
+            reached = reached && visit.Ui().CountdownRunning();
         } else if (screen == "note" || screen == "stage-ready") {
             // Note mode comes with the note item; the game's operation stands in for the catch.
             visit.Game().SetNoteMode();

@@ -246,6 +246,7 @@ void GameManager::RestartGame_Ads() {
     UI().SetGameOver(false, false);
     SetNoteCheckerActive(false);
     SoundManager::Instance()->PlayOneShot(SoundManager::kReviveClip, 1.0f);
+    UI().StartCountdown();
 }
 
 void GameManager::SetNoteMode() {

@@ -320,6 +320,11 @@ void NoteChecker::OnUpdate() {
     const wr::InputState& devices = GetEngine().Input();
     const bool left = FreshPress(input->LeftButton, judgedLeftPress);
     const bool right = FreshPress(input->RightButton, judgedRightPress);
+    // Frozen play (a pause, the count back in, a lesson's popup) judges nothing: the notes
+    // stand still, and a press then would only be a miss.
+    if (GetTime().timeScale == 0.0f) {
+        return;
+    }
     // Left first: with both pressed in one frame the left press is judged and the right one
     // meets the lock that press has just switched on.
     if (left) {

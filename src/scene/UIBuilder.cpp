@@ -25,6 +25,7 @@
 #include "ui/NoteModeButtonSizeFitter.h"
 #include "ui/PanelIntro.h"
 #include "ui/PauseButtonImage.h"
+#include "ui/ResumeCountdown.h"
 #include "ui/SafeArea.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
@@ -394,6 +395,17 @@ void UIBuilder::BuildHud(wr::SceneObject& area) {
     }
     ui_->floatingTexts = &texts;
     ui_->jellyGainFrom = {0.0f, SceneLayout::kJudgeZoneY};
+
+    // The 3-2-1 after a revive or a resume, over the middle of the field.
+    wr::SceneObject& countdown = Node(&area, "Countdown", Full());
+    auto& count321 = countdown.AddComponent<ResumeCountdown>();
+    wr::TextLabel& digit =
+        plate(Label(&countdown, "CountdownNumber",
+                    At({0.5f, 0.5f}, {0.0f, 40.0f}, {220.0f, 220.0f}), count321.fontSize, 0));
+    digit.alignment = wr::RenderItem::Align::Center;
+    count321.number = &digit;
+    ui_->countdown = &count321;
+    startHidden_.push_back(&digit.Owner());
 
     startHidden_.insert(startHidden_.end(), {&score.Owner(), &stage.Owner(), &jelly, &pause.Owner(),
                                              &best.Owner(), &guide.Owner()});

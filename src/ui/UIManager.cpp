@@ -24,6 +24,7 @@
 #include "play/TimeScaleManger.h"
 #include "ui/FloatingTexts.h"
 #include "ui/PauseButtonImage.h"
+#include "ui/ResumeCountdown.h"
 #include "ui/UIPopup.h"
 #include "ui/UIRecordPanel.h"
 
@@ -433,9 +434,7 @@ void UIManager::StartTutorial() {
 }
 
 void UIManager::RestartGame() {
-    if (Showing(PausePanelObject)) {
-        PauseGame();
-    }
+    ClosePauseWithoutCountdown(PausePanelObject);
     Show(bestScoreText, false);
     GameManager::Instance()->ResetGameData();
 }
@@ -465,13 +464,18 @@ void UIManager::PauseGame_Tutorial() {
 }
 
 // Any running time scale counts as running: a pause during slow motion sets 0, and a resume
-// always sets 1.
+// counts 3-2-1 before it sets 1. The count counts as running too: a pause during it drops it,
+// and the next resume counts again from the top.
 void UIManager::TogglePause(wr::SceneObject* panel) {
     if (Showing(gameoverObject) || deathBeatRunning) {
         return;
     }
     float& timeScale = GetEngine().GetTime().timeScale;
-    const float t = timeScale;
+    const bool counting = CountdownRunning();
+    if (counting) {
+        countdown->Cancel();
+    }
+    const float t = counting ? 1.0f : timeScale;
     Show(panel, t != 0.0f);
     if (Showing(panel)) {
         stackPanel.push(panel);
@@ -481,22 +485,48 @@ void UIManager::TogglePause(wr::SceneObject* panel) {
     if (pauseButtonImage != nullptr) {
         pauseButtonImage->SetPauseButtonImage(t == 0.0f);
     }
-    timeScale = t == 0.0f ? 1.0f : 0.0f;
+    // Only play has anything to count in to: at the stage-ready panel the next tap starts it.
+    const GameManager::InGameMode mode = GameManager::Instance()->inGameMode;
+    const bool inPlay = mode == GameManager::InGameMode::NORMAL_GAME ||
+                        mode == GameManager::InGameMode::NOTE_GAME ||
+                        mode == GameManager::InGameMode::TUTORIAL;
+    if (t == 0.0f && inPlay && countdown != nullptr) {
+        countdown->Begin();
+    } else {
+        timeScale = t == 0.0f ? 1.0f : 0.0f;
+    }
+}
+
+void UIManager::ClosePauseWithoutCountdown(wr::SceneObject* panel) {
+    if (!Showing(panel)) {
+        return;
+    }
+    TogglePause(panel);
+    if (CountdownRunning()) {
+        countdown->Cancel();
+        GetEngine().GetTime().timeScale = 1.0f;
+    }
+}
+
+void UIManager::StartCountdown() {
+    if (countdown != nullptr) {
+        countdown->Begin();
+    }
+}
+
+bool UIManager::CountdownRunning() const {
+    return countdown != nullptr && countdown->Running();
 }
 
 void UIManager::QuitGame() {
-    if (Showing(PausePanelObject)) {
-        PauseGame();
-    }
+    ClosePauseWithoutCountdown(PausePanelObject);
     GameManager* game = GameManager::Instance();
     game->ResetGameData();
     game->BackToMainMenu();
 }
 
 void UIManager::ExitTutorial() {
-    if (Showing(TutorialPausePanelObject)) {
-        PauseGame_Tutorial();
-    }
+    ClosePauseWithoutCountdown(TutorialPausePanelObject);
     GameManager::Instance()->BackToMainMenu();
     TutorialManager::Instance()->ResetTutorial();
 }

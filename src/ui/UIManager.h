@@ -25,6 +25,7 @@ class Toggle;
 
 class FloatingTexts;
 class PauseButtonImage;
+class ResumeCountdown;
 class UIPopup;
 class UIRecordPanel;
 
@@ -102,6 +103,8 @@ public:
     // mode flies from the judging zone (a world point) to the jelly counter.
     FloatingTexts* floatingTexts = nullptr;
     wr::Vec2 jellyGainFrom;
+    // The 3-2-1 that holds play frozen after a revive and after a resume from a pause panel.
+    ResumeCountdown* countdown = nullptr;
 
     // The ad service's seam: whether a rewarded video is ready, and showing one. Without an ad
     // service no video is ever ready.
@@ -125,6 +128,9 @@ public:
     void SetGameOver(bool gameOverUI, bool canRetry);
     void DisplayBestScore();
     void SetTutorial(TutorialManager::TutorialState state);
+    // Play frozen for the 3-2-1, then on (a revive calls it; a resume starts it itself).
+    void StartCountdown();
+    bool CountdownRunning() const;
     void OpenPopup(const std::string& spriteName, const std::string& str,
                    std::function<void()> action);
     void OpenPopup(const std::string& str, std::function<void()> action);
@@ -191,6 +197,8 @@ private:
     // The price text from the localized format, into memory the label keeps.
     void FormatRequiredJelly(int32_t price);
     void TogglePause(wr::SceneObject* panel);
+    // Closes a pause panel to leave play (restart, quit): straight on, without the count.
+    void ClosePauseWithoutCountdown(wr::SceneObject* panel);
 
     std::stack<wr::SceneObject*, std::vector<wr::SceneObject*>> stackPanel;
     bool canAdsRetry = true;

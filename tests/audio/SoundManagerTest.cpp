@@ -163,6 +163,7 @@ TEST(Sound, AStageAndANoteModeSoundAsThePlayGoes) {
     // A note mode: a miss, then the notes fall through; the next stage plays a new track in
     // place of the interlude's.
     s.f.game().RestartGame_Ads();
+    s.f.PassCountdown();
     s.f.game().SetNoteMode();
     s.f.backend().PressKey(wr::KeyCode::LeftArrow);
     s.f.Step();

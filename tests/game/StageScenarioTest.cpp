@@ -149,6 +149,7 @@ TEST(StageScenario, TwoEnemiesOnTheCatEndTheRunOnceAndTheHitScores) {
     s.f.game().RestartGame_Ads();
     EXPECT_TRUE(s.Active("enemy").empty());
     EXPECT_FALSE(s.f.game().isGameOver);
+    s.f.PassCountdown();
     s.f.Step(interval + 1);
     EXPECT_EQ(s.Active("enemy").size(), 1u);
     EXPECT_EQ(s.f.Mode(), Mode::NORMAL_GAME);

@@ -122,6 +122,8 @@ TEST_F(SdlWindow, LosingFocusPausesTheGameHoldsTheKeysAndWritesThePreferenceFile
     EXPECT_EQ(f.engine().GetTime().timeScale, 0.0f);
     ASSERT_TRUE(f.drive().ClickOn("PausePanel/Box/ResumeButton"));
     EXPECT_FALSE(f.drive().Showing("PausePanel"));
+    EXPECT_TRUE(f.ui().CountdownRunning()) << "counted back into play";
+    EXPECT_TRUE(f.drive().StepUntil([&] { return !f.ui().CountdownRunning(); }));
     EXPECT_EQ(f.engine().GetTime().timeScale, 1.0f);
 }
 

@@ -72,6 +72,13 @@ public:
         }
     }
 
+    // Steps through the 3-2-1 after a revive or a resume; play runs again after it.
+    void PassCountdown() {
+        for (int i = 0; i < 300 && ui().CountdownRunning(); ++i) {
+            Step();
+        }
+    }
+
     // Marks the tutorial as done in a store, so that the start button goes straight to a stage.
     static PreferenceStore* TutorialDone(PreferenceStore& store) {
         store.SetInt("IsTutoralClear", 1);

@@ -221,6 +221,8 @@ void PlayTheMenuTree(bool controller) {
     EXPECT_EQ(m.Focus(), "ResumeButton");
     pad.Press();
     EXPECT_FALSE(m.ui->Showing("PausePanel"));
+    EXPECT_TRUE(m.f->ui().CountdownRunning());
+    m.f->PassCountdown();
     EXPECT_EQ(m.f->engine().GetTime().timeScale, 1.0f);
 
     // A game over: the card's first usable choice is Restart (no jelly, no video).

@@ -140,8 +140,10 @@ TEST(UiScenario, PauseAndTheBackKeyWorkTheStackSettingsClosingFirst) {
     EXPECT_EQ(g.f->ui().OpenPanels(), 1u);
     g.ui->PressKey(wr::KeyCode::Escape);
     EXPECT_FALSE(g.ui->Showing("PausePanel"));
-    EXPECT_EQ(g.TimeScale(), 1.0f);
     EXPECT_EQ(g.Sprite("PauseButton/PauseIcon"), "icon_pause");
+    EXPECT_TRUE(g.f->ui().CountdownRunning()) << "counted back into play";
+    g.f->PassCountdown();
+    EXPECT_EQ(g.TimeScale(), 1.0f);
     EXPECT_EQ(g.f->ui().OpenPanels(), 0u);
 
     // The pause button, then settings over the pause panel.
@@ -158,6 +160,7 @@ TEST(UiScenario, PauseAndTheBackKeyWorkTheStackSettingsClosingFirst) {
     EXPECT_EQ(g.TimeScale(), 0.0f);
     g.ui->PressKey(wr::KeyCode::Escape);
     EXPECT_FALSE(g.ui->Showing("PausePanel"));
+    g.f->PassCountdown();
     EXPECT_EQ(g.TimeScale(), 1.0f);
 
     // Resume by its button, and the pause button's press never reaches the play field.
@@ -165,6 +168,7 @@ TEST(UiScenario, PauseAndTheBackKeyWorkTheStackSettingsClosingFirst) {
     EXPECT_EQ(g.f->engine().Input().UnclaimedTouchCount(), 0);
     g.ui->Tap("PausePanel/Box/ResumeButton");
     EXPECT_FALSE(g.ui->Showing("PausePanel"));
+    g.f->PassCountdown();
     EXPECT_EQ(g.TimeScale(), 1.0f);
     EXPECT_EQ(g.f->ui().OpenPanels(), 0u);
 }
@@ -405,6 +409,8 @@ TEST(UiScenario, TheNewBestNoticeHoldsFadesAndHidesOnScaledTime) {
     g.f->Step(120);
     EXPECT_FLOAT_EQ(alpha(), frozen);
     g.ui->Tap("PausePanel/Box/ResumeButton");
+    g.f->PassCountdown();
+    EXPECT_FLOAT_EQ(alpha(), frozen) << "still frozen through the count back in";
     g.f->Step(30);
     EXPECT_NEAR(alpha(), 0.0f, 1e-5f) << "faded out a second after the hold";
     EXPECT_TRUE(g.ui->Showing("BestScoreText"));
@@ -533,6 +539,10 @@ TEST(UiScenario, TwoFingersSteerAndPauseAtOnce) {
     g.f->Step(10);
     EXPECT_FLOAT_EQ(cat->Position().x, pausedAt) << "paused";
     g.ui->Tap("PausePanel/Box/ResumeButton", 1);
+    EXPECT_TRUE(g.f->ui().CountdownRunning());
+    g.f->Step(30);
+    EXPECT_FLOAT_EQ(cat->Position().x, pausedAt) << "the stick moves nothing during the count";
+    g.f->PassCountdown();
     EXPECT_EQ(g.TimeScale(), 1.0f);
     g.f->Step(5);
     EXPECT_GT(cat->Position().x, pausedAt) << "the first finger still steers";
