@@ -184,6 +184,31 @@ async function trace(browser, base, label, play, file) {
   summariseTrace(label, chunks, frames);
 }
 
+// One trace of a navigation to the menu (unthrottled), the whole of it counted as one "frame".
+async function traceNavigation(browser, base, label, file) {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(([key, text]) => {
+    try { localStorage.setItem(key, text); } catch (e) { /* a page without storage */ }
+  }, ["whisker-rain.prefs", prefsText]);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const chunks = [];
+  cdp.on("Tracing.dataCollected", e => chunks.push(...e.value));
+  const done = new Promise(resolve => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.start", { transferMode: "ReportEvents", traceConfig: {
+    includedCategories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8",
+      "v8.execute", "blink", "loading", "toplevel", "disabled-by-default-v8.cpu_profiler"] } });
+  await page.goto(base);
+  await page.waitForFunction(() => window.wrMenuAt !== undefined, null, { timeout: 120000 });
+  const menuMs = await page.evaluate(() => window.wrMenuAt);
+  await cdp.send("Tracing.end");
+  await done;
+  fs.writeFileSync(file, JSON.stringify({ traceEvents: chunks }));
+  await context.close();
+  console.log(`trace ${label} navigation: menu after ${menuMs.toFixed(0)} ms`);
+  summariseTrace(`${label} navigation`, chunks, 1);
+}
+
 // Complete events (and begin/end pairs) on the page's main thread, as self time by name, per
 // frame: where a throttled frame goes.
 function summariseTrace(label, events, frames) {
@@ -191,9 +216,17 @@ function summariseTrace(label, events, frames) {
   for (const e of events) {
     if (e.ph === "M" && e.name === "thread_name") names.set(`${e.pid}:${e.tid}`, e.args.name);
   }
+  // The page's renderer: the process whose main thread ran its animation frames (the browser
+  // has renderers of its own too).
+  const framesByPid = new Map();
+  for (const e of events) {
+    if (e.name === "FireAnimationFrame") framesByPid.set(e.pid, (framesByPid.get(e.pid) || 0) + 1);
+  }
+  const pagePid = [...framesByPid].sort((a, b) => b[1] - a[1]).map(([pid]) => pid)[0];
   const byThread = new Map();
   for (const e of events) {
     const thread = names.get(`${e.pid}:${e.tid}`) || "";
+    if (/^(CrRendererMain|Compositor)$/.test(thread) && e.pid !== pagePid) continue;
     if (!byThread.has(thread)) byThread.set(thread, []);
     byThread.get(thread).push(e);
   }
@@ -229,14 +262,16 @@ function summariseTrace(label, events, frames) {
   for (const e of byThread.get("CrRendererMain") || []) {
     if (e.ph !== "X" || e.name !== "FunctionCall") continue;
     const name = (e.args && e.args.data && e.args.data.functionName) || "(anonymous)";
-    const c = callbacks.get(name) || { count: 0, us: 0 };
+    const c = callbacks.get(name) || { count: 0, us: 0, cpu: 0 };
     c.count++;
     c.us += e.dur || 0;
+    c.cpu += e.tdur || 0;
     callbacks.set(name, c);
   }
   console.log(`trace ${label} script callbacks on the main thread, per frame:`);
   for (const [name, c] of [...callbacks].sort((a, b) => b[1].us - a[1].us).slice(0, 6)) {
-    console.log(`trace   ${(c.us / 1000 / Math.max(1, frames)).toFixed(3).padStart(8)} ms  ` +
+    console.log(`trace   ${(c.us / 1000 / Math.max(1, frames)).toFixed(3).padStart(8)} ms ` +
+      `(${(c.cpu / 1000 / Math.max(1, frames)).toFixed(3)} ms CPU)  ` +
       `${(c.count / Math.max(1, frames)).toFixed(1)} calls  ${name}`);
   }
   // The script's own time by function, from the sampling profiler's chunks (wasm functions by
@@ -245,7 +280,8 @@ function summariseTrace(label, events, frames) {
   const self = new Map();
   let samples = 0;
   for (const e of events) {
-    if (e.name !== "ProfileChunk" || !e.args || !e.args.data || !e.args.data.cpuProfile) continue;
+    if (e.name !== "ProfileChunk" || e.pid !== pagePid || !e.args || !e.args.data ||
+      !e.args.data.cpuProfile) continue;
     const profile = e.args.data.cpuProfile;
     for (const n of profile.nodes || []) {
       const f = n.callFrame || {};
@@ -338,6 +374,8 @@ async function main() {
     if (traceFile) {
       await trace(browser, games.game, "game", true, traceFile);
       await trace(browser, plainPlay, "plain", false, traceFile.replace(/(\.json)?$/, ".plain.json"));
+      await traceNavigation(browser, games.game, "game", traceFile.replace(/(\.json)?$/, ".nav.json"));
+      await traceNavigation(browser, plainMenu, "plain", traceFile.replace(/(\.json)?$/, ".nav.plain.json"));
     }
   } finally {
     await browser.close();
