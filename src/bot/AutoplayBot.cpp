@@ -43,7 +43,6 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
       zoneTag_(wr::SceneObject::TagId("NoteChecker")),
       groundTag_(wr::SceneObject::TagId("ground")) {
     watched_.reserve(256);
-    lastWatched_.reserve(256);
     enemies_.reserve(32);
     noteItems_.reserve(8);
     notes_.reserve(64);
@@ -54,49 +53,28 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
 }
 
 void AutoplayBot::Watch(const wr::Scene& scene) {
-    // The scene keeps its objects in creation order and only appends or takes out, so the
-    // objects watched before come in the same order again: their components, still live, are
-    // taken over rather than searched for by type.
-    watched_.swap(lastWatched_);
     watched_.clear();
-    std::size_t before = 0;
     for (const auto& owned : scene.Objects()) {
         const wr::SceneObject& o = *owned;
         const std::uint32_t tag = o.TagNumber();
-        if (tag != enemyTag_ && tag != noteItemTag_ && tag != leftNoteTag_ &&
-            tag != rightNoteTag_ && tag != playerTag_ && tag != zoneTag_ && tag != groundTag_) {
-            continue;
+        if (tag == enemyTag_ || tag == noteItemTag_ || tag == leftNoteTag_ ||
+            tag == rightNoteTag_ || tag == playerTag_ || tag == zoneTag_ || tag == groundTag_) {
+            watched_.push_back(
+                {&o, BoxOf(o), tag == playerTag_ ? o.GetComponent<Player>() : nullptr});
         }
-        while (before < lastWatched_.size() && lastWatched_[before].id != o.Id() &&
-               scene.FindById(lastWatched_[before].id) == nullptr) {
-            ++before;  // gone since
-        }
-        if (&scene == watchedScene_ && before < lastWatched_.size() &&
-            lastWatched_[before].id == o.Id()) {
-            Watched kept = lastWatched_[before++];
-            const bool boxLive =
-                kept.box != nullptr && scene.FindComponentById(kept.box->Id()) != nullptr;
-            const bool catLive =
-                tag != playerTag_ ||
-                (kept.cat != nullptr && scene.FindComponentById(kept.cat->Id()) != nullptr);
-            if (boxLive && catLive) {
-                watched_.push_back(kept);
-                continue;
-            }
-        }
-        watched_.push_back(
-            {&o, BoxOf(o), tag == playerTag_ ? o.GetComponent<Player>() : nullptr, o.Id()});
     }
     watchedScene_ = &scene;
-    watchedVersion_ = wr::SceneObject::StructureVersion();
+    watchedVersion_ = wr::SceneObject::ContentsVersion();
     watchedObjects_ = scene.Objects().size();
 }
 
 void AutoplayBot::Look() {
-    // An object leaves the scene's list only at the end of a frame, and the structure version
-    // moves then; one that joins makes the list longer. Either way the watched list is redone.
+    // An object or a component leaves only at the end of a frame, and the contents version moves
+    // then, as it does for a component or a tag given; an object made bare makes the list
+    // longer. Pooled objects only change their parent and their active flag, which the list
+    // does not depend on, so in steady play it stays.
     const wr::Scene& scene = engine_.GetScene();
-    if (&scene != watchedScene_ || wr::SceneObject::StructureVersion() != watchedVersion_ ||
+    if (&scene != watchedScene_ || wr::SceneObject::ContentsVersion() != watchedVersion_ ||
         scene.Objects().size() != watchedObjects_) {
         Watch(scene);
     }
@@ -113,8 +91,13 @@ void AutoplayBot::Look() {
         }
         // A collider destroyed during the last frame still sits on its object until the frame's
         // end; the look sees none, as a search by type would.
-        const Watched seen{&o, w.box != nullptr && !w.box->IsDestroyed() ? w.box : nullptr,
-                           w.cat != nullptr && !w.cat->IsDestroyed() ? w.cat : nullptr, w.id};
+        Watched seen = w;
+        if (seen.box != nullptr && seen.box->IsDestroyed()) {
+            seen.box = nullptr;
+        }
+        if (seen.cat != nullptr && seen.cat->IsDestroyed()) {
+            seen.cat = nullptr;
+        }
         const std::uint32_t tag = o.TagNumber();
         if (tag == enemyTag_) {
             enemies_.push_back(seen);

@@ -7,7 +7,6 @@
 
 #include "bot/DodgePlanner.h"
 #include "bot/HumanPlayer.h"
-#include "platform/core/Handle.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vec2.h"
 #include "platform/input/KeyCode.h"
@@ -74,7 +73,6 @@ private:
         const wr::SceneObject* object;
         const wr::BoxCollider2D* box;
         const Player* cat;
-        wr::Handle id;  // the object's, so that a watch can tell it from a new one at its address
     };
 
     void Look();
@@ -125,7 +123,6 @@ private:
     // or their tags changed, so that a steady frame looks at a few dozen objects rather than
     // all of them, and finds no component by its type.
     std::vector<Watched> watched_;
-    std::vector<Watched> lastWatched_;
     const wr::Scene* watchedScene_ = nullptr;
     std::uint64_t watchedVersion_ = 0;
     std::size_t watchedObjects_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "Recorder.h"
@@ -164,6 +165,57 @@ TEST(SceneLifecycle, LookupsIdentitiesAndSceneChanges) {
     EXPECT_EQ(h.scene().ObjectCount(), 2);
     EXPECT_EQ(h.scene().FindByName("kept child"), &kept);
     EXPECT_TRUE(kept.SurvivesSceneChange());
+}
+
+// Caches of the layout above an object keep to the structure version; lists of objects by tag
+// and component keep to the contents version, which a pool's hand-outs (a change of parent and
+// of the active flag) must leave alone while every change such a list depends on moves it.
+TEST(SceneLifecycle, TheContentsVersionMovesWithComponentsAndTagsButNotWithParents) {
+    HeadlessEngine h;
+    auto& pool = h.scene().CreateObject("pool");
+    auto& item = h.scene().CreateObject("item", &pool);
+    h.Step();
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool structure;
+        bool contents;
+    };
+    const Case cases[] = {
+        {"handed out: to the top level, shown",
+         [&] {
+             item.SetParent(nullptr);
+             item.SetActive(true);
+         },
+         true, false},
+        {"returned: under the pool, hidden",
+         [&] {
+             item.SetActive(false);
+             item.SetParent(&pool);
+         },
+         true, false},
+        {"moved",
+         [&] {
+             item.SetPosition({1.0f, 2.0f});
+         },
+         false, false},
+        {"a component given", [&] { item.AddComponent<Recorder>(); }, true, true},
+        {"a tag given", [&] { item.SetTag("enemy"); }, true, true},
+        {"an object destroyed, at the frame's end",
+         [&] {
+             h.scene().Destroy(h.scene().CreateObject("brief"));
+             h.Step();
+         },
+         true, true},
+        {"a frame with nothing to destroy", [&] { h.Step(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t structure = SceneObject::StructureVersion();
+        const std::uint64_t contents = SceneObject::ContentsVersion();
+        c.make();
+        EXPECT_EQ(SceneObject::StructureVersion() != structure, c.structure) << c.change;
+        EXPECT_EQ(SceneObject::ContentsVersion() != contents, c.contents) << c.change;
+    }
 }
 
 TEST(SceneLifecycle, ChildFollowsParentPosition) {

@@ -255,7 +255,7 @@ void Scene::FlushDestroyed() {
         }
     }
     destroyQueue_.clear();
-    SceneObject::StructureChanged();
+    SceneObject::ContentsChanged();
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       components_.end());

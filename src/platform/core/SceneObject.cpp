@@ -118,7 +118,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    StructureChanged();
+    ContentsChanged();
     scene_.Register(ref);
     return ref;
 }

@@ -35,7 +35,7 @@ public:
     void SetTag(std::string tag) {
         tag_ = std::move(tag);
         tagId_ = TagId(tag_);
-        StructureChanged();  // lists of objects by tag are kept with the structure version
+        ContentsChanged();
     }
     // A number for each tag text, the same for the same text everywhere in the process, so that
     // a search by tag compares integers: TagId("enemy") once, then TagNumber() == it.
@@ -89,9 +89,17 @@ public:
 
     // Goes up whenever any object of any scene gains a component, changes its parent or tag or
     // loses components at the end of a frame: caches of what lies above an object (the nearest
-    // layout rectangle, say) or of objects by tag are good while it stays the same.
+    // layout rectangle, say) are good while it stays the same.
     static std::uint64_t StructureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
+    // The same but for changes of parent, which pooled objects make at every hand-out and
+    // return: a list of objects by tag or by their components (with the count of the scene's
+    // objects, for objects made bare) is good while it stays the same.
+    static std::uint64_t ContentsVersion() { return contentsVersion_; }
+    static void ContentsChanged() {
+        ++contentsVersion_;
+        ++structureVersion_;
+    }
 
     void MarkSurviveSceneChange() { survivesSceneChange_ = true; }
     bool SurvivesSceneChange() const;
@@ -133,6 +141,7 @@ private:
     void TellPhysicsMoved() const;
 
     static inline std::uint64_t structureVersion_ = 1;
+    static inline std::uint64_t contentsVersion_ = 1;
 
     // What every move and every per-frame hook reads comes first, in as few cache lines as
     // can be: with many objects, a frame's passes over them are bound by memory, not work.
