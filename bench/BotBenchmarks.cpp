@@ -35,8 +35,9 @@ void BM_AutoplayStageFrame(benchmark::State& state) {
 BENCHMARK(BM_AutoplayStageFrame);
 
 // The bot's share of the frame above, timed on its own, with the game's frame it plays beside it
-// ("game ns"): the same run, so both see the same screens.
-void BM_AutoplayBotOnly(benchmark::State& state) {
+// ("game ns"): the same run, so both see the same screens. `human` plays with a person's limits,
+// as the balancing runs' second half does.
+void BotOnly(benchmark::State& state, bool human) {
     using Clock = std::chrono::steady_clock;
     const CountingLogSink quiet;
     wr::MemoryPreferenceStore prefs;
@@ -44,6 +45,9 @@ void BM_AutoplayBotOnly(benchmark::State& state) {
     f.Step();
     f.StartStage();
     AutoplayBot bot(f.engine(), f.backend());
+    if (human) {
+        bot.SetHuman(HumanPlayer::Limits{}, 1);
+    }
     for (int i = 0; i < 600; ++i) {
         bot.Act();
         f.Step();
@@ -56,9 +60,21 @@ void BM_AutoplayBotOnly(benchmark::State& state) {
         f.Step();
         gameSeconds += std::chrono::duration<double>(Clock::now() - acted).count();
         state.SetIterationTime(std::chrono::duration<double>(acted - start).count());
+        if (human && f.game().isGameOver) {
+            f.game().RestartGame_Ads();  // a person is hit now and then: play goes on
+        }
     }
     state.counters["game ns"] = gameSeconds * 1e9 / static_cast<double>(state.iterations());
 }
+
+void BM_AutoplayBotOnly(benchmark::State& state) {
+    BotOnly(state, false);
+}
 BENCHMARK(BM_AutoplayBotOnly)->UseManualTime();
+
+void BM_HumanBotOnly(benchmark::State& state) {
+    BotOnly(state, true);
+}
+BENCHMARK(BM_HumanBotOnly)->UseManualTime();
 
 }  // namespace

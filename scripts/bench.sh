@@ -116,7 +116,7 @@ else
 fi
 
 # ---- benchmarks in wr_bench: stage frame, colliders against the plain sweep, the bot
-filter='^BM_StageFrame$|^BM_MenuFrame$|^BM_AutoplayBotOnly|^BM_FallingColliders/(1000|10000|100000)(/|$)|^BM_PlainSweep/(1000|10000|100000)(/|$)'
+filter='^BM_StageFrame$|^BM_MenuFrame$|^BM_AutoplayBotOnly|^BM_HumanBotOnly|^BM_FallingColliders/(1000|10000|100000)(/|$)|^BM_PlainSweep/(1000|10000|100000)(/|$)'
 # One run's JSON into "name value" lines for a field (real time in ns, or a counter); a / in a
 # name becomes _.
 column() {
@@ -157,6 +157,9 @@ row "growth, 10,000 → 100,000 colliders|×$o|×$n|sweep: ×$p (goal ≤ ×11)|
 n="$(b BM_AutoplayBotOnly_manual_time new)"; o="$(b BM_AutoplayBotOnly_manual_time old)"
 gn="$(b BM_AutoplayBotOnly_manual_time.game new)"; go="$(b BM_AutoplayBotOnly_manual_time.game old)"
 row "autoplay bot per frame (µs)|$(fmt "$(awk -v v="$o" 'BEGIN{print (v=="nan")?"nan":v/1000}')" 3)|$(fmt "$(awk -v v="$n" 'BEGIN{print v/1000}')" 3)|the game's frame it plays: $(fmt "$(awk -v v="$gn" 'BEGIN{print v/1000}')" 3)|$(ratio "$n" "$gn")|$(ratio "$o" "$go")"
+n="$(b BM_HumanBotOnly_manual_time new)"; o="$(b BM_HumanBotOnly_manual_time old)"
+gn="$(b BM_HumanBotOnly_manual_time.game new)"; go="$(b BM_HumanBotOnly_manual_time.game old)"
+row "human-model bot per frame (µs)|$(fmt "$(awk -v v="$o" 'BEGIN{print (v=="nan")?"nan":v/1000}')" 3)|$(fmt "$(awk -v v="$n" 'BEGIN{print v/1000}')" 3)|the game's frame it plays: $(fmt "$(awk -v v="$gn" 'BEGIN{print v/1000}')" 3)|$(ratio "$n" "$gn")|$(ratio "$o" "$go")"
 
 # ---- start-up: a whole headless process to the menu against a plain hello
 echo "== start-up" >&2
