@@ -44,6 +44,10 @@ DrawList ToDrawList(const wr::RenderList& list, int width, int height) {
     out.clipW = list.WorldView().width;
     out.clipH = list.WorldView().height;
     for (const wr::RenderItem& item : list.Items()) {
+        // The plain program draws every item by itself, a group's too.
+        if (item.kind == wr::RenderItem::Kind::Group) {
+            continue;
+        }
         if (item.color.a <= 0.0f || item.box.width <= 0.0f || item.box.height <= 0.0f) {
             continue;  // the game skips these too
         }

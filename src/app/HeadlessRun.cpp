@@ -51,6 +51,9 @@ void PrintField(std::string_view text, std::FILE* to) {
 
 void PrintRenderList(const wr::RenderList& list, std::FILE* to) {
     for (const wr::RenderItem& item : list.Items()) {
+        if (item.kind == wr::RenderItem::Kind::Group) {
+            continue;  // draws nothing itself
+        }
         std::fputs(item.kind == wr::RenderItem::Kind::Sprite ? "sprite\t" : "text\t", to);
         PrintField(item.objectName, to);
         std::fprintf(to, "\t%d\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t", item.sortingLayer, item.order,

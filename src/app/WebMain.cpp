@@ -146,6 +146,9 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     // Boxes in screen pixels, origin at the top left, in drawing order.
     json.Key("drawn").BeginArray();
     for (const wr::RenderItem& item : list.Items()) {
+        if (item.kind == wr::RenderItem::Kind::Group) {
+            continue;  // draws nothing itself
+        }
         const bool sprite = item.kind == wr::RenderItem::Kind::Sprite;
         json.BeginObject().Field("kind", sprite ? "sprite" : "text");
         json.Field("space", item.space == wr::RenderItem::Space::World ? "world" : "canvas");

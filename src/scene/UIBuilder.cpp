@@ -12,6 +12,7 @@
 #include "platform/text/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DrawGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -236,6 +237,8 @@ wr::SceneObject& UIBuilder::Panel(wr::SceneObject* parent, const char* name, Vec
     wr::SceneObject& dim = Picture(parent, name, Full(), "", kDimmer, true).Owner();
     wr::SceneObject& box =
         Picture(&dim, "Box", At({0.5f, 0.5f}, {}, size), "ui_panel", kArt, true).Owner();
+    // The box and all on it are drawn as one picture while they stay the same.
+    box.AddComponent<wr::DrawGroup>();
     if (titleIndex != 0) {
         Label(&box, "Title", At({0.5f, 1.0f}, {0.0f, -24.0f}, {size.x - 220.0f, 72.0f}), 48.0f,
               titleIndex, kInk);
@@ -445,7 +448,11 @@ void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
     Picture(&menu, "Logo", At({0.5f, 1.0f}, {0.0f, -8.0f}, {520.0f, 183.0f}), "title_logo", kArt,
             false);
     const float y = 12.0f;  // the box's centre, above the middle of the area
-    Picture(&menu, "Box", At({0.5f, 0.5f}, {0.0f, y}, {800.0f, 290.0f}), "ui_panel", kArt, true);
+    wr::Image& box = Picture(&menu, "Box", At({0.5f, 0.5f}, {0.0f, y}, {800.0f, 290.0f}),
+                             "ui_panel", kArt, true);
+    // The box and its buttons are drawn as one picture while they stay the same.
+    auto& group = menu.AddComponent<wr::DrawGroup>();
+    group.region = box.Owner().GetComponent<wr::RectTransform>();
     MakeButton(&menu, "StartButton", At({0.5f, 0.5f}, {-165.0f, y + 62.0f}, {300.0f, 104.0f}),
                kStart, Call(&UIManager::StartGame), "icon_play");
     MakeButton(&menu, "TutorialButton", At({0.5f, 0.5f}, {165.0f, y + 62.0f}, {300.0f, 104.0f}),

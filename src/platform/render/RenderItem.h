@@ -11,7 +11,10 @@ namespace wr {
 // One thing a backend draws this frame. The views point into the components that drew them and
 // stay valid until the next frame starts; a backend copies what it keeps.
 struct RenderItem {
-    enum class Kind : std::uint8_t { Sprite, Text };
+    // A group stands before the items of a subtree drawn as one (`groupItems` of them follow
+    // it): its box is the group's rectangle and its colour's alpha multiplies theirs. A backend
+    // may keep the picture of the items inside the box between frames and draw it in one go.
+    enum class Kind : std::uint8_t { Sprite, Text, Group };
     // World items are drawn through the main camera; canvas items (the UI) come after all of them.
     enum class Space : std::uint8_t { World, Canvas };
     enum class Align : std::uint8_t { Left, Center, Right };
@@ -40,6 +43,7 @@ struct RenderItem {
     // Scenery: a world item drawn past the main camera's picture into the bands beside or above
     // and below it, where everything else of the world is cut off.
     bool reachesBands = false;
+    std::uint32_t groupItems = 0;  // groups only
 };
 
 }  // namespace wr

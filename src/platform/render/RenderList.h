@@ -23,6 +23,8 @@ public:
     void Sort();
 
     const std::vector<RenderItem>& Items() const { return items_; }
+    // An item already added, to be completed (a group's count once its items are in).
+    RenderItem& At(std::size_t index) { return items_[index]; }
 
     // The part of the screen the main camera draws to, in screen pixels from the top left: world
     // items are clipped to it (but for the scenery that reaches into the bands around it), so

@@ -84,6 +84,7 @@ public:
     void SetBackground(Engine& engine, bool background);
     SDL_Window* Window() const { return window_; }
     const SdlRenderer* Renderer() const { return draw_.get(); }
+    SdlRenderer* Renderer() { return draw_.get(); }
 
 private:
     bool SaveScreenshot(const std::filesystem::path& file);

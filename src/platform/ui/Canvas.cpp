@@ -18,9 +18,13 @@ constexpr std::size_t kReservedWidgets = 512;
 }  // namespace
 
 void Canvas::Number(const SceneObject& object, std::int64_t& next) {
-    for (const auto& component : object.Components()) {
-        if (auto* widget = dynamic_cast<Widget*>(component.get())) {
-            widget->hierarchyIndex_ = next++;
+    // A group comes before every other widget of its object: they are in it.
+    for (const bool groups : {true, false}) {
+        for (const auto& component : object.Components()) {
+            if (auto* widget = dynamic_cast<Widget*>(component.get());
+                widget != nullptr && widget->groups_ == groups) {
+                widget->hierarchyIndex_ = next++;
+            }
         }
     }
     for (const SceneObject* child : object.Children()) {
@@ -119,11 +123,43 @@ Widget* Canvas::Raycast(Vec2 screen) const {
 
 void Canvas::AppendRenderItems(RenderList& list, const RenderContext& context) const {
     SortWidgets();
+    // The groups open at this point of the walk (nested ones inside out), each with its marker.
+    struct Open {
+        const SceneObject* owner;
+        std::size_t marker;
+    };
+    constexpr int kDepth = 4;
+    Open open[kDepth] = {};
+    int depth = 0;
+    const auto close = [&] {
+        --depth;
+        const std::size_t marker = open[depth].marker;
+        list.At(marker).groupItems = static_cast<std::uint32_t>(list.Size() - marker - 1);
+    };
+    const auto within = [](const SceneObject* object, const SceneObject* group) {
+        for (; object != nullptr; object = object->Parent()) {
+            if (object == group) {
+                return true;
+            }
+        }
+        return false;
+    };
     int order = 0;
     for (const Widget* widget : widgets_) {
-        if (widget->IsActiveAndEnabled()) {
-            widget->AppendItems(list, context, sortOrder, order++);
+        if (!widget->IsActiveAndEnabled()) {
+            continue;
         }
+        while (depth > 0 && !within(&widget->Owner(), open[depth - 1].owner)) {
+            close();
+        }
+        const std::size_t before = list.Size();
+        widget->AppendItems(list, context, sortOrder, order++);
+        if (widget->groups_ && depth < kDepth && list.Size() == before + 1) {
+            open[depth++] = {&widget->Owner(), before};
+        }
+    }
+    while (depth > 0) {
+        close();
     }
 }
 

@@ -33,6 +33,10 @@ public:
                              int order) const = 0;
 
 protected:
+    // Set by a widget that stands for its subtree (DrawGroup): its canvas counts the items that
+    // follow it into its group.
+    bool groups_ = false;
+
     // A render item of this widget in canvas space, its box in the list's top-left pixels.
     RenderItem BaseItem(const RenderContext& context, int layer, int order) const;
 
