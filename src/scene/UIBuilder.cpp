@@ -450,9 +450,13 @@ void UIBuilder::BuildMainMenu(wr::SceneObject& area) {
     const float y = 12.0f;  // the box's centre, above the middle of the area
     wr::Image& box = Picture(&menu, "Box", At({0.5f, 0.5f}, {0.0f, y}, {800.0f, 290.0f}),
                              "ui_panel", kArt, true);
-    // The box and its buttons are drawn as one picture while they stay the same.
+    // The box and its buttons are drawn as one picture while they stay the same, and the menu
+    // fades in as one when it comes on (rising a little, unless motion is reduced).
     auto& group = menu.AddComponent<wr::DrawGroup>();
     group.region = box.Owner().GetComponent<wr::RectTransform>();
+    auto& intro = menu.AddComponent<PanelIntro>();
+    intro.group = &group;
+    intro.box = menu.GetComponent<wr::RectTransform>();
     MakeButton(&menu, "StartButton", At({0.5f, 0.5f}, {-165.0f, y + 62.0f}, {300.0f, 104.0f}),
                kStart, Call(&UIManager::StartGame), "icon_play");
     MakeButton(&menu, "TutorialButton", At({0.5f, 0.5f}, {165.0f, y + 62.0f}, {300.0f, 104.0f}),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/DrawGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
@@ -26,6 +27,9 @@ void PanelIntro::Apply() {
     const float k = 1.0f - left * left * left;  // ease out
     if (dimmer != nullptr) {
         dimmer->color.a = dimmerAlpha * k;
+    }
+    if (group != nullptr) {
+        group->alpha = k;
     }
     if (box != nullptr) {
         const UIManager* ui = UIManager::Instance();

@@ -9,6 +9,8 @@
 #include "platform/ui/DrawGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/GameFixture.h"
+#include "ui/PanelIntro.h"
 
 namespace {
 
@@ -76,4 +78,39 @@ TEST(DrawGroup, CountsTheItemsOfItsSubtreeAndNoMore) {
     t.h.Step();
     EXPECT_EQ(t.Drawn(),
               (std::vector<std::string>{"Before", "[Outer 3]", "Outer", "A", "C", "After"}));
+}
+
+// The menu comes on as one: its group fades in over a fifth of a second of real time while it
+// rises into place; with reduced motion it only fades. The marker's box is the menu's box.
+TEST(DrawGroup, TheMenuFadesInAsOneWhenItComesBack) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        wr::MemoryPreferenceStore prefs;
+        wr::GameFixture f(wr::GameFixture::TutorialDone(prefs));
+        wrtest::UiDriver ui(f.headless());
+        f.Step();
+        f.ui().reducedMotion = reduced;
+        f.StartStage();
+        ASSERT_FALSE(ui.Showing("MainMenu"));
+        f.ui().QuitGame();
+        f.Step(2);
+        ASSERT_TRUE(ui.Showing("MainMenu"));
+        const wr::RenderItem* group = ui.Item("MainMenu", Kind::Group);
+        ASSERT_NE(group, nullptr);
+        EXPECT_GT(group->color.a, 0.0f);
+        EXPECT_LT(group->color.a, 1.0f) << "part way in";
+        const auto* menu = ui.Find("MainMenu")->GetComponent<wr::RectTransform>();
+        EXPECT_EQ(menu->anchoredPosition.y < 0.0f, !reduced) << "rises unless motion is reduced";
+        f.Step(12);  // past 0.2 s
+        group = ui.Item("MainMenu", Kind::Group);
+        ASSERT_NE(group, nullptr);
+        EXPECT_FLOAT_EQ(group->color.a, 1.0f);
+        EXPECT_FLOAT_EQ(menu->anchoredPosition.y, 0.0f);
+        EXPECT_TRUE(ui.Find("MainMenu")->GetComponent<PanelIntro>()->Settled());
+        const wr::Rect box = ui.Item("Box")->box;  // the menu's box is the first "Box" drawn
+        EXPECT_FLOAT_EQ(group->box.x, box.x);
+        EXPECT_FLOAT_EQ(group->box.width, box.width);
+        EXPECT_EQ(group->groupItems, 16u)
+            << "the logo, the box, five buttons, their captions and icons";
+    }
 }
