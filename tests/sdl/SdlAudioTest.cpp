@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "audio/SoundManager.h"
 #include "platform/audio/AudioCommandQueue.h"
 #include "platform/audio/MixLimiter.h"
 #include "platform/core/CapturingLogSink.h"
@@ -192,4 +193,41 @@ TEST_F(SdlAudioPath, AGameStartedInTheBackgroundStaysSilentUntilItHasFocus) {
     f.Step();
     EXPECT_TRUE(MusicAudible() || AudibleChannels() > 0);
     EXPECT_EQ(log.Count(wr::LogLevel::Error), 0);
+}
+
+// The game's feedback sounds play on sources of their own: on the mixer they sound together
+// with a play effect and with each other, while a second effect on the shared source still
+// replaces the first. Started under a hold, so that none can end before it is counted.
+TEST_F(SdlAudioPath, SourcesOfTheirOwnSoundTogetherWhileTheSharedSourceCutsItsLast) {
+    wr::CapturingLogSink log;
+    wr::SdlAudio audio({WR_SOUNDS_DIR});
+    ASSERT_TRUE(audio.Open());
+    wr::AudioCommandQueue queue;
+    AudioCommand hold = Command(AudioCommand::Type::PauseAll, 0);
+    hold.flag = true;
+    queue.Push(hold);
+    queue.Push(Command(AudioCommand::Type::OneShot, 2, "Pop sounds 14"));
+    queue.Push(Command(AudioCommand::Type::OneShot, 3, SoundManager::kCatchClip));
+    queue.Push(Command(AudioCommand::Type::OneShot, 4, SoundManager::kClickClip));
+    queue.Push(Command(AudioCommand::Type::OneShot, 5, SoundManager::kTickClip));
+    audio.Play(queue);
+    EXPECT_EQ(Mix_Playing(-1), 4) << "one channel each";
+
+    queue.Clear();
+    queue.Push(Command(AudioCommand::Type::Stop, 2));
+    queue.Push(Command(AudioCommand::Type::OneShot, 2, "Pop sounds 20"));
+    queue.Push(Command(AudioCommand::Type::Stop, 4));
+    queue.Push(Command(AudioCommand::Type::OneShot, 4, SoundManager::kClickClip));
+    audio.Play(queue);
+    EXPECT_EQ(Mix_Playing(-1), 4) << "each replaced only its own";
+
+    // Eight effects at once, one more than the game's seven effects sources, each on its own
+    // channel.
+    queue.Clear();
+    for (std::uint32_t source = 6; source <= 9; ++source) {
+        queue.Push(Command(AudioCommand::Type::OneShot, source, SoundManager::kNewBestClip));
+    }
+    audio.Play(queue);
+    EXPECT_EQ(Mix_Playing(-1), 8);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning) + log.Count(wr::LogLevel::Error), 0);
 }
