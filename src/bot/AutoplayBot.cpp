@@ -190,8 +190,10 @@ float AutoplayBot::FallSpeedOf(const wr::SceneObject& enemy, float y, float last
 }
 
 bool AutoplayBot::Following(const DodgePlanner::Cat& cat, float goal, float dt) const {
-    if (!plan_.on || plan_.look != engine_.GetTime().frameCount || plan_.age + 1 >= kReplanFrames ||
-        dt != plan_.dt || goal != plan_.goal || std::fabs(cat.x - plan_.x) > kStray ||
+    // Frozen time (a countdown, a pause) is planned for afresh: nothing moves, nothing to follow.
+    if (!plan_.on || dt <= 0.0f || plan_.look != engine_.GetTime().frameCount ||
+        plan_.age + 1 >= kReplanFrames || dt != plan_.dt || goal != plan_.goal ||
+        std::fabs(cat.x - plan_.x) > kStray ||
         std::fabs(cat.velocity - plan_.velocity) > kStray / dt ||
         threats_.size() != planned_.size()) {
         return false;
