@@ -413,15 +413,13 @@ void Physics2D::FindOverlaps() {
                 }
             }
             const bool iFirst = ei.serial < ej.serial;
-            Contact c;
-            c.key =
-                iFirst ? Contact::Key(ei.serial, ej.serial) : Contact::Key(ej.serial, ei.serial);
-            c.bodyA = iFirst ? ei.body : ej.body;
-            c.bodyB = iFirst ? ej.body : ei.body;
-            overlaps_.push_back(c);
+            overlaps_.push_back(
+                {iFirst ? Contact::Key(ei.serial, ej.serial) : Contact::Key(ej.serial, ei.serial),
+                 iFirst ? ei.body : ej.body, iFirst ? ej.body : ei.body});
         }
     }
-    std::sort(overlaps_.begin(), overlaps_.end(), ByKey);
+    std::sort(overlaps_.begin(), overlaps_.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void Physics2D::Commit() {
@@ -435,14 +433,19 @@ void Physics2D::Commit() {
             begins_.push_back(nextContacts_.size());
         }
         nextContacts_.push_back(c);
-        if (c.a == nullptr) {
-            // A new pair: the only time a step looks up the colliders of a contact.
-            nextContacts_.back().a = bodies_[c.bodyA].collider;
-            nextContacts_.back().b = bodies_[c.bodyB].collider;
-        }
         ++contactsOf_[c.bodyA];
         ++contactsOf_[c.bodyB];
         ++liveContacts_;
+    };
+    // A new pair: the only time a step looks up the colliders of a contact.
+    const auto fresh = [this](const Pair& p) {
+        Contact c;
+        c.key = p.key;
+        c.a = bodies_[p.bodyA].collider;
+        c.b = bodies_[p.bodyB].collider;
+        c.bodyA = p.bodyA;
+        c.bodyB = p.bodyB;
+        return c;
     };
     std::size_t i = 0;
     std::size_t j = 0;
@@ -455,11 +458,12 @@ void Physics2D::Commit() {
             }
             ++i;
         } else if (i == contacts_.size() || overlaps_[j].key < contacts_[i].key) {
-            keep(overlaps_[j]);
+            keep(fresh(overlaps_[j]));
             ++j;
         } else {
             // Still touching, unless the old contact was switched off since: then a new one.
-            keep(contacts_[i].state == Contact::State::Delivered ? contacts_[i] : overlaps_[j]);
+            keep(contacts_[i].state == Contact::State::Delivered ? contacts_[i]
+                                                                 : fresh(overlaps_[j]));
             ++i;
             ++j;
         }

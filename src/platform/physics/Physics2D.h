@@ -100,8 +100,14 @@ private:
     std::vector<std::uint32_t> renumbered_;  // a body's new index while compacting
     std::size_t sortedCount_ = 0;
     std::size_t removedBodies_ = 0;
-    bool sharingChanged_ = false;    // a collider joined or left an object that has others
-    std::vector<Contact> overlaps_;  // this step's pairs, sorted by key
+    bool sharingChanged_ = false;  // a collider joined or left an object that has others
+    // A pair found overlapping, lower serial first: small, since every pair of a step is sorted.
+    struct Pair {
+        std::uint64_t key;
+        std::uint32_t bodyA;
+        std::uint32_t bodyB;
+    };
+    std::vector<Pair> overlaps_;     // this step's pairs, sorted by key
     std::vector<Contact> contacts_;  // sorted by key
     std::vector<Contact> nextContacts_;
     std::vector<Contact> ends_;
