@@ -18,8 +18,9 @@ class Physics2D;
 class Scene;
 
 // An entity of the scene: name, tag, active flag, parent, position and rotation, and the
-// components that give it behaviour. Made and destroyed only through its Scene.
-class SceneObject {
+// components that give it behaviour. Made and destroyed only through its Scene. Aligned to a
+// cache line, so that what a move reads and writes lies in one.
+class alignas(64) SceneObject {
 public:
     SceneObject(Scene& scene, Handle id, std::string name);
     ~SceneObject();
@@ -143,9 +144,9 @@ private:
     static inline std::uint64_t structureVersion_ = 1;
     static inline std::uint64_t contentsVersion_ = 1;
 
-    // What every move and every per-frame hook reads comes first, in as few cache lines as
-    // can be: with many objects, a frame's passes over them are bound by memory, not work.
-    Scene& scene_;
+    // What every move and every per-frame hook reads comes first, in the first cache line
+    // (the children's begin and end included): with many objects, a frame's passes over them
+    // are bound by memory, not work.
     SceneObject* parent_ = nullptr;
     Vec2 localPosition_;
     mutable Vec2 worldPosition_;
@@ -160,6 +161,7 @@ private:
     bool destroyed_ = false;
     mutable bool worldDirty_ = true;
     std::vector<SceneObject*> children_;
+    Scene& scene_;
     std::vector<std::unique_ptr<Component>> components_;
     Handle id_;
     std::string name_;
