@@ -5,11 +5,13 @@
 # first. scripts/bench.sh --web runs this and puts its rows into its own table.
 #
 #   bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE]
+#                             [--shots DIR]
 #
 # --old-web DIR: another browser build's site folder (build-web/web of an older commit), measured
 # in the same turns. --rows FILE: the rows for scripts/bench.sh's table instead of a table here.
 # --trace FILE: also the browser's performance trace of throttled play (and FILE.plain.json for
-# the minimal page), with where the main thread's time went printed to stderr.
+# the minimal page), with where the main thread's time went printed to stderr. --shots DIR: the
+# game's menu and play frames and the minimal page drawing them, as PNGs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -18,6 +20,7 @@ runs=3
 seconds=4
 trace=""
 rows_out=""
+shots=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --old-web) old="$(cd "$2" && pwd)"; shift 2 ;;
@@ -25,7 +28,8 @@ while [ $# -gt 0 ]; do
         --seconds) seconds="$2"; shift 2 ;;
         --trace) trace="$(realpath -m "$2")"; shift 2 ;;
         --rows) rows_out="$(realpath -m "$2")"; shift 2 ;;
-        *) echo "usage: bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE]" >&2
+        --shots) shots="$(mkdir -p "$2" && cd "$2" && pwd)"; shift 2 ;;
+        *) echo "usage: bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE] [--shots DIR]" >&2
            exit 2 ;;
     esac
 done
@@ -46,6 +50,7 @@ trap 'rm -rf "$work"' EXIT
 args=("$site" "$plain" "$work/prefs.txt" --runs "$runs" --seconds "$seconds")
 [ -n "$old" ] && args+=(--old "$old")
 [ -n "$trace" ] && args+=(--trace "$trace")
+[ -n "$shots" ] && args+=(--shots "$shots")
 echo "== the browser figures (node web/test/web-bench.js)" >&2
 node web/test/web-bench.js "${args[@]}" >"$work/out.txt" || {
     cat "$work/out.txt" >&2

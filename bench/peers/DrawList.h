@@ -9,7 +9,7 @@
 // tab-separated; the first line is the screen size and the world clip.
 struct DrawItem {
     bool text = false;
-    bool world = false;
+    bool world = false;  // cut to the world's view (the list's clip)
     std::string sprite;
     float x = 0, y = 0, w = 0, h = 0;
     float r = 1, g = 1, b = 1, a = 1;

@@ -53,7 +53,8 @@ DrawList ToDrawList(const wr::RenderList& list, int width, int height) {
         }
         DrawItem d;
         d.text = item.kind == wr::RenderItem::Kind::Text;
-        d.world = item.space == wr::RenderItem::Space::World;
+        // Cut to the world's view as the game cuts it: scenery reaches into the bands.
+        d.world = item.space == wr::RenderItem::Space::World && !item.reachesBands;
         d.sprite = std::string(item.sprite);
         d.x = item.box.x;
         d.y = item.box.y;

@@ -172,11 +172,11 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
         } else {
             json.Field("text", item.text);
         }
-        // World (1) or canvas (0), flips (x 1, y 2), turn, text size, alignment across and
-        // down, wrapping.
+        // Cut to the world's view (1: the world but for the scenery reaching into the bands)
+        // or not (0), flips (x 1, y 2), turn, text size, alignment across and down, wrapping.
         json.Key("look")
             .BeginArray()
-            .Int(item.space == wr::RenderItem::Space::World ? 1 : 0)
+            .Int(item.space == wr::RenderItem::Space::World && !item.reachesBands ? 1 : 0)
             .Int((item.flipX ? 1 : 0) | (item.flipY ? 2 : 0))
             .Fixed(item.rotation, 2)
             .Fixed(item.fontPixels, 2)

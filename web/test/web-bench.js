@@ -13,7 +13,10 @@
 // the script's callbacks, and the sampling profiler's functions.
 //
 //   node web-bench.js GAME_WEB_DIR PLAIN_PAGE_DIR PREFS_FILE [--old OLD_GAME_WEB_DIR] [--runs N]
-//        [--seconds S] [--trace FILE]
+//        [--seconds S] [--trace FILE] [--shots DIR]
+//
+// --shots DIR: screenshots of the game's menu and play frames and of the minimal page drawing
+// them, to see that both draw the same.
 //
 // PREFS_FILE is a preference file with the tutorial passed (whisker-rain --prefs F prefs set
 // IsTutoralClear 1), so that the start button leads into stage play.
@@ -25,7 +28,7 @@ const path = require("path");
 const { fail, serve, chromiumPath, launchChromium } = require("./harness");
 
 const usage = "node web-bench.js GAME_WEB_DIR PLAIN_PAGE_DIR PREFS_FILE [--old DIR] [--runs N] " +
-  "[--seconds S] [--trace FILE]";
+  "[--seconds S] [--trace FILE] [--shots DIR]";
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = args.indexOf(name);
@@ -38,6 +41,7 @@ const oldDir = option("--old", null);
 const runs = Number(option("--runs", "3"));
 const seconds = Number(option("--seconds", "4"));
 const traceFile = option("--trace", null);
+const shotsDir = option("--shots", null);
 if (args.length !== 3 || !(runs >= 0) || !(seconds > 0)) {
   console.error(`usage: ${usage}`);
   process.exit(2);
@@ -321,16 +325,29 @@ async function main() {
     const menu = await waitFor(first.page, "the menu", s => s.mode === "MENU" &&
       s.drawn.some(d => d.name === "StartButton"), 20000);
     await first.page.waitForTimeout(1500);  // past the menu's fade
+    const shot = async (page, name) => {
+      if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `web-bench-${name}.png`) });
+    };
     const menuList = toDrawList(await gameState(first.page));
+    await shot(first.page, "game-menu");
     await startPlay(first.page);
     await first.page.waitForTimeout(2500);
     const playState = await gameState(first.page);
+    await shot(first.page, "game-play");
     const playList = toDrawList(playState);
     await first.context.close();
     console.log(`lists: menu ${menuList.split("\n").length - 2} items, play ${playList.split("\n").length - 2} items ` +
       `(${playState.mode}), screen ${menu.screenWidth}x${menu.screenHeight}`);
     const plainMenu = await site(plainSite(work, "menu", menuList));
     const plainPlay = await site(plainSite(work, "play", playList));
+    if (shotsDir) {
+      for (const [name, base] of [["plain-menu", plainMenu], ["plain-play", plainPlay]]) {
+        const p = await open(browser, base);
+        await p.page.waitForTimeout(300);
+        await shot(p.page, name);
+        await p.context.close();
+      }
+    }
 
     for (let run = 0; run < runs; run++) {
       for (const [who, base] of Object.entries(games)) {
