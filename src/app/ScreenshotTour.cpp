@@ -9,6 +9,7 @@
 
 #include "data/LocalizationDataManager.h"
 #include "game/GameManager.h"
+#include "input/InputManager.h"
 #include "notes/NoteChecker.h"
 #include "notes/NoteObject.h"
 #include "platform/core/Engine.h"
@@ -97,10 +98,10 @@ ScreenshotTour::ScreenshotTour(wr::SdlBackend& backend, std::filesystem::path as
 
 const std::vector<std::string>& ScreenshotTour::ScreenNames() {
     static const std::vector<std::string> names = {
-        "loading",     "menu",          "menu-keys",  "tutorial",    "play",
-        "stage-ready", "note",          "pause",      "countdown",   "death",
-        "gameover",    "gameover-best", "settings",   "calibration", "records",
-        "credits",     "popup",         "note-guide", "ad"};
+        "loading",  "menu",           "menu-keys", "tutorial", "play",     "stage-ready",
+        "note",     "pause",          "countdown", "death",    "gameover", "gameover-best",
+        "settings", "calibration",    "records",   "credits",  "popup",    "note-guide",
+        "ad",       "tutorial-touch", "note-touch"};
     return names;
 }
 
@@ -125,7 +126,8 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     Shot shot{screen, language, outputDir_ / (screen + "-" + language + ".png"), false};
     const int code =
         language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
-    const bool tutorialDone = screen != "tutorial" && screen != "popup" && screen != "note-guide";
+    const bool tutorialDone = screen != "tutorial" && screen != "tutorial-touch" &&
+                              screen != "popup" && screen != "note-guide";
     // A first run beats no records: the card's new-best banner.
     Visit visit(backend_, assetsDir_, tutorialDone, screen != "gameover-best", code);
     WindowDriver& drive = visit.Drive();
@@ -173,11 +175,22 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
         }
         drive.Step(2);
         reached = reached && drive.Showing("CalibrationPanel");
-    } else if (screen == "tutorial") {
-        // A fresh player: the start button opens the tutorial and its movement guide.
+    } else if (screen == "tutorial" || screen == "tutorial-touch") {
+        // A fresh player: the start button opens the tutorial and its movement guide. The touch
+        // player's guide is worded for the stick, and a hand shows the drag.
         reached = visit.ReachMenu() && drive.ClickOn("MainMenu/StartButton");
+        if (screen == "tutorial-touch") {
+            InputManager::Instance()->inputType = InputManager::InputType::MobileTouch;
+        }
         drive.Step(90);
         reached = reached && visit.Game().inGameMode == Mode::TUTORIAL;
+    } else if (screen == "note-touch") {
+        // Note mode for a touch player: the two tap pads.
+        reached = visit.ReachStage();
+        visit.PlayABit();
+        InputManager::Instance()->inputType = InputManager::InputType::MobileTouch;
+        visit.Game().SetNoteMode();
+        drive.Step(60);
     } else if (screen == "note-guide") {
         // The tutorial's note-mode guide, which names the keys of the input source in use (the
         // tour plays by the keyboard); its lesson is reached by the tutorial's own step.

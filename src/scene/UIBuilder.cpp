@@ -20,14 +20,17 @@
 #include "platform/ui/Toggle.h"
 #include "scene/SceneLayout.h"
 #include "ui/FloatingTexts.h"
+#include "ui/InputSourceText.h"
 #include "ui/LatencyCalibration.h"
 #include "ui/ListItemRecord.h"
 #include "ui/MenuNavigator.h"
 #include "ui/NoteModeButtonSizeFitter.h"
+#include "ui/NoteTapPads.h"
 #include "ui/PanelIntro.h"
 #include "ui/PauseButtonImage.h"
 #include "ui/ResumeCountdown.h"
 #include "ui/SafeArea.h"
+#include "ui/TutorialDragHand.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
 #include "ui/UIRecordPanel.h"
@@ -80,6 +83,8 @@ enum Caption : int32_t {
     kNotEnoughJelly = 10020,
     kGetReady = 10021,
     kTapToStart = 10022,
+    kStartByKey = 10083,
+    kStartByButton = 10084,
     kBestScores = 10023,
     kRank = 10024,
     kScore = 10025,
@@ -92,6 +97,8 @@ enum Caption : int32_t {
     kTimingHelp = 10045,
     kExitTutorial = 10032,
     kMoveGuide = 10033,
+    kMoveGuideTouch = 10081,
+    kMoveGuideController = 10082,
     kCreditsText = 10035,
     kThanks = 10036,
     kThirdParty = 10064,
@@ -276,6 +283,7 @@ UIManager& UIBuilder::Build() {
     area.AddComponent<SafeArea>();
 
     // Hierarchy order is drawing order: later screens lie on top.
+    BuildNotePads(area);
     BuildHud(area);
     BuildReadyPanel(area);
     BuildMainMenu(area);
@@ -294,6 +302,29 @@ void UIBuilder::HideAtStart() {
     for (wr::SceneObject* o : startHidden_) {
         o->SetActive(false);
     }
+}
+
+// Note mode's two tap pads, faint, low in each half of the screen where a thumb taps; under the
+// HUD and every panel. Drawn only while note mode runs for a touch player (NoteTapPads).
+void UIBuilder::BuildNotePads(wr::SceneObject& area) {
+    constexpr Color kPad{1.0f, 1.0f, 1.0f, 0.3f};
+    constexpr Color kArrow{1.0f, 1.0f, 1.0f, 0.6f};
+    wr::SceneObject& pads = Node(&area, "NoteTapPads", Full());
+    auto& show = pads.AddComponent<NoteTapPads>();
+    wr::SceneObject* made[2] = {};
+    const char* names[2] = {"NotePadLeft", "NotePadRight"};
+    const char* arrows[2] = {"note_left", "note_right"};
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? 0.25f : 0.75f;
+        wr::Image& pad = Picture(
+            &pads, names[i], {{x, 0.0f}, {x, 0.0f}, {0.5f, 0.0f}, {0.0f, 28.0f}, {300.0f, 150.0f}},
+            "ui_panel", kPad, false);
+        Picture(&pad.Owner(), "NotePadArrow", At({0.5f, 0.5f}, {}, {96.0f, 96.0f}), arrows[i],
+                kArrow, false);
+        made[i] = &pad.Owner();
+    }
+    show.left = made[0];
+    show.right = made[1];
 }
 
 // Screen pixels: the stick is placed under the finger, and each tap area is half the screen.
@@ -323,6 +354,17 @@ void UIBuilder::BuildTouchLayer(wr::SceneObject& canvas) {
     wr::Image& handle =
         Picture(&base.Owner(), "StickHandle", At({0.5f, 0.5f}, {}, {kStickHandle, kStickHandle}),
                 "stick_knob", kWhite, false);
+    // The movement lesson's hand, dragging the resting stick for a touch player.
+    wr::Image& hand = Picture(&base.Owner(), "DragHand",
+                              {{0.5f, 0.5f},
+                               {0.5f, 0.5f},
+                               {0.41f, 0.94f},
+                               {0.0f, -8.0f},
+                               {kStickHandle * 1.4f, kStickHandle * 1.4f}},
+                              "hand_drag", kWhite, false);
+    auto& drag = hand.Owner().AddComponent<TutorialDragHand>();
+    drag.hand = &hand;
+    drag.sway = kStickBase * 0.32f;
     stick.bg = &base;
     stick.center = &handle;
     stick.deadZone = kStickDeadZone;
@@ -381,6 +423,10 @@ void UIBuilder::BuildHud(wr::SceneObject& area) {
         plate(Label(&area, "TutorialMovementGuide",
                     At({0.5f, 1.0f}, {0.0f, -120.0f}, {980.0f, 72.0f}), 32.0f, kMoveGuide));
     ui_->tutorialMovementObject = &guide.Owner();
+    auto& guideWords = guide.Owner().AddComponent<InputSourceText>();
+    guideWords.touch = kMoveGuideTouch;
+    guideWords.keys = kMoveGuide;
+    guideWords.controller = kMoveGuideController;
 
     // The gains that pop and fly over the field, above the HUD and under every panel.
     wr::SceneObject& floating = Node(&area, "FloatingTexts", Full());
@@ -435,8 +481,14 @@ void UIBuilder::BuildReadyPanel(wr::SceneObject& area) {
                                  At({0.5f, 0.5f}, {0.0f, 20.0f}, {860.0f, 110.0f}), 48.0f, 0);
     plate(stage);
     ui_->readyUI = &stage;
-    plate(Label(&panel, "TapToStart", At({0.5f, 0.5f}, {0.0f, -84.0f}, {860.0f, 64.0f}), 34.0f,
-                kTapToStart));
+    wr::TextLabel& tapToStart =
+        Label(&panel, "TapToStart", At({0.5f, 0.5f}, {0.0f, -84.0f}, {860.0f, 64.0f}), 34.0f,
+              kTapToStart);
+    plate(tapToStart);
+    auto& startWords = tapToStart.Owner().AddComponent<InputSourceText>();
+    startWords.touch = kTapToStart;
+    startWords.keys = kStartByKey;
+    startWords.controller = kStartByButton;
     ui_->readyPanelObject = &panel;
     startHidden_.push_back(&panel);
 }

@@ -64,6 +64,7 @@ private:
                            int32_t titleIndex, wr::SceneObject** panelObject);
 
     void BuildTouchLayer(wr::SceneObject& canvas);
+    void BuildNotePads(wr::SceneObject& area);
     void BuildHud(wr::SceneObject& area);
     void BuildReadyPanel(wr::SceneObject& area);
     void BuildMainMenu(wr::SceneObject& area);

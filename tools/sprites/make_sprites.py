@@ -637,6 +637,23 @@ sprites["stick_knob"] = icon(circle(64, 64, 56, "#ffb238", INK, 8)
                              + circle(64, 64, 38, "none", "#d9782a", 6)
                              + ellipse(46, 40, 16, 9, WHITE, None, 0, ' fill-opacity="0.6"'))
 
+
+def hand():
+    # A hand pointing up, the fingertip at the top (52, 8): it drags the stick in the movement
+    # lesson. Skin light enough to read on the sky and on the ground.
+    skin = "#fff1de"
+    out = [group(ellipse(0, 0, 12, 21, skin, INK, 6), "translate(32 84) rotate(-28)")]
+    out.append(rect(34, 50, 66, 62, 24, skin, INK, 6))
+    out.append(rect(39, 6, 27, 74, 13.5, skin, INK, 6))
+    # The folded fingers' knuckles on the palm.
+    for x in (72, 88):
+        out.append(line([(x, 56), (x, 70)], INK, 5))
+    out.append(rect(40, 106, 56, 18, 6, BLUE, INK, 6))
+    return svg(128, 128, "".join(out))
+
+
+sprites["hand_drag"] = hand()
+
 sprites["bar_back"] = svg(400, 48, rect(4, 4, 392, 40, 20, "#3a2f4a", INK, 6))
 sprites["bar_fill"] = svg(400, 48, rect(4, 4, 392, 40, 20, "url(#fill)", INK, 6)
                           + rect(18, 10, 364, 8, 4, WHITE, None, 0, ' fill-opacity="0.45"'),
