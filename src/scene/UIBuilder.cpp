@@ -222,6 +222,8 @@ wr::Toggle& UIBuilder::MakeToggle(wr::SceneObject* parent, const char* name, con
     wr::Image& face = Picture(parent, name, box, "", kToggleFace, true);
     wr::SceneObject& o = face.Owner();
     auto& toggle = o.AddComponent<wr::Toggle>();
+    toggle.onClick.AddListener(
+        [] { SoundManager::Instance()->PlayOneShot(SoundManager::kClickClip, 1.0f); });
     // A sound switch shows its own on and off pictures; a choice shows a tick box.
     const bool icons = onIcon != nullptr && offIcon != nullptr;
     const Vec2 switchSize = icons ? Vec2{64.0f, 64.0f} : Vec2{60.0f, 60.0f};

@@ -71,6 +71,18 @@ TEST(FeedbackSounds, ButtonsClickByPointerAndByKeys) {
     EXPECT_EQ(s.Heard(), Clips{});
     s.ui->PressKey(wr::KeyCode::Return);  // the focused menu button
     EXPECT_EQ(s.Heard(), Clips{SoundManager::kClickClip});
+
+    // The switches click too, the language choice that is already on included; opening the
+    // settings, which sets every switch to its stored state, does not.
+    Sounds settings;
+    settings.ui->Click("MainMenu/SettingsButton");
+    ASSERT_TRUE(settings.ui->Showing("SettingsPanel"));
+    EXPECT_EQ(settings.Heard(), Clips{SoundManager::kClickClip});
+    for (const char* toggle :
+         {"SettingsPanel/Box/MusicToggle", "SettingsPanel/Box/EnglishToggle"}) {
+        settings.ui->Click(toggle);
+        EXPECT_EQ(settings.Heard(), Clips{SoundManager::kClickClip}) << toggle;
+    }
 }
 
 // A caught note item chimes on the frame of the catch, over the landings.

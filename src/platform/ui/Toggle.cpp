@@ -28,6 +28,7 @@ void Toggle::OnPointerClick(const PointerEventData& /*event*/) {
     if (!interactable || !IsActiveAndEnabled()) {
         return;
     }
+    onClick.Invoke();
     if (isOn_ && !group.empty()) {
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/ui/ClickEvent.h"
 #include "platform/ui/PointerTarget.h"
 
 namespace wr {
@@ -22,6 +23,8 @@ public:
     std::vector<Toggle*> group;
     bool interactable = true;
     Event<bool> onValueChanged;
+    // Every click on a usable toggle, before it flips (also on the one of a group that is on).
+    ClickEvent onClick;
 
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool isOn);
