@@ -78,7 +78,7 @@ void PrintStages(const TableData& table, std::ostream& out) {
             << " enemySpeedMax=" << Number(s.enemySpeedMax) << " stageTime=" << Number(s.stageTime)
             << " stageScore=" << s.stageScore << " revivalJelly=" << s.revivalJelly
             << " stageJellyscore=" << s.stageJellyscore << " noteMaxCount=" << s.noteMaxCount
-            << "\n";
+            << " spawnPattern=" << Quoted(s.spawnPattern.Text()) << "\n";
     }
 }
 

@@ -29,6 +29,10 @@ StageData::StageData(const TStageData& form)
       stageJellyscore(form.stageJellyScore.Value()),
       noteMaxCount(form.noteMax.Value()) {
     MakePlayable();
+    if (!form.spawnPattern.Value().empty()) {
+        spawnPattern = SpawnPatternSet::Parse(form.spawnPattern.Value(),
+                                              "Stage " + std::to_string(index) + ": ");
+    }
 }
 
 void StageData::MakePlayable() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/SpawnPatternSet.h"
 #include "platform/time/Time.h"
 
 class TStageData;
@@ -31,6 +32,8 @@ public:
     int32_t revivalJelly = 0;
     int32_t stageJellyscore = 0;
     int32_t noteMaxCount = 0;
+    // What the spawn steps drop; words of the cell it cannot read are logged and left out.
+    SpawnPatternSet spawnPattern;
 
 private:
     // A record the game cannot play is logged with its stage number and played as close to what

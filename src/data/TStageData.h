@@ -5,7 +5,8 @@
 #include "data/TInt.h"
 #include "data/TString.h"
 
-// Row form of the stage table; the members bear the column names, in column order.
+// Row form of the stage table; the members bear the column names, in column order. The columns
+// after noteMax are optional: a sheet written before them loads as it always did.
 class TStageData : public DataForm {
 public:
     using DataForm::DataForm;
@@ -19,4 +20,6 @@ public:
     TInt revivalJelly{"revivalJelly", *this};
     TInt stageJellyScore{"stageJellyScore", *this};
     TInt noteMax{"noteMax", *this};
+    // Empty: one aimed enemy at every spawn step.
+    TString spawnPattern{"spawnPattern", *this, ""};
 };

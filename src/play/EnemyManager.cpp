@@ -1,5 +1,7 @@
 #include "play/EnemyManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -8,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/text/FormatDecimal.h"
 #include "play/Enemy.h"
 #include "play/PoolManager.h"
@@ -75,24 +78,74 @@ void EnemyManager::SetStageData(int32_t stageNum) {
 
 void EnemyManager::Clear() {
     currentTime = 0.0;
+    ++clears;
     ClearAllDisplayedEnemy();
+}
+
+EnemyManager::Pattern EnemyManager::PickPattern() {
+    const SpawnPatternSet& set = currentStageData->spawnPattern;
+    if (set.OnlySingle()) {
+        return Pattern::Single;
+    }
+    return set.Pick(GetEngine().GetRandom().Range(0, set.TotalWeight()));
 }
 
 wr::Routine EnemyManager::DroptheEnemy() {
     for (;;) {
-        if (StagePlayRunning() && currentStageData) {
-            SpawnEnemy();
+        if (!currentStageData) {
+            // No record for this stage (already logged): idle until one is set.
+            co_await wr::NextFrame{};
+            continue;
+        }
+        // The waits count from the step's start, so that a step of several spawns lasts as
+        // long as a plain one.
+        const double stepStart = GetTime().time;
+        const auto untilAfterStart = [&](float seconds) {
+            return wr::WaitForSeconds{
+                static_cast<float>(stepStart + static_cast<double>(seconds) - GetTime().time)};
+        };
+        // At least how long the step lasts.
+        float lasts = currentStageData->spawnSpeed;
+        if (StagePlayRunning()) {
+            Pattern pattern = PickPattern();
+            if (pattern == Pattern::Wall) {
+                // Nothing new is aimed at the cat while it waits in the gap.
+                lasts = std::max(lasts, SpawnWall());
+            } else if (pattern != Pattern::Late) {
+                Enemy* first = SpawnEnemy();
+                if (first != nullptr && pattern == Pattern::Double) {
+                    SpawnSecondOfDouble(first->Owner());
+                }
+            }
             if (currentTime + kClockSlack >= static_cast<double>(currentStageData->stageTime)) {
                 SpawnNoteItemDrop();
             }
             LogSpawnSpeed();
+            // The step's later enemies, unless a clear (a revive) came between.
+            const std::uint32_t clearsAtStep = clears;
+            const auto later = [&] {
+                return clears == clearsAtStep && StagePlayRunning() && currentStageData;
+            };
+            if (pattern == Pattern::Burst) {
+                const float spacing = std::min(kBurstSpacing, lasts / kBurstCount);
+                for (int i = 1; i < kBurstCount; ++i) {
+                    co_await untilAfterStart(spacing * static_cast<float>(i));
+                    if (later()) {
+                        SpawnEnemy();
+                    }
+                }
+            } else if (pattern == Pattern::Late) {
+                co_await untilAfterStart(lasts * kLateShare);
+                if (later()) {
+                    SpawnEnemy(currentStageData->enemySpeedMax * kLateSpeedFactor);
+                }
+            }
         }
         if (currentStageData) {
-            co_await wr::WaitForSeconds{currentStageData->spawnSpeed};
-        } else {
-            // No record for this stage (already logged): idle until one is set.
-            co_await wr::NextFrame{};
+            // The interval as the record says it at the end of the step, as it always was read.
+            lasts = std::max(lasts, currentStageData->spawnSpeed);
         }
+        co_await untilAfterStart(lasts);
     }
 }
 
@@ -124,15 +177,21 @@ bool EnemyManager::SpawnPoint(wr::Vec2& point) {
     return true;
 }
 
-void EnemyManager::SpawnEnemy() {
+Enemy* EnemyManager::SpawnEnemy(float speed) {
     if (!mainCam) {
         mainCam = GetScene().MainCamera();
     }
     wr::Vec2 point;
     if (!SpawnPoint(point)) {
-        return;
+        return nullptr;
     }
-    float x = point.x;
+    const float at = AimedX(point.x);
+    const float min = speed > 0.0f ? speed : currentStageData->enemySpeedMin;
+    const float max = speed > 0.0f ? speed : currentStageData->enemySpeedMax;
+    return SpawnEnemyAt(at, point.y, min, max);
+}
+
+float EnemyManager::AimedX(float anywhere) {
     if (!player) {
         FindPlayer();
     }
@@ -143,22 +202,173 @@ void EnemyManager::SpawnEnemy() {
         // Only when the marker range sticks out past an edge does the enemy fall
         // anywhere.
         if (screenWidthMinPos <= candidate && candidate <= screenWidthMaxPos) {
-            x = candidate;
+            return candidate;
         }
     }
-    wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(kEnemyPool, {x, point.y}, 0.0f);
+    return anywhere;
+}
+
+Enemy* EnemyManager::SpawnEnemyAt(float x, float y, float minSpeed, float maxSpeed) {
+    wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(kEnemyPool, {x, y}, 0.0f);
     if (spawned == nullptr) {
-        return;
+        return nullptr;
     }
-    if (Enemy* enemy = spawned->GetComponent<Enemy>()) {
+    Enemy* enemy = spawned->GetComponent<Enemy>();
+    if (enemy != nullptr) {
         // A reused instance must call only this spawner.
         enemy->OnDespawn.RemoveAllListeners();
         enemy->OnDespawn.AddListener([this](Enemy& e) { DespawnEnemy(e); });
-        enemy->SetEnemySpeed(currentStageData->enemySpeedMin, currentStageData->enemySpeedMax);
+        enemy->SetEnemySpeed(minSpeed, maxSpeed);
     } else {
         wr::Log::Error("EnemyManager: the EnemyDrop template has no Enemy");
     }
     Remember(*spawned);
+    return enemy;
+}
+
+namespace {
+
+// The half size of an enemy's box, or of the template's usual box when it has none.
+wr::Vec2 HalfBox(const wr::SceneObject& object) {
+    if (const auto* box = object.GetComponent<wr::BoxCollider2D>()) {
+        return {box->Size().x * 0.5f, box->Size().y * 0.5f};
+    }
+    return {0.3f, 0.3f};
+}
+
+}  // namespace
+
+bool EnemyManager::LayoutCat(SpawnLayout::Cat& cat) {
+    if (!player) {
+        FindPlayer();
+    }
+    const Player* target = player.Get();
+    if (target == nullptr) {
+        return false;
+    }
+    const wr::SceneObject& body = target->Owner();
+    const wr::Vec2 half = HalfBox(body);
+    cat.x = body.Position().x;
+    cat.halfWidth = half.x;
+    cat.bottom = body.Position().y - half.y;
+    cat.top = body.Position().y + half.y;
+    cat.velocity = target->Velocity().x;
+    cat.speed = target->speed;
+    cat.acceleration = target->walkAcceleration;
+    cat.deceleration = target->groundDeceleration;
+    cat.minX = screenWidthMinPos + Player::playerHalfSize;
+    cat.maxX = screenWidthMaxPos - Player::playerHalfSize;
+    return cat.maxX > cat.minX;
+}
+
+void EnemyManager::SpawnSecondOfDouble(const wr::SceneObject& first) {
+    SpawnLayout::Cat cat;
+    if (!LayoutCat(cat)) {
+        return;
+    }
+    const float firstX = first.Position().x;
+    SpawnLayout::Drop drop;
+    const wr::Vec2 half = HalfBox(first);
+    drop.halfWidth = half.x;
+    drop.halfHeight = half.y;
+    wr::Random& random = GetEngine().GetRandom();
+    const float least = SpawnLayout::DoubleSeparation(cat, drop);
+    const float apart = random.Range(least, least * 1.5f);
+    const float side = random.Range(0, 2) == 0 ? -1.0f : 1.0f;
+    // The other side when this one leaves the screen; nothing when both do.
+    const float low = screenWidthMinPos;
+    const float high = screenWidthMaxPos;
+    float x = firstX + side * apart;
+    if (x < low || x > high) {
+        x = firstX - side * apart;
+    }
+    if (x < low || x > high) {
+        return;
+    }
+    SpawnEnemyAt(x, first.Position().y, currentStageData->enemySpeedMin,
+                 currentStageData->enemySpeedMax);
+}
+
+float EnemyManager::SpawnWall() {
+    SpawnLayout::Cat cat;
+    if (!LayoutCat(cat)) {
+        SpawnEnemy();
+        return -1.0f;
+    }
+    wr::Vec2 point;
+    if (!SpawnPoint(point)) {
+        return -1.0f;
+    }
+    wr::Random& random = GetEngine().GetRandom();
+    // The first enemy is spawned before the row is laid out, to measure its box; it is placed
+    // in the row below, or aimed as a single when no gap would be fair.
+    // A row is harder to read than one enemy: it falls at the stage's slowest.
+    const float rowSpeed = currentStageData->enemySpeedMin;
+    Enemy* firstEnemy = SpawnEnemyAt(point.x, point.y, rowSpeed, rowSpeed);
+    if (firstEnemy == nullptr) {
+        return -1.0f;
+    }
+    wr::SceneObject& firstObject = firstEnemy->Owner();
+    SpawnLayout::Drop drop;
+    const wr::Vec2 half = HalfBox(firstObject);
+    drop.y = point.y;
+    drop.halfWidth = half.x;
+    drop.halfHeight = half.y;
+    drop.fallSpeed = firstEnemy->Speed();
+    const SpawnLayout::Wall wall = SpawnLayout::Across(cat, drop);
+
+    // The enemies already falling, to keep them out of the gap.
+    std::array<SpawnLayout::Drop, 32> falling{};
+    std::size_t fallingCount = 0;
+    for (const wr::Handle id : listAllObjects) {
+        const wr::SceneObject* object = GetScene().FindById(id);
+        if (object == nullptr || object == &firstObject || !object->ActiveInHierarchy() ||
+            !object->CompareTag("enemy") || fallingCount == falling.size()) {
+            continue;
+        }
+        const Enemy* enemy = object->GetComponent<Enemy>();
+        if (enemy == nullptr || !(enemy->Speed() > 0.0f)) {
+            continue;
+        }
+        SpawnLayout::Drop& other = falling[fallingCount++];
+        const wr::Vec2 box = HalfBox(*object);
+        other = {object->Position().x, object->Position().y, box.x, box.y, enemy->Speed()};
+    }
+    std::array<std::size_t, SpawnLayout::kMaxWallEnemies> fair{};
+    std::size_t fairCount = 0;
+    for (std::size_t gap = 0; gap < wall.count; ++gap) {
+        if (!SpawnLayout::GapReachable(cat, drop, wall, gap)) {
+            continue;
+        }
+        bool blocked = false;
+        for (std::size_t i = 0; i < fallingCount && !blocked; ++i) {
+            blocked = SpawnLayout::GapBlockedBy(cat, drop, wall, gap, falling[i]);
+        }
+        if (!blocked) {
+            fair[fairCount++] = gap;
+        }
+    }
+    if (fairCount == 0 || wall.count < 2) {
+        // No fair gap: the measured enemy falls alone as the step's single.
+        firstObject.SetPosition({AimedX(point.x), point.y});
+        firstEnemy->SetEnemySpeed(currentStageData->enemySpeedMin, currentStageData->enemySpeedMax);
+        return -1.0f;
+    }
+    const std::size_t gap =
+        fair[static_cast<std::size_t>(random.Range(0, static_cast<int>(fairCount)))];
+    bool firstPlaced = false;
+    for (std::size_t i = 0; i < wall.count; ++i) {
+        if (i == gap) {
+            continue;
+        }
+        if (!firstPlaced) {
+            firstObject.SetPosition({wall.x[i], point.y});
+            firstPlaced = true;
+        } else {
+            SpawnEnemyAt(wall.x[i], point.y, drop.fallSpeed, drop.fallSpeed);
+        }
+    }
+    return SpawnLayout::SecondsToPass(cat, drop);
 }
 
 void EnemyManager::SpawnNoteItemDrop() {

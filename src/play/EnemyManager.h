@@ -13,6 +13,7 @@
 
 #include "platform/render/Camera.h"
 #include "play/Player.h"
+#include "play/SpawnLayout.h"
 
 namespace wr {
 class SceneObject;
@@ -20,11 +21,11 @@ class SceneObject;
 
 class Enemy;
 
-// Drops a stage's falling objects: an enemy at every spawn step, aimed between
-// the player's markers, and a note item once the stage has been played for its
-// stage time. Scores each enemy that despawns and clears the field on request.
-// Spawns only in stage play while the run is alive; all its timing is on scaled
-// time, so the pause freezes it.
+// Drops a stage's falling objects: at every spawn step a pattern drawn from the stage's set
+// (one enemy aimed between the player's markers, a burst, a double drop, a wall with a gap, a
+// late fast one), and a note item once the stage has been played for its stage time. Scores
+// each enemy that despawns and clears the field on request. Spawns only in stage play while the
+// run is alive; all its timing is on scaled time, so the pause freezes it.
 class EnemyManager : public wr::Component {
 public:
     static constexpr Hooks PerFrameHooks() { return {.update = true}; }
@@ -33,6 +34,14 @@ public:
     // An enemy stays on the ground this long (its landing plays) before it goes
     // back.
     static constexpr float kLandedSeconds = 0.2f;
+    // A burst: this many aimed enemies, this far apart (closer when the step is shorter, so
+    // that the burst ends within its step).
+    static constexpr int kBurstCount = 3;
+    static constexpr float kBurstSpacing = 0.25f;
+    // A late one comes this share of the step late and falls this many times the stage's
+    // fastest fall.
+    static constexpr float kLateShare = 0.5f;
+    static constexpr float kLateSpeedFactor = 1.3f;
 
     // Starts, or restarts, the spawning of that stage. The first step spawns
     // nothing when the mode is not yet stage play, so the first enemy comes one
@@ -63,9 +72,27 @@ protected:
     void OnUpdate() override;
 
 private:
+    using Pattern = SpawnPatternSet::Pattern;
+
     void ClearAllDisplayedEnemy();
     void DespawnEnemy(Enemy& enemy);
-    void SpawnEnemy();
+    // The step's pattern; a stage of single steps only draws nothing for it.
+    Pattern PickPattern();
+    // One enemy aimed between the player's markers, at the stage's speeds or at `speed` when it
+    // is given; null when none could be spawned.
+    Enemy* SpawnEnemy(float speed = 0.0f);
+    // An x between the player's markers, or `anywhere` when that falls off the screen.
+    float AimedX(float anywhere);
+    // One enemy at that x, at the spawn height, falling at a speed drawn from [min, max].
+    Enemy* SpawnEnemyAt(float x, float y, float minSpeed, float maxSpeed);
+    // The second of a double drop, beside the first.
+    void SpawnSecondOfDouble(const wr::SceneObject& first);
+    // A wall across the screen with one reachable gap that no enemy already falling closes;
+    // returns the seconds until it has passed the cat. When no gap would be fair the step is a
+    // single, and the result is negative.
+    float SpawnWall();
+    // The cat as the spawn layouts allow for it; false without a player.
+    bool LayoutCat(SpawnLayout::Cat& cat);
     void SpawnNoteItemDrop();
     void Remember(wr::SceneObject& spawned);
     bool SpawnPoint(wr::Vec2& point);
@@ -86,4 +113,7 @@ private:
     float screenWidthMinPos = 0.0f;
     float screenWidthMaxPos = 0.0f;
     bool missingCameraLogged = false;
+    // Counts clears: a step's later enemies (a burst's, a late one) are dropped after a clear,
+    // which a revive or a stage start makes.
+    std::uint32_t clears = 0;
 };

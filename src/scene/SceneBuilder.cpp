@@ -321,11 +321,11 @@ wr::ObjectTemplate::Build BurstTemplate(const char* sprite, std::size_t count, w
 }  // namespace
 
 // Sizes hold the worst case of normal play, so no pool grows: about five enemies are out at
-// once on the hardest stage, note items lie on the ground until caught, and a note mode places
+// once on the hardest stage, a wall of fourteen comes on top of those, note items lie on the ground until caught, and a note mode places
 // at most StageData::kMaxNoteCount notes, all of which may fall on one side.
 void SceneBuilder::BuildPools(PoolManager& pools) {
     pools.pools = {
-        {"EnemyDrop", {"Enemy", &EnemyTemplate}, 10},
+        {"EnemyDrop", {"Enemy", &EnemyTemplate}, 24},
         {"NoteItemDrop", {"NoteItem", &NoteItemTemplate}, 4},
         {"NoteDrop_L",
          {"Note_L", NoteTemplate("NoteObject_L", "note_left")},

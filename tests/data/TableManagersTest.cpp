@@ -99,6 +99,41 @@ TEST_F(TableManagers, StageLookupsAndTheFinalStage) {
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "Not Exist Stage Data"), 1);
 }
 
+// The spawn patterns came after the first sheets: a sheet without their column plays every
+// stage as before (the other tests' sheets have none and load without a line), and a sheet
+// with it reads each stage's set, logging what it cannot read under the stage's number.
+TEST_F(TableManagers, TheSpawnPatternColumnIsOptionalAndItsDamagedCellsAreLoggedPerStage) {
+    resources.Set("Table/2013985227", std::string(kStageHeader) + "\n" + Stage("1"));
+    {
+        wr::CapturingLogSink log;
+        auto h = Start();
+        ASSERT_NE(StageDataManager::Instance()->GetStageData(1), nullptr);
+        EXPECT_TRUE(StageDataManager::Instance()->GetStageData(1)->spawnPattern.OnlySingle());
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    const std::string header =
+        "stageIndex,name,spawnSpeed,enemySpeedMin,enemySpeedMax,stageTime,stageScore,"
+        "revivalJelly,stageJellyScore,noteMax,spawnPattern\nnotes";
+    resources.Set("Table/2013985227", header + "\n" + Stage("1") + ",\n" + Stage("2") +
+                                          ",single:3 wall:1\n" + Stage("3") + ",rain:2 late\n" +
+                                          Stage("4") + ",burst:lots");
+    wr::CapturingLogSink log;
+    auto h = Start();
+    StageDataManager* stages = StageDataManager::Instance();
+    ASSERT_EQ(stages->FinalStageIndex(), 4);
+    EXPECT_EQ(stages->GetStageData(1)->spawnPattern.Text(), "single:1");
+    EXPECT_EQ(stages->GetStageData(2)->spawnPattern.Text(), "single:3 wall:1");
+    EXPECT_EQ(stages->GetStageData(3)->spawnPattern.Text(), "late:1");
+    EXPECT_EQ(stages->GetStageData(4)->spawnPattern.Text(), "single:1");
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 3: spawnPattern \"rain:2\" names no pattern"),
+              1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: spawnPattern \"burst:lots\" has no whole"),
+              1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Stage 4: spawnPattern names no usable pattern"), 1);
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Count(wr::LogLevel::Error), 0);
+}
+
 TEST_F(TableManagers, EmptyStageTableStillReportsAndBadRowsAreFiledUnderZero) {
     resources.Set("Table/2013985227", std::string(kStageHeader) + "\nx,Broken,1.5,2,3,20,10,5,5,8");
     wr::CapturingLogSink log;

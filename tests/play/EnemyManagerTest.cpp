@@ -228,3 +228,18 @@ TEST(EnemyManager, StagePlayAllocatesNothingOnceThePoolsAreWarm) {
     EXPECT_EQ(s.Pool("EnemyDrop").poolSize, 14) << "no pool had to grow";
     EXPECT_EQ(s.Pool("NoteItemDrop").poolSize, 3);
 }
+
+// Every pattern in turn, with the cat there to aim at and to lay walls out for: no step of any
+// pattern allocates once the pools are warm.
+TEST(EnemyManager, PatternStepsAllocateNothingEither) {
+    Spawner s(true, 0.0f, 40);
+    s.cat->Owner().GetComponent<wr::BoxCollider2D>()->SetEnabled(false);  // never hit
+    s.PlayTestStage(0.4f, 1000.0f, 4.0f, 6.0f, "single burst double wall late");
+    s.StartStage();
+    s.RunUntil(10.0);
+    const std::uint64_t before = wr::AllocationCounter::Count();
+    s.RunUntil(30.0);
+    EXPECT_EQ(wr::AllocationCounter::Count() - before, 0u);
+    EXPECT_GT(s.Enemies(), 60u);
+    EXPECT_EQ(s.Pool("EnemyDrop").poolSize, 40) << "no pool had to grow";
+}

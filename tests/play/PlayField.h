@@ -123,7 +123,9 @@ public:
     // A stage of the test's own pacing after the shipped ones (keeping stage 1's score step,
     // revive price and note count), made the current stage.
     int32_t testStage = 1000;
-    void PlayTestStage(float spawnSpeed, float stageTime, float speedMin, float speedMax) {
+    // `patterns` is the stage table's spawn pattern cell.
+    void PlayTestStage(float spawnSpeed, float stageTime, float speedMin, float speedMax,
+                       std::string_view patterns = "") {
         StageData stage = *StageDataManager::Instance()->GetStageData(1);
         const int32_t kTestStage = ++testStage;
         stage.index = kTestStage;
@@ -131,6 +133,7 @@ public:
         stage.stageTime = stageTime;
         stage.enemySpeedMin = speedMin;
         stage.enemySpeedMax = speedMax;
+        stage.spawnPattern = SpawnPatternSet::Parse(patterns, "Test stage: ");
         StageDataManager::Instance()->SetTableData(kTestStage, stage);
         game->currentStage = kTestStage;
     }

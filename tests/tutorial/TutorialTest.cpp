@@ -357,12 +357,15 @@ TEST(Tutorial, ReusedStageEnemiesScoreOncePerLanding) {
     s.f.ui().StartGame();
     s.f.Step();
     ASSERT_EQ(s.f.Mode(), Mode::NORMAL_GAME);
-    ASSERT_TRUE(s.StepUntil([&] {
-        s.Dodge();
-        return s.f.game().Score() >= 120;
-    }));
-    // Twelve landings: every instance of the pool of ten has served the spawner.
-    ASSERT_EQ(PoolManager::Instance()->FindPool("EnemyDrop")->listPool.size(), 10u);
+    const std::size_t poolSize = PoolManager::Instance()->FindPool("EnemyDrop")->listPool.size();
+    // Two landings more than the pool holds: every instance has served the spawner.
+    ASSERT_TRUE(s.StepUntil(
+        [&] {
+            s.Dodge();
+            return s.f.game().Score() >= static_cast<int>(poolSize + 2) * 10;
+        },
+        60 * 60 * 3));
+    ASSERT_EQ(PoolManager::Instance()->FindPool("EnemyDrop")->listPool.size(), poolSize);
     s.f.ui().QuitGame();
     s.f.ui().StartTutorial();
     s.f.Step();
