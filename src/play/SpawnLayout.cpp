@@ -114,17 +114,20 @@ bool SpawnLayout::GapBlockedBy(const Cat& cat, const Drop& drop, const Wall& wal
     if (gap >= wall.count || !(other.fallSpeed > 0.0f)) {
         return false;
     }
-    // The cat is held in the gap from a little before the wall reaches it until it has passed.
+    // From now until the wall has passed, the cat is somewhere between where it is, where its
+    // reaction takes it and the gap: an enemy in its band over that stretch meanwhile may be
+    // in its way, or fall into the gap while the cat waits there.
     constexpr float kSlack = 0.1f;
-    const float heldFrom = SecondsToReach(cat, drop) - kSlack;
-    const float heldTo = SecondsToPass(cat, drop) + kSlack;
-    const float otherFrom = SecondsToReach(cat, other);
-    const float otherTo = SecondsToPass(cat, other);
-    if (otherTo < heldFrom || otherFrom > heldTo) {
+    const float until = SecondsToPass(cat, drop) + kSlack;
+    if (SecondsToReach(cat, other) > until || SecondsToPass(cat, other) <= 0.0f) {
         return false;
     }
-    const float reach = GapHalfRoom(cat, drop, wall) + cat.halfWidth + other.halfWidth;
-    return std::fabs(other.x - wall.x[gap]) < reach;
+    const float room = GapHalfRoom(cat, drop, wall);
+    const float after = AfterReaction(cat);
+    const float from = std::min({cat.x, after, wall.x[gap] - room});
+    const float to = std::max({cat.x, after, wall.x[gap] + room});
+    const float reach = cat.halfWidth + other.halfWidth;
+    return other.x > from - reach && other.x < to + reach;
 }
 
 float SpawnLayout::DoubleSeparation(const Cat& cat, const Drop& drop) {

@@ -71,8 +71,9 @@ public:
     // True when the cat can be clear in the gap left by enemy `gap` before the wall reaches it,
     // allowing for a person's reaction.
     static bool GapReachable(const Cat& cat, const Drop& drop, const Wall& wall, std::size_t gap);
-    // True when `other`, already falling, is in the cat's band while the wall is and could hit it
-    // anywhere in the gap: such a gap is a trap.
+    // True when `other`, already falling, comes down to the cat before the wall has passed
+    // anywhere on the cat's way to the gap or in the gap itself: it may bar the way or close
+    // the gap, so such a gap is a trap.
     static bool GapBlockedBy(const Cat& cat, const Drop& drop, const Wall& wall, std::size_t gap,
                              const Drop& other);
 

@@ -321,11 +321,13 @@ wr::ObjectTemplate::Build BurstTemplate(const char* sprite, std::size_t count, w
 }  // namespace
 
 // Sizes hold the worst case of normal play, so no pool grows: about five enemies are out at
-// once on the hardest stage, a wall of fourteen comes on top of those, note items lie on the ground until caught, and a note mode places
-// at most StageData::kMaxNoteCount notes, all of which may fall on one side.
+// once on the hardest stage, and two walls of thirteen besides (the next may come as one lands,
+// and landed enemies stay 0.2 s, as their dust does); note items lie on the ground until caught,
+// and a note mode places at most StageData::kMaxNoteCount notes, all of which may fall on one
+// side.
 void SceneBuilder::BuildPools(PoolManager& pools) {
     pools.pools = {
-        {"EnemyDrop", {"Enemy", &EnemyTemplate}, 24},
+        {"EnemyDrop", {"Enemy", &EnemyTemplate}, 32},
         {"NoteItemDrop", {"NoteItem", &NoteItemTemplate}, 4},
         {"NoteDrop_L",
          {"Note_L", NoteTemplate("NoteObject_L", "note_left")},
@@ -338,7 +340,7 @@ void SceneBuilder::BuildPools(PoolManager& pools) {
         // round a note that is hit.
         {"LandBurst",
          {"LandBurst", BurstTemplate("stick_knob", 6, {0.85f, 0.72f, 0.55f, 1.0f}, true)},
-         12},
+         32},
         {"CatchBurst",
          {"CatchBurst", BurstTemplate("stick_knob", 10, {1.0f, 0.9f, 0.4f, 1.0f}, false)},
          2},

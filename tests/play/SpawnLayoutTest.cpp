@@ -171,31 +171,38 @@ TEST(SpawnLayout, AGapIsReachableOnlyWithTimeForAReactionAndTheRun) {
     EXPECT_FALSE(SpawnLayout::GapReachable(cat, drop, wall, wall.count)) << "no such enemy";
 }
 
-TEST(SpawnLayout, AnEnemyFallingIntoTheGapWhileTheWallPassesClosesIt) {
-    const Cat cat;
+TEST(SpawnLayout, AnEnemyOnTheCatsWayOrFallingIntoTheGapBeforeTheWallPassesClosesIt) {
+    Cat cat;
     Drop wallDrop;
     wallDrop.fallSpeed = 6.0f;  // at the cat from 1.38 s to 1.57 s
     const SpawnLayout::Wall wall = SpawnLayout::Across(cat, wallDrop);
-    const std::size_t gap = wall.count / 2;
+    const std::size_t gap = wall.count / 2 + 3;  // 4.74, right of the cat at 0.68
+    cat.x = wall.x[wall.count / 2];
     struct Case {
         const char* name;
-        float dx;  // from the gap's middle
+        float velocity;  // the cat's
+        float x;
         float y;
         float fallSpeed;
         bool blocks;
     };
     const Case cases[] = {
-        {"above the gap at the wall's pace", 0.0f, 6.5f, 6.0f, true},
-        {"just beside the room", 1.2f, 6.0f, 6.0f, true},
-        {"two enemies away", 2.8f, 6.0f, 6.0f, false},
-        {"past the cat before the wall comes", 0.0f, 2.0f, 6.0f, false},
-        {"far behind the wall", 0.0f, 6.0f, 2.0f, false},
-        {"slower but still there in time", 0.0f, 3.0f, 4.0f, true},
-        {"landed (no speed)", 0.0f, -3.0f, 0.0f, false},
+        {"above the gap at the wall's pace", 0.0f, 4.74f, 6.5f, 6.0f, true},
+        {"just beside the room", 0.0f, 5.9f, 6.0f, 6.0f, true},
+        {"two enemies beyond the gap", 0.0f, 7.6f, 6.0f, 6.0f, false},
+        {"on the way, soon", 0.0f, 2.5f, 0.0f, 6.0f, true},
+        {"over the cat, soon", 0.0f, 0.68f, 0.0f, 6.0f, true},
+        {"behind the cat, away from the gap", 0.0f, -1.5f, 0.0f, 6.0f, false},
+        {"behind, where the cat runs through its reaction", -9.0f, -1.5f, 0.0f, 6.0f, true},
+        {"already below the cat", 0.0f, 2.5f, -3.8f, 6.0f, false},
+        {"far behind the wall", 0.0f, 4.74f, 6.0f, 2.0f, false},
+        {"slower but there before the wall has passed", 0.0f, 4.74f, 3.0f, 4.0f, true},
+        {"landed (no speed)", 0.0f, 4.74f, -3.0f, 0.0f, false},
     };
     for (const Case& c : cases) {
+        cat.velocity = c.velocity;
         Drop other;
-        other.x = wall.x[gap] + c.dx;
+        other.x = c.x;
         other.y = c.y;
         other.fallSpeed = c.fallSpeed;
         EXPECT_EQ(SpawnLayout::GapBlockedBy(cat, wallDrop, wall, gap, other), c.blocks) << c.name;
