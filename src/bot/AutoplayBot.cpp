@@ -30,6 +30,54 @@ float OverlapDepth(float aMin, float aMax, float bMin, float bMax) {
 
 constexpr int kFinger = 0;
 
+// A row of enemies falling side by side is a wall: where the widest opening in the lowest row
+// still above the cat is, the place a player heads for as soon as the row shows. False when no
+// such row falls. `row` is scratch.
+bool WallOpening(const std::vector<DodgePlanner::Enemy>& threats, const DodgePlanner::Cat& cat,
+                 std::vector<float>& row, float& opening) {
+    constexpr std::size_t kRow = 4;  // enemies at one height that make a wall
+    constexpr float kSameHeight = 0.05f;
+    float lowest = 1e9f;
+    for (const DodgePlanner::Enemy& e : threats) {
+        if (e.y - e.halfHeight < cat.bottom || e.y >= lowest) {
+            continue;
+        }
+        std::size_t beside = 0;
+        for (const DodgePlanner::Enemy& other : threats) {
+            beside += std::fabs(other.y - e.y) < kSameHeight ? 1 : 0;
+        }
+        if (beside >= kRow) {
+            lowest = e.y;
+        }
+    }
+    if (lowest == 1e9f) {
+        return false;
+    }
+    row.clear();
+    float reach = cat.halfWidth;
+    for (const DodgePlanner::Enemy& e : threats) {
+        if (std::fabs(e.y - lowest) < kSameHeight) {
+            row.push_back(e.x);
+            reach = cat.halfWidth + e.halfWidth;
+        }
+    }
+    std::sort(row.begin(), row.end());
+    // The free stretch for the cat's centre between neighbours, and beyond the outer ones.
+    float widest = -1e9f;
+    const auto consider = [&](float from, float to) {
+        if (to - from > widest) {
+            widest = to - from;
+            opening = 0.5f * (from + to);
+        }
+    };
+    consider(cat.minX, row.front() - reach);
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        consider(row[i - 1] + reach, row[i] - reach);
+    }
+    consider(row.back() + reach, cat.maxX);
+    return true;
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
@@ -43,13 +91,15 @@ AutoplayBot::AutoplayBot(wr::Engine& engine, wr::HeadlessBackend& backend)
       zoneTag_(wr::SceneObject::TagId("NoteChecker")),
       groundTag_(wr::SceneObject::TagId("ground")) {
     watched_.reserve(256);
-    enemies_.reserve(32);
+    // Room for every pooled enemy: a wall of them and the rest in flight.
+    enemies_.reserve(64);
     noteItems_.reserve(8);
     notes_.reserve(64);
-    lastEnemyY_.reserve(32);
-    nextEnemyY_.reserve(32);
-    threats_.reserve(32);
-    planned_.reserve(32);
+    lastEnemyY_.reserve(64);
+    nextEnemyY_.reserve(64);
+    threats_.reserve(64);
+    planned_.reserve(64);
+    rowXs_.reserve(64);
 }
 
 void AutoplayBot::Watch(const wr::Scene& scene) {
@@ -265,6 +315,12 @@ void AutoplayBot::PlayDodge(float dt) {
             nearest = std::fabs(x - me.x);
             goal = x;
         }
+    }
+    // A wall comes first: its opening must be reached before the row is near enough for the
+    // plans to see it.
+    float opening = 0.0f;
+    if (WallOpening(threats_, me, rowXs_, opening)) {
+        goal = opening;
     }
     if (!human_.has_value()) {
         int h = 0;

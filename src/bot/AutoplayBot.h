@@ -137,6 +137,7 @@ private:
     std::vector<Seen> lastEnemyY_;
     std::vector<Seen> nextEnemyY_;
     std::vector<DodgePlanner::Enemy> threats_;
+    std::vector<float> rowXs_;
     float fastestFall_ = 4.0f;
 
     // The perfect bot's plan, followed until the scene stops going the way it was planned for:

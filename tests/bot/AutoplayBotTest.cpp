@@ -6,11 +6,15 @@
 #include "bot/AutoplayBot.h"
 #include "bot/AutoplayStats.h"
 #include "bot/CountingLogSink.h"
+#include "data/StageDataManager.h"
 #include "notes/NoteChecker.h"
+#include "platform/core/SceneObject.h"
 #include "platform/headless/InputReplayer.h"
 #include "platform/input/InputRecorder.h"
 #include "play/Enemy.h"
+#include "play/Player.h"
 #include "play/PoolManager.h"
+#include "scene/SceneLayout.h"
 #include "support/GameFixture.h"
 
 namespace wr {
@@ -167,6 +171,46 @@ TEST(AutoplayBot, DodgesAnEnemyThatTurnsUpAboveItInTheMiddleOfAPlan) {
     }
     EXPECT_GE(handedOut, 30);
     EXPECT_TRUE(run.revivedAt.empty()) << run.revivedAt.size() << " hits";
+}
+
+// A slow wall shows long before the planner's look ahead reaches it, and a gap far from where
+// the bot would go (a note item on the other side) can no longer be reached once it does: the
+// bot must head for the opening as soon as the row shows, as a player does.
+TEST(AutoplayBot, HeadsForTheGapOfAWallAsSoonAsItShows) {
+    for (const int gap : {0, 2, 6, 10, 12}) {
+        CountingLogSink log;
+        MemoryPreferenceStore store;
+        GameFixture fx(GameFixture::TutorialDone(store));
+        AutoplayBot bot{fx.engine(), fx.backend()};
+        fx.Step(3);
+        StageDataManager* stages = StageDataManager::Instance();
+        StageData quiet = *stages->GetStageData(1);
+        quiet.index = 1000;
+        quiet.spawnSpeed = 100.0f;  // the test's wall is all that falls
+        stages->SetTableData(quiet.index, quiet);
+        fx.game().currentStage = quiet.index;
+        fx.StartStage();
+        // The game's own row: thirteen of fourteen places across the cat's range.
+        const float minX = -SceneLayout::kHalfWidth + Player::playerHalfSize;
+        const float spacing = -2.0f * minX / 13.0f;
+        for (int i = 0; i < 14; ++i) {
+            if (i == gap) {
+                continue;
+            }
+            SceneObject* e = PoolManager::Instance()->SpawnObject(
+                "EnemyDrop", {minX + spacing * static_cast<float>(i), 6.0f}, 0.0f);
+            e->GetComponent<Enemy>()->SetEnemySpeed(2.0f, 2.0f);
+        }
+        // A note item high above the far side, where the bot would walk but for the wall.
+        const float gapX = minX + spacing * static_cast<float>(gap);
+        PoolManager::Instance()->SpawnObject("NoteItemDrop", {gapX > 0.0f ? -7.0f : 7.0f, 30.0f},
+                                             0.0f);
+        for (int frame = 0; frame < 60 * 6 && !fx.game().isGameOver; ++frame) {
+            bot.Act();
+            fx.Step();
+        }
+        EXPECT_FALSE(fx.game().isGameOver) << "gap at " << gapX;
+    }
 }
 
 // At a game over the bot pays the jelly revive when the balance allows, and restarts otherwise,
