@@ -138,7 +138,13 @@ private:
     };
     void Queue(const Event& event) { pending_.push_back(event); }
 
-    std::vector<Event> pending_;
+    // Room for a frame's worth of scripted input up front (a bot that turns within a frame
+    // queues a release and a press), so that a scripted run allocates nothing in play.
+    std::vector<Event> pending_ = [] {
+        std::vector<Event> events;
+        events.reserve(32);
+        return events;
+    }();
     std::vector<AudioRecord> audioLog_;
     bool quit_ = false;
 };
