@@ -57,7 +57,7 @@ node web/test/web-bench.js "${args[@]}" >"$work/out.txt" || {
     echo "web-bench.sh: the browser figures could not be taken" >&2
     exit 1
 }
-grep -v '^[a-z.]* [a-z]* [-0-9.na]*$' "$work/out.txt" >&2 || true
+grep -v '^[a-z0-9.]* [a-z]* [-0-9.na]*$' "$work/out.txt" >&2 || true
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 m() { awk -v f="$1" -v w="$2" '$1 == f && $2 == w && $3 != "nan" { print $3 }' "$work/out.txt" | median; }
