@@ -2,6 +2,7 @@
 
 #include "input/TouchInput.h"
 #include "platform/core/Ref.h"
+#include "platform/input/InputState.h"
 
 // What every on-screen touch control offers the registry. A control registers itself once,
 // when it is created; when it is destroyed it leaves the registry on its own.
@@ -17,6 +18,9 @@ public:
     virtual bool GetButton() const = 0;
     // The control went up recently.
     virtual bool GetButtonUp() const = 0;
+    // When the finger behind the last down went down, as the device stamped it, on the input
+    // state's poll clock; InputState::kAtPoll for a control that cannot tell.
+    virtual double GetButtonDownTime() const { return wr::InputState::kAtPoll; }
     // The control's value on the axis, -1 ... +1.
     virtual float GetAxis(TouchInput::TouchAxisCode touchAxisCode) const = 0;
 

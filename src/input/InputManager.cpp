@@ -1,5 +1,6 @@
 #include "input/InputManager.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -104,6 +105,10 @@ void InputManager::InputButton::Get(const wr::InputState& devices, bool fixedSte
             freshDown = TouchInput::GetButtonDown(touchButton);
             freshHeld = TouchInput::GetButton(touchButton);
             freshUp = TouchInput::GetButtonUp(touchButton);
+            if (const double stamped = TouchInput::GetButtonDownTime(touchButton);
+                !std::isnan(stamped)) {
+                freshTime = stamped;
+            }
             break;
         case InputType::Controller:
             // An unreadable binding reads as released rather than freezing an old press.

@@ -23,6 +23,8 @@ void TouchButton::OnPointerDown(const wr::PointerEventData& event) {
     pointDown = true;
     pointDownElapseTime = 0.0f;
     pointerID = event.pointerId;
+    // A tap is judged by when the screen saw it, not by the frame that heard of it.
+    pointDownTime = event.pressTime;
 }
 
 void TouchButton::OnDrag(const wr::PointerEventData& event) {

@@ -20,6 +20,7 @@ public:
     bool GetButtonDown() const override { return pointDown; }
     bool GetButton() const override { return pointDownStayed; }
     bool GetButtonUp() const override { return pointUp; }
+    double GetButtonDownTime() const override { return pointDownTime; }
     float GetAxis(TouchInput::TouchAxisCode /*touchAxisCode*/) const override { return 0.0f; }
 
     void OnPointerDown(const wr::PointerEventData& event) override;
@@ -37,6 +38,7 @@ private:
     bool pointDown = false;
     bool pointUp = false;
     bool pointDownStayed = false;
+    double pointDownTime = wr::InputState::kAtPoll;
     float pointDownElapseTime = 0.0f;
     float pointUpElapsTime = 0.0f;
     static constexpr float touchDuration = 0.02f;

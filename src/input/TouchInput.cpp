@@ -88,6 +88,13 @@ bool TouchInput::GetButtonUp(TouchButtonCode touchButtonCode) {
     return false;
 }
 
+double TouchInput::GetButtonDownTime(TouchButtonCode touchButtonCode) {
+    if (ICustomTouchInput* input = Find(static_cast<int32_t>(touchButtonCode))) {
+        return input->GetButtonDownTime();
+    }
+    return wr::InputState::kAtPoll;
+}
+
 std::string TouchInput::CodeName(TouchButtonCode code) {
     const auto value = static_cast<int32_t>(code);
     if (value >= 0 && static_cast<std::size_t>(value) < kButtonNames.size()) {

@@ -45,6 +45,9 @@ public:
     static bool GetButtonDown(TouchButtonCode touchButtonCode);
     static bool GetButton(TouchButtonCode touchButtonCode);
     static bool GetButtonUp(TouchButtonCode touchButtonCode);
+    // When the control's last down happened (ICustomTouchInput::GetButtonDownTime); at the
+    // poll, silently, for an unregistered code: its GetButtonDown has said so already.
+    static double GetButtonDownTime(TouchButtonCode touchButtonCode);
 
     // The member name ("LEFT_BTN", "Horizontal"), or the number for a value that is no member.
     static std::string CodeName(TouchButtonCode code);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/InputManager.h"
 #include "notes/NoteChecker.h"
 #include "notes/NoteObject.h"
 #include "platform/core/SceneObject.h"
@@ -54,11 +55,14 @@ struct GradeField {
         return crossing - (time.time - time.unscaledTime);
     }
 
+    enum class By { Key, Touch };
     // Presses the note's side `offset` seconds after its crossing (device time), delivered at
-    // the first poll after that moment, and returns whether it was judged a hit.
-    bool PressAt(NoteObject& note, double offset) {
-        const wr::KeyCode key =
-            note.direction == Direction::Left ? wr::KeyCode::LeftArrow : wr::KeyCode::RightArrow;
+    // the first poll after that moment, and returns whether it was judged a hit. By touch, the
+    // finger goes down on that side's half of the screen.
+    bool PressAt(NoteObject& note, double offset, By by = By::Key) {
+        const bool left = note.direction == Direction::Left;
+        const wr::KeyCode key = left ? wr::KeyCode::LeftArrow : wr::KeyCode::RightArrow;
+        const wr::Vec2 pad{left ? 320.0f : 960.0f, 360.0f};
         const double at = CrossingOnDeviceClock(note) + offset;
         const double frame = 1.0 / 60.0;
         while (f.engine().GetTime().unscaledTime + frame < at) {
@@ -68,9 +72,18 @@ struct GradeField {
         // Well inside the frame, not on its edge: the stamp is what is judged, not the poll.
         pressedBeforePoll = poll - at;
         const int jelly = f.game().Jelly();
-        f.backend().PressKeyAt(key, at);
-        f.Step();
-        f.backend().ReleaseKey(key);
+        if (by == By::Touch) {
+            // The touch controls answer, as a host that follows the device would switch them.
+            InputManager::Instance()->inputType = InputManager::InputType::MobileTouch;
+            f.backend().TouchDownAt(0, pad, at);
+            f.Step();
+            f.backend().TouchUp(0, pad);
+            f.Step();
+        } else {
+            f.backend().PressKeyAt(key, at);
+            f.Step();
+            f.backend().ReleaseKey(key);
+        }
         return f.game().Jelly() == jelly + 1;
     }
 
@@ -152,6 +165,37 @@ TEST(NoteGrade, APressIsGradedByItsTimeStampInsideTheFrameNotByTheFrameThatSawIt
         EXPECT_EQ(s.checker.GradeCount(c.grade), 1);
         EXPECT_EQ(s.f.game().RunNoteGrades()[static_cast<std::size_t>(c.grade)], 1)
             << "the run counts its grades";
+    }
+}
+
+// A tap on a note pad is dated as a key press is: by when the screen saw the finger, inside
+// the frame, not by the frame whose poll delivered it.
+TEST(NoteGrade, ATapIsGradedByItsTimeStampInsideTheFrameLikeAKeyPress) {
+    struct Case {
+        double offset;
+        Grade grade;
+        bool left;
+    };
+    const Case cases[] = {
+        {-0.044, Grade::Perfect, true}, {0.044, Grade::Perfect, false},
+        {-0.047, Grade::Great, false},  {0.047, Grade::Great, true},
+        {0.092, Grade::Good, true},     {-0.092, Grade::Good, false},
+    };
+    for (const Case& c : cases) {
+        GradeField s;
+        NoteObject* note = nullptr;
+        for (NoteObject* n : s.checker.CurrentActivatedNotes()) {
+            if ((n->direction == Direction::Left) == c.left) {
+                note = n;
+                break;
+            }
+        }
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(s.PressAt(*note, c.offset, GradeField::By::Touch)) << c.offset;
+        EXPECT_EQ(s.f.engine().Input().LastDevice(), wr::InputDevice::Touch);
+        EXPECT_GT(s.pressedBeforePoll, 0.0005) << "the stamp lies inside the frame";
+        EXPECT_NEAR(s.checker.LastOffset(), c.offset, 1e-4) << c.offset;
+        EXPECT_EQ(s.checker.LastGrade(), c.grade) << c.offset;
     }
 }
 

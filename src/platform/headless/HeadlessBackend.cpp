@@ -39,7 +39,7 @@ void HeadlessBackend::Poll(Engine& engine) {
                 input.SetControllerConnected(e.down);
                 break;
             case Event::Kind::TouchDown:
-                input.TouchDown(e.code, e.position);
+                input.TouchDown(e.code, e.position, e.time);
                 input.SetLastDevice(InputDevice::Touch);
                 break;
             case Event::Kind::TouchMove:

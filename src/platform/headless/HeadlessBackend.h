@@ -84,6 +84,12 @@ public:
     void TouchDown(int finger, Vec2 screen) {
         Queue({Event::Kind::TouchDown, finger, true, 0.0f, screen});
     }
+    // A finger that went down at `time` on the virtual clock, between two frames.
+    void TouchDownAt(int finger, Vec2 screen, double time) {
+        Event e{Event::Kind::TouchDown, finger, true, 0.0f, screen};
+        e.time = time;
+        Queue(e);
+    }
     void TouchMove(int finger, Vec2 screen) {
         Queue({Event::Kind::TouchMove, finger, true, 0.0f, screen});
     }

@@ -88,11 +88,11 @@ float InputState::GetAxis(std::string_view name) const {
            (GetButton(source->negative) ? 1.0f : 0.0f);
 }
 
-void InputState::Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta) {
-    pointerEvents_.push_back({kind, id, position, delta});
+void InputState::Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta, double time) {
+    pointerEvents_.push_back({kind, id, position, delta, At(time)});
 }
 
-void InputState::TouchDown(int fingerId, Vec2 position) {
+void InputState::TouchDown(int fingerId, Vec2 position, double time) {
     for (int i = 0; i < touchCount_; ++i) {
         if (touches_[static_cast<std::size_t>(i)].fingerId == fingerId) {
             return;
@@ -105,7 +105,7 @@ void InputState::TouchDown(int fingerId, Vec2 position) {
     if (pressCount_ < kMaxTouches) {
         presses_[static_cast<std::size_t>(pressCount_++)] = {fingerId, PointerClaimed(fingerId)};
     }
-    Pointer(PointerEvent::Kind::Down, fingerId, position, {});
+    Pointer(PointerEvent::Kind::Down, fingerId, position, {}, time);
 }
 
 void InputState::TouchMove(int fingerId, Vec2 position) {
@@ -132,11 +132,11 @@ void InputState::TouchUp(int fingerId, Vec2 position) {
     }
 }
 
-void InputState::MouseDown(Vec2 position) {
+void InputState::MouseDown(Vec2 position, double time) {
     mousePosition_ = position;
     if (!mouseHeld_) {
         mouseHeld_ = true;
-        Pointer(PointerEvent::Kind::Down, kMousePointerId, position, {});
+        Pointer(PointerEvent::Kind::Down, kMousePointerId, position, {}, time);
     }
 }
 

@@ -45,10 +45,11 @@ public:
     void SetButton(ControllerButton button, bool down, double time = kAtPoll);
     void SetAxis(ControllerAxis axis, float value);
     void SetControllerConnected(bool connected) { controllerConnected_ = connected; }
-    void TouchDown(int fingerId, Vec2 position);
+    // `time` as for keys: when the screen saw the finger, on the poll clock.
+    void TouchDown(int fingerId, Vec2 position, double time = kAtPoll);
     void TouchMove(int fingerId, Vec2 position);
     void TouchUp(int fingerId, Vec2 position);
-    void MouseDown(Vec2 position);
+    void MouseDown(Vec2 position, double time = kAtPoll);
     void MouseMove(Vec2 position);
     void MouseUp(Vec2 position);
     // Drops everything held, e.g. when the window loses focus.
@@ -116,7 +117,7 @@ private:
         return i < a.size() ? a[i] : pollTime_;
     }
     double At(double time) const { return std::isnan(time) ? pollTime_ : time; }
-    void Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta);
+    void Pointer(PointerEvent::Kind kind, int id, Vec2 position, Vec2 delta, double time = kAtPoll);
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
     static constexpr std::size_t kButtons = static_cast<std::size_t>(ControllerButton::Count);

@@ -11,6 +11,8 @@ struct PointerEvent {
     int pointerId = 0;  // touches by finger id; the mouse is -1
     Vec2 position;
     Vec2 delta;
+    // When the device saw it, on the input state's poll clock.
+    double time = 0.0;
 };
 
 }  // namespace wr

@@ -5,8 +5,39 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
+
+#ifdef __EMSCRIPTEN__
+// The browser dates each touch event when the screen saw it (`timeStamp`, on the page's
+// performance clock) and hands it to the page's handlers a while later, when the main thread is
+// free; SDL stamps it only then. A listener ahead of SDL's (the window's capture phase) keeps
+// each new finger's delay by its identifier, which is SDL's finger id. A delay outside 0..1 s is
+// a browser whose stamps are on another clock: none is kept.
+EM_JS(void, wr_watch_touch_delays, (), {
+    if (Module["wrTouchDelay"]) {
+        return;
+    }
+    Module["wrTouchDelay"] = {};
+    window.addEventListener("touchstart",
+                            function(e) {
+                                var delay = performance.now() - e.timeStamp;
+                                var kept = delay >= 0 && delay < 1000 ? delay : 0;
+                                for (var i = 0; i < e.changedTouches.length; ++i) {
+                                    Module["wrTouchDelay"][e.changedTouches[i].identifier] = kept;
+                                }
+                            },
+                            {capture : true, passive : true});
+});
+EM_JS(double, wr_touch_delay_ms, (int id), {
+    var delays = Module["wrTouchDelay"];
+    return delays && delays[id] ? delays[id] : 0;
+});
+#endif
 
 namespace wr {
 
@@ -127,6 +158,9 @@ bool AxisFromSdl(Uint8 axis, Sint16 raw, ControllerAxis& out, float& value) {
 }  // namespace
 
 SdlDevices::SdlDevices() {
+#ifdef __EMSCRIPTEN__
+    wr_watch_touch_delays();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
     }
@@ -220,6 +254,14 @@ double SdlDevices::Stamp(const SDL_Event& event) {
     return static_cast<double>(event.common.timestamp) / 1000.0;
 }
 
+double SdlDevices::TouchStamp(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    return Stamp(event) - wr_touch_delay_ms(static_cast<int>(event.tfinger.fingerId)) / 1000.0;
+#else
+    return Stamp(event);
+#endif
+}
+
 bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -273,7 +315,7 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
             touchSeen_ = true;
             input.SetLastDevice(InputDevice::Touch);
             input.TouchDown(static_cast<int>(event.tfinger.fingerId),
-                            FromNormalised(event.tfinger.x, event.tfinger.y));
+                            FromNormalised(event.tfinger.x, event.tfinger.y), TouchStamp(event));
             return true;
         case SDL_FINGERMOTION:
             input.TouchMove(static_cast<int>(event.tfinger.fingerId),
@@ -295,7 +337,8 @@ bool SdlDevices::Handle(const SDL_Event& event, InputState& input) {
                 input.SetLastDevice(InputDevice::Touch);
                 input.TouchDown(kMouseFingerId,
                                 FromWindowPoint(static_cast<float>(event.button.x),
-                                                static_cast<float>(event.button.y)));
+                                                static_cast<float>(event.button.y)),
+                                Stamp(event));
             } else {
                 input.TouchUp(kMouseFingerId, FromWindowPoint(static_cast<float>(event.button.x),
                                                               static_cast<float>(event.button.y)));

@@ -31,6 +31,9 @@ public:
     void SetWindowSize(int pointsWide, int pointsHigh, int pixelsWide, int pixelsHigh);
     // The event's time stamp in seconds, on the clock SdlBackend sets as the poll time.
     static double Stamp(const SDL_Event& event);
+    // A finger's down, dated when the screen saw it: in the browser that is the page event's
+    // own time stamp, some way before SDL's handler ran and stamped it; elsewhere SDL's stamp.
+    static double TouchStamp(const SDL_Event& event);
     // True when the event was a device event (and was fed into `input`).
     bool Handle(const SDL_Event& event, InputState& input);
     void OpenConnectedControllers(InputState& input);

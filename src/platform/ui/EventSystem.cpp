@@ -163,7 +163,8 @@ void EventSystem::Down(const PointerEvent& event) {
     slot->target = target;
     slot->hit = hit;
     slot->life = component->Lifetime();
-    slot->data = {event.pointerId, event.position, event.delta, event.position, hit->GetCanvas()};
+    slot->data = {event.pointerId, event.position,   event.delta,
+                  event.position,  hit->GetCanvas(), event.time};
     target->OnPointerDown(slot->data);
 }
 

@@ -15,6 +15,8 @@ struct PointerEventData {
     Vec2 delta;
     Vec2 pressPosition;
     const Canvas* pressCanvas = nullptr;
+    // When the pointer went down, as the device stamped it, on the input state's poll clock.
+    double pressTime = 0.0;
 };
 
 }  // namespace wr
