@@ -22,6 +22,7 @@ constexpr std::size_t kReservedItems = 32;
 
 void MenuNavigator::OnCreate() {
     items_.reserve(kReservedItems);
+    candidates_.reserve(kReservedItems);
 }
 
 MenuNavigator::Move MenuNavigator::ReadMove() const {
@@ -53,22 +54,42 @@ bool MenuNavigator::ReadBack() const {
     return GetEngine().Input().GetButtonDown(wr::ControllerButton::B);
 }
 
-// Every usable button, switch and slider of the screen, in hierarchy (reading) order.
-void MenuNavigator::Collect(wr::SceneObject& object) {
-    if (!object.ActiveSelf()) {
-        return;
-    }
-    if (auto* button = object.GetComponent<wr::Button>(); button != nullptr && button->Reacts()) {
-        items_.push_back(button);
-    } else if (auto* toggle = object.GetComponent<wr::Toggle>();
-               toggle != nullptr && toggle->interactable && toggle->IsActiveAndEnabled()) {
-        items_.push_back(toggle);
-    } else if (auto* slider = object.GetComponent<wr::Slider>();
-               slider != nullptr && slider->interactable && slider->IsActiveAndEnabled()) {
-        items_.push_back(slider);
+// Every button, switch and slider under the screen, shown or not, in hierarchy (reading) order:
+// a hidden one that shows again needs no new search.
+void MenuNavigator::FindCandidates(wr::SceneObject& object) {
+    Candidate found{object.GetComponent<wr::Button>(), object.GetComponent<wr::Toggle>(),
+                    object.GetComponent<wr::Slider>()};
+    if (found.button != nullptr || found.toggle != nullptr || found.slider != nullptr) {
+        candidates_.push_back(found);
     }
     for (wr::SceneObject* child : object.Children()) {
-        Collect(*child);
+        FindCandidates(*child);
+    }
+}
+
+// Every usable button, switch and slider of the screen. The screen itself shows, so a control
+// that is active in the hierarchy has every object between it and the screen active too.
+void MenuNavigator::Collect() {
+    const std::uint64_t version = wr::SceneObject::StructureVersion();
+    if (screen_ != candidatesOf_ || version != candidatesVersion_) {
+        candidates_.clear();
+        if (screen_ != nullptr) {
+            FindCandidates(*screen_);
+        }
+        candidatesOf_ = screen_;
+        candidatesVersion_ = version;
+    }
+    items_.clear();
+    for (const Candidate& c : candidates_) {
+        if (c.button != nullptr && c.button->Reacts()) {
+            items_.push_back(c.button);
+        } else if (c.toggle != nullptr && c.toggle->interactable &&
+                   c.toggle->IsActiveAndEnabled()) {
+            items_.push_back(c.toggle);
+        } else if (c.slider != nullptr && c.slider->interactable &&
+                   c.slider->IsActiveAndEnabled()) {
+            items_.push_back(c.slider);
+        }
     }
 }
 
@@ -231,10 +252,7 @@ void MenuNavigator::FollowScreens() {
 
 void MenuNavigator::OnUpdate() {
     FollowScreens();
-    items_.clear();
-    if (screen_ != nullptr) {
-        Collect(*screen_);
-    }
+    Collect();
     if (!Holds(focused_)) {
         focused_ = items_.empty() ? nullptr : items_.front();
     }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Rect.h"
 
 namespace wr {
+class Button;
 class RectTransform;
 class SceneObject;
+class Slider;
+class Toggle;
 }  // namespace wr
 
 // Menus by keys and controller: on the topmost screen that shows, the arrow keys or the d-pad
@@ -42,7 +46,15 @@ private:
     Move ReadMove() const;
     bool ReadPress() const;
     bool ReadBack() const;
-    void Collect(wr::SceneObject& object);
+    // What a screen could offer, found again only when the scene's structure changes; which of
+    // them are usable now is read every frame from their own cheap flags.
+    struct Candidate {
+        wr::Button* button = nullptr;
+        wr::Toggle* toggle = nullptr;
+        wr::Slider* slider = nullptr;
+    };
+    void FindCandidates(wr::SceneObject& object);
+    void Collect();
     bool Holds(const wr::Component* item) const;
     void MoveFocus(Move move);
     static wr::Rect RectOf(const wr::Component& item);
@@ -52,6 +64,9 @@ private:
     void PlaceRing();
     void FollowScreens();
 
+    std::vector<Candidate> candidates_;
+    const wr::SceneObject* candidatesOf_ = nullptr;
+    std::uint64_t candidatesVersion_ = 0;
     std::vector<wr::Component*> items_;
     // Per screen: what had the focus when another covered it.
     std::vector<wr::Component*> leftAt_;
