@@ -450,9 +450,11 @@ TEST_F(StartupLoading, AServerThatDripsItsAnswerEndsAtTheDeadline) {
     options.lowSpeedSeconds = 120;
     TableDataLoader::GetSettings().deadlineSeconds = 1.0f;
     wr::CapturingLogSink log;
+    // Marked before the engine exists: the requests, and with them the deadline, start while
+    // it is being built, and on a busy machine building the rest of it takes a while.
+    const auto start = std::chrono::steady_clock::now();
     auto h = MakeEngine(true);
     GameManager* game = GameManager::Instance();
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(StageName(1), "BuiltIn");
