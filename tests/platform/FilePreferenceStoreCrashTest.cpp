@@ -73,6 +73,11 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     const std::filesystem::path path = folder / "prefs.txt";
     std::mt19937 rng(20240611u);  // the moments of the kills only; any spread will do
     std::uniform_int_distribution<int> delayMicros(0, 8000);
+    // How many values the writer must report before the delay starts: none puts the kill in
+    // start-up too, one or two put it in a later write. Counted in the writer's own progress
+    // rather than in time from the fork, which a loaded machine can spend before the first
+    // value is on disk.
+    std::uniform_int_distribution<int> reportsFirst(0, 2);
 
     bool timeLimited = true;
     const int killsWanted = KillsWanted(timeLimited);
@@ -82,22 +87,18 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     int leftovers = 0;  // temporary files that killed writers left and start-up removed
     // At least 20 kills and 20 values on disk whatever the clock says: a slow or loaded machine
     // (two cores under the sanitizers, the whole suite running beside) still tries enough
-    // moments. Past those the time limit keeps the run short; 60 s is the hard stop.
+    // moments. Every kill that waits for a report moves the counter on, so both are reached.
+    // Past those the time limit keeps the run short.
     constexpr int kMinimumKills = 20;
     constexpr int kMinimumConfirmed = 20;
-    const auto hardStop = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const auto more = [&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (kills < kMinimumKills) {
+        if (kills < kMinimumKills || confirmed < kMinimumConfirmed) {
             return true;
         }
         if (!timeLimited) {
             return kills < killsWanted;
         }
-        if (confirmed < kMinimumConfirmed) {
-            return now < hardStop;
-        }
-        return kills < killsWanted && now < deadline;
+        return kills < killsWanted && std::chrono::steady_clock::now() < deadline;
     };
     while (more()) {
         int pipeFds[2];
@@ -109,6 +110,15 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
             WriteForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
+        int reported = confirmed;
+        const int waitFor = reportsFirst(rng);
+        for (int i = 0; i < waitFor; ++i) {
+            // Blocks until the writer reports; one that cannot save ends (or its alarm ends it)
+            // and the pipe says so.
+            ASSERT_EQ(::read(pipeFds[0], &reported, sizeof reported),
+                      static_cast<ssize_t>(sizeof reported))
+                << "the writer of kill " << kills + 1 << " saved nothing";
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
@@ -116,7 +126,7 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own, status " << status;
         ++kills;
 
-        const int reported = LastReported(pipeFds[0], confirmed);
+        reported = LastReported(pipeFds[0], reported);
         ::close(pipeFds[0]);
 
         for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
