@@ -9,7 +9,7 @@
 #include "data/LocalizationDataManager.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "sdl/SdlGameFixture.h"
-#include "sdl/XvfbDisplay.h"
+#include "sdl/XWindowTest.h"
 #include "support/ScratchFolder.h"
 
 using wr::SdlGameFixture;
@@ -68,24 +68,7 @@ Difference Compare(const Shot& a, const Shot& b, int tolerance) {
 }
 
 // A real X window, whose renderer draws into textures and blends premultiplied colour.
-class GroupPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(display_.Ok()) << display_.Error();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
-
-    static wr::SdlBackend::Options Window() {
-        wr::SdlBackend::Options options = SdlGameFixture::Offscreen();
-        options.offscreen = false;
-        options.vsync = false;
-        return options;
-    }
-
-private:
-    wr::XvfbDisplay display_;
-};
+class GroupPicture : public wr::XWindowTest {};
 
 }  // namespace
 

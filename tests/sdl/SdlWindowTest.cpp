@@ -7,7 +7,7 @@
 #include "input/InputManager.h"
 #include "platform/storage/FilePreferenceStore.h"
 #include "sdl/SdlGameFixture.h"
-#include "sdl/XvfbDisplay.h"
+#include "sdl/XWindowTest.h"
 #include "support/ScratchFolder.h"
 
 using wr::SdlGameFixture;
@@ -19,25 +19,7 @@ float CatX(SdlGameFixture& f) {
     return f.engine().GetScene().FindByName("Player")->Position().x;
 }
 
-// A real X window on a virtual display of the test's own.
-class SdlWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(display_.Ok()) << display_.Error();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
-
-    static wr::SdlBackend::Options Window() {
-        wr::SdlBackend::Options options = SdlGameFixture::Offscreen();
-        options.offscreen = false;
-        options.vsync = false;
-        return options;
-    }
-
-private:
-    wr::XvfbDisplay display_;
-};
+class SdlWindow : public wr::XWindowTest {};
 
 }  // namespace
 
