@@ -13,6 +13,7 @@
 # Needs Xvfb for the window figures (scripts/deps.sh installs it); they are left out without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/bench-common.sh
 root="$(pwd)"
 build="$root/build-release"
 old=""
@@ -47,8 +48,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b == 0) print "—"; else printf "%.2f", a / b }'; }
 fmt() { awk -v v="$1" -v d="${2:-2}" 'BEGIN { if (v == "nan" || v == "") print "—"; else printf "%.*f", d, v }'; }
 now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 
@@ -56,8 +55,6 @@ now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 sample() { echo "$2" >>"$work/$1"; }
 med() { if [ -s "$work/$1" ]; then median <"$work/$1"; else echo nan; fi; }
 
-rows=()
-row() { rows+=("$1"); }
 
 assets="$root/assets"
 font="$assets/fonts/NanumGothic.ttf"
@@ -210,15 +207,4 @@ fi
 echo
 echo "Release, $("${CXX:-g++}" --version | head -n 1), $(nproc) cores; medians of $runs runs taking turns ($tour_runs for the tour)."
 echo
-if [ -n "$old" ]; then
-    echo "| figure | old build | the game | baseline | ratio | old ratio |"
-    echo "|---|---:|---:|---|---:|---:|"
-    for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
-else
-    echo "| figure | the game | baseline | ratio |"
-    echo "|---|---:|---|---:|"
-    for r in "${rows[@]}"; do
-        IFS='|' read -r f _ n p q _ <<<"$r"
-        echo "| $f | $n | $p | $q |"
-    done
-fi
+print_table "$old"

@@ -14,6 +14,7 @@
 # game's menu and play frames and the minimal page drawing them, as PNGs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/bench-common.sh
 root="$(pwd)"
 old=""
 runs=3
@@ -59,14 +60,10 @@ node web/test/web-bench.js "${args[@]}" >"$work/out.txt" || {
 }
 grep -v '^[a-z0-9.]* [a-z]* [-0-9.na]*$' "$work/out.txt" >&2 || true
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 m() { awk -v f="$1" -v w="$2" '$1 == f && $2 == w && $3 != "nan" { print $3 }' "$work/out.txt" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b == 0) print "—"; else printf "%.2f", a / b }'; }
 fmt() { awk -v v="$1" -v d="${2:-1}" 'BEGIN { if (v == "nan" || v == "") print "—"; else printf "%.*f", d, v }'; }
 pair() { echo "$(fmt "$(m "$1" "$3")") / $(fmt "$(m "$2" "$3")")"; }
 
-rows=()
-row() { rows+=("$1"); }
 o() { [ -n "$old" ] && echo "$1" || echo "—"; }
 n="$(m nav game)"; p="$(m nav plain)"
 row "web, navigation to the menu (ms)|$(o "$(fmt "$(m nav old)" 0)")|$(fmt "$n" 0)|minimal SDL2 page, same libraries, to its first frame: $(fmt "$p" 0) (goal ≤ 1.15)|$(ratio "$n" "$p")|$(o "$(ratio "$(m nav old)" "$p")")"
@@ -85,15 +82,4 @@ fi
 echo
 echo "Headless chromium $(chromium --version 2>/dev/null | awk '{ print $2 }'), 844 × 390 CSS pixels at device pixel ratio 2, touch; medians of $runs runs taking turns."
 echo
-if [ -n "$old" ]; then
-    echo "| figure | old build | the game | baseline | ratio | old ratio |"
-    echo "|---|---:|---:|---|---:|---:|"
-    for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
-else
-    echo "| figure | the game | baseline | ratio |"
-    echo "|---|---:|---|---:|"
-    for r in "${rows[@]}"; do
-        IFS='|' read -r f _ n p q _ <<<"$r"
-        echo "| $f | $n | $p | $q |"
-    done
-fi
+print_table "$old"
