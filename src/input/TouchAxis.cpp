@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "input/InputManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -24,12 +25,27 @@ void TouchAxis::OnStart() {
 }
 
 void TouchAxis::OnDisable() {
+    touched = false;
     Rest();
     inputVec = {};
 }
 
+void TouchAxis::OnUpdate() {
+    if (!touched && RestsVisibly() != restingVisibly) {
+        Rest();
+    }
+}
+
+bool TouchAxis::RestsVisibly() const {
+    // Without an engine there is no source to ask: the stick rests as it was told.
+    const InputManager* input = InputManager::Instance();
+    return restAlpha > 0.0f &&
+           (input == nullptr || input->inputType == InputManager::InputType::MobileTouch);
+}
+
 void TouchAxis::Rest() {
-    if (restAlpha <= 0.0f) {
+    restingVisibly = RestsVisibly();
+    if (!restingVisibly) {
         Show(false);
         return;
     }
@@ -68,6 +84,7 @@ void TouchAxis::MoveBgImg(wr::Vec3 pos) {
 }
 
 void TouchAxis::OnPointerDown(const wr::PointerEventData& event) {
+    touched = true;
     Show(true);
     SetAlpha(1.0f);
     MoveBgImg({event.position.x, event.position.y, 0.0f});
@@ -101,6 +118,7 @@ void TouchAxis::OnDrag(const wr::PointerEventData& event) {
 }
 
 void TouchAxis::OnPointerUp(const wr::PointerEventData& /*event*/) {
+    touched = false;
     inputVec = {};
     if (center != nullptr && center->Layout() != nullptr) {
         center->Layout()->anchoredPosition = {};

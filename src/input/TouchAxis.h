@@ -13,10 +13,13 @@ class Image;
 // The floating stick: it shows up where a finger goes down inside its area and reports the
 // finger's direction from there while it drags. `bg` is the base (its pivot at its centre),
 // `center` the handle inside it. With a `restAlpha` above 0 it waits faintly at `restAnchor`
-// (a point of its area, 0..1) between touches, so a new player sees where the thumb goes;
-// otherwise it is hidden until touched.
+// (a point of its area, 0..1) between touches, so a new player sees where the thumb goes —
+// while the game takes touch as its source; a keys or controller player has no thumb there.
+// Otherwise it is hidden until touched.
 class TouchAxis : public wr::Component, public ICustomTouchInput, public wr::PointerTarget {
 public:
+    static constexpr Hooks PerFrameHooks() { return {.update = true}; }
+
     wr::Image* bg = nullptr;      // scene-set
     wr::Image* center = nullptr;  // scene-set
     TouchInput::TouchAxisCode horizontal = TouchInput::TouchAxisCode::Horizontal;
@@ -46,15 +49,21 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDisable() override;
+    // Follows the source: the resting stick comes and goes as the player changes device.
+    void OnUpdate() override;
 
 private:
     void Show(bool visible);
     // Between touches: faint at the rest point, or hidden.
     void Rest();
+    // Whether the faint stick should wait between touches now.
+    bool RestsVisibly() const;
     void SetAlpha(float alpha);
 
     wr::Vec3 inputVec;
     bool isRegistered = false;
+    bool touched = false;
+    bool restingVisibly = false;
     // The images' own alphas, restored under a finger.
     float bgAlpha = 1.0f;
     float centerAlpha = 1.0f;

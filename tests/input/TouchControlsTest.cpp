@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "input/InputManager.h"
 #include "input/TouchAxis.h"
 #include "input/TouchButton.h"
 #include "input/TouchInput.h"
@@ -27,6 +28,9 @@ struct Controls {
         wr::Scene& scene = h.scene();
         scene.BeginBuild();
         scene.CreateObject("EventSystem").AddComponent<wr::EventSystem>();
+        // The stick rests visibly only for a touch player.
+        scene.CreateObject(InputManager::kObjectName).AddComponent<InputManager>().inputType =
+            InputManager::InputType::MobileTouch;
         wr::SceneObject& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<wr::Canvas>();
         wr::SceneObject& area = Area(canvas, "Stick", {0.0f, 0.0f}, {0.5f, 1.0f});

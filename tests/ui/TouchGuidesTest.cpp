@@ -191,3 +191,25 @@ TEST(TouchGuides, AHandShowsTheDragInTheMovementLesson) {
     f.Step();
     EXPECT_EQ(Drawn(f, "DragHand").width, 0.0f) << "the lesson is over";
 }
+
+// The faint stick waits at its rest point for a touch player only: a keys or controller player
+// sees none in play, and it comes back when the player takes to the screen again.
+TEST(TouchGuides, TheRestingStickShowsOnlyForATouchPlayer) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    GameFixture f(&prefs, ByTouch());
+    f.backend().buildRenderListEveryFrame = true;
+    f.Step();
+    f.ui().StartGame();
+    f.Step(2);
+    ASSERT_GT(Drawn(f, "StickBase").width, 0.0f) << "touch: the stick waits faintly";
+    for (const Source other : {Source::MouseAndKeyboard, Source::Controller}) {
+        InputManager::Instance()->inputType = other;
+        f.Step();
+        EXPECT_EQ(Drawn(f, "StickBase").width, 0.0f)
+            << "no resting stick for source " << static_cast<int>(other);
+        InputManager::Instance()->inputType = Source::MobileTouch;
+        f.Step();
+        EXPECT_GT(Drawn(f, "StickBase").width, 0.0f) << "back for touch";
+    }
+}
