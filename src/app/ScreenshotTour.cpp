@@ -113,12 +113,16 @@ bool ScreenshotTour::Run() {
                        " could not be made: " + error.message());
         return false;
     }
+    // The pictures are all the tour wants: the hundreds of frames stepped to reach each screen
+    // would cost the software renderer nearly all of the tour's time.
+    backend_.DrawOnlyScreenshots(true);
     bool all = true;
     for (const char* language : {"en", "ko"}) {
         for (const std::string& screen : ScreenNames()) {
             all = Take(screen, language) && all;
         }
     }
+    backend_.DrawOnlyScreenshots(false);
     return all;
 }
 

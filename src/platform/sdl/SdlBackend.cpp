@@ -228,7 +228,7 @@ void SdlBackend::PlayAudio(Engine& /*engine*/, const AudioCommandQueue& commands
 }
 
 void SdlBackend::Render(Engine& /*engine*/, const RenderList& list) {
-    if (renderer_ == nullptr) {
+    if (renderer_ == nullptr || !DrawsRenderList()) {
         return;
     }
     draw_->Draw(list);

@@ -73,6 +73,11 @@ public:
     // when the back buffer still holds it). ScreenshotsWritten() counts the ones that worked.
     void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; }
     int ScreenshotsWritten() const { return screenshotsWritten_; }
+    // On: only a frame that writes a screenshot is drawn (and presented); the others leave the
+    // window as it was and the engine builds no render list for them. For a host that wants
+    // the pictures and not the frames between them, which a software renderer makes dear.
+    void DrawOnlyScreenshots(bool only) { drawOnlyScreenshots_ = only; }
+    bool DrawsRenderList() const override { return !drawOnlyScreenshots_ || !screenshot_.empty(); }
     // Called after the engine heard of the app going to the background (true) or coming back;
     // the game's host uses it to pause as its pause button would.
     void SetBackgroundListener(std::function<void(bool background)> listener) {
@@ -105,6 +110,7 @@ private:
     std::function<void(bool)> backgroundListener_;
     std::filesystem::path screenshot_;
     int screenshotsWritten_ = 0;
+    bool drawOnlyScreenshots_ = false;
 };
 
 }  // namespace wr

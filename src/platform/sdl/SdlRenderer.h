@@ -35,6 +35,8 @@ public:
     // does).
     void KeepGroups(bool keep) { keepGroups_ = keep && groupsWork_; }
     bool KeepsGroups() const { return keepGroups_; }
+    // Frames drawn since the start.
+    std::uint64_t FramesDrawn() const { return frame_; }
     // How often a group's picture was drawn again since the start.
     std::uint64_t GroupRedraws() const { return groupRedraws_; }
 
