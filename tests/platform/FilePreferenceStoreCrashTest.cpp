@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/core/CapturingLogSink.h"
 #include "platform/storage/AtomicFile.h"
@@ -32,20 +33,24 @@ std::string Payload(int counter) {
 // The child: count up from what the file holds, saving each value and then telling the
 // parent about it, until killed. The kill lands anywhere: in the game's thread, in the
 // writer thread half-way through a temporary file, between the rename and the folder flush.
+// The store starts again after every two values, so that each start finds a file newer than
+// its backup and the kill can also land half-way through the backup's copy.
 [[noreturn]] void WriteForever(const std::filesystem::path& path, int reportFd) {
     alarm(20);  // never outlive a parent that died
-    FilePreferenceStore store(path);
-    int counter = store.GetInt("counter");
     while (true) {
-        ++counter;
-        store.SetString("payload", Payload(counter));
-        store.SetInt("counter", counter);
-        if (!store.Save()) {
-            _exit(4);
-        }
-        const ssize_t written = ::write(reportFd, &counter, sizeof counter);
-        if (written != static_cast<ssize_t>(sizeof counter)) {
-            _exit(3);
+        FilePreferenceStore store(path);
+        int counter = store.GetInt("counter");
+        for (int value = 0; value < 2; ++value) {
+            ++counter;
+            store.SetString("payload", Payload(counter));
+            store.SetInt("counter", counter);
+            if (!store.Save()) {
+                _exit(4);
+            }
+            const ssize_t written = ::write(reportFd, &counter, sizeof counter);
+            if (written != static_cast<ssize_t>(sizeof counter)) {
+                _exit(3);
+            }
         }
     }
 }
@@ -66,6 +71,19 @@ int KillsWanted(bool& timeLimited) {
     const char* wanted = std::getenv("WR_PREFS_KILLS");
     timeLimited = wanted == nullptr;
     return wanted == nullptr ? 150 : std::max(1, std::atoi(wanted));
+}
+
+// Names in the folder that a save of the file or of its backup writes before its rename.
+std::vector<std::string> TemporariesIn(const std::filesystem::path& path) {
+    std::vector<std::string> found;
+    for (const auto& file : std::filesystem::directory_iterator(path.parent_path())) {
+        const std::string name = file.path().filename().string();
+        if (AtomicFile::IsTemporaryName(path, name) ||
+            AtomicFile::IsTemporaryName(FilePreferenceStore::BackupOf(path), name)) {
+            found.push_back(name);
+        }
+    }
+    return found;
 }
 
 TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
@@ -129,17 +147,13 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
         reported = LastReported(pipeFds[0], reported);
         ::close(pipeFds[0]);
 
-        for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
-            leftovers += AtomicFile::IsTemporaryName(path, file.path().filename().string());
-        }
+        leftovers += static_cast<int>(TemporariesIn(path).size());
         CapturingLogSink log;
         FilePreferenceStore store(path);
         ASSERT_TRUE(log.Lines().empty())
             << "after kill " << kills << ": " << log.Lines().front().text;
-        for (const auto& file : std::filesystem::directory_iterator(folder.Path())) {
-            ASSERT_FALSE(AtomicFile::IsTemporaryName(path, file.path().filename().string()))
-                << "after kill " << kills << " start-up left " << file.path();
-        }
+        const std::vector<std::string> left = TemporariesIn(path);
+        ASSERT_TRUE(left.empty()) << "after kill " << kills << " start-up left " << left.front();
         const int counter = store.GetInt("counter");
         // The write in flight may or may not have landed; nothing else is allowed.
         ASSERT_TRUE(counter == reported || counter == reported + 1)
@@ -157,6 +171,60 @@ TEST(FilePreferenceStoreCrash, KilledWritersNeverLeaveAPartialFile) {
     EXPECT_GE(kills, std::min(killsWanted, kMinimumKills));
     // Slow disks write fewer values per kill; a handful is enough to have killed mid-write.
     EXPECT_GE(confirmed, kMinimumConfirmed) << "the writers hardly got to write";
+}
+
+// Start-up copies a good file to its backup through a temporary file of its own; a start
+// killed half-way through that copy must not leave the half-copy for ever.
+TEST(FilePreferenceStoreCrash, AStartKilledWhileKeepingTheBackupLeavesNoTemporaryBehind) {
+    ScratchFolder folder;
+    const std::filesystem::path path = folder / "prefs.txt";
+    const std::filesystem::path backup = FilePreferenceStore::BackupOf(path);
+    {
+        FilePreferenceStore first(path);
+        first.SetString("payload", Payload(7));
+        ASSERT_TRUE(first.Save());
+    }
+    {
+        FilePreferenceStore second(path);  // backs up the first file
+        second.SetString("payload", Payload(8));
+        ASSERT_TRUE(second.Save());
+    }
+    const std::string file = ScratchFolder::ReadFile(path);
+    const std::string oldBackup = ScratchFolder::ReadFile(backup);
+    ASSERT_NE(file, oldBackup) << "the next start must have a new backup to write";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        FilePreferenceStore::Options options;
+        // Half of the first write goes to the disk, then the process dies as a kill would
+        // leave it: the only write of this start is the backup's.
+        options.calls.write = [](int fd, const void* data, std::size_t size) {
+            const ssize_t half = ::write(fd, data, std::max<std::size_t>(1, size / 2));
+            (void)half;
+            ::raise(SIGKILL);
+            return static_cast<ssize_t>(-1);
+        };
+        FilePreferenceStore killed(path, options);
+        _exit(5);  // no write at all: the backup was never attempted
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    const std::vector<std::string> left = TemporariesIn(path);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(AtomicFile::IsTemporaryName(backup, left[0])) << left[0];
+    EXPECT_EQ(ScratchFolder::ReadFile(path), file);
+    EXPECT_EQ(ScratchFolder::ReadFile(backup), oldBackup);
+
+    CapturingLogSink log;
+    FilePreferenceStore next(path);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    EXPECT_EQ(TemporariesIn(path), std::vector<std::string>{});
+    EXPECT_EQ(next.GetString("payload"), Payload(8));
+    EXPECT_EQ(ScratchFolder::ReadFile(path), file);
+    EXPECT_EQ(ScratchFolder::ReadFile(backup), file) << "the backup that the killed start meant";
 }
 
 }  // namespace

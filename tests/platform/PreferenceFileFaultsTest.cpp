@@ -627,9 +627,12 @@ TEST(PreferenceFileFaults, AFailedFolderFlushAfterTheRenameIsSavedButNotYetDurab
 TEST(PreferenceFileFaults, StaleTemporaryFilesGoAtStartButOnlyThose) {
     ScratchFolder folder;
     const fs::path path = folder / "prefs.txt";
-    const std::vector<std::string> stale = {"prefs.txt.tmp-Ab12Cd", "prefs.txt.tmp"};
-    const std::vector<std::string> kept = {"prefs.txt.tmp-longer1", "other.txt.tmp-Ab12Cd",
-                                           "prefs.txt.damaged", "prefs.txt.tmp-"};
+    const std::vector<std::string> stale = {"prefs.txt.tmp-Ab12Cd", "prefs.txt.tmp",
+                                            "prefs.txt.bak.tmp-Ab12Cd", "prefs.txt.bak.tmp"};
+    const std::vector<std::string> kept = {
+        "prefs.txt.tmp-longer1",    "other.txt.tmp-Ab12Cd", "prefs.txt.damaged",
+        "prefs.txt.tmp-",           "prefs.txt.bak",        "prefs.txt.bak.tmp-longer1",
+        "other.txt.bak.tmp-Ab12Cd", "prefs.txt.bak.damaged"};
     for (const auto& name : stale) {
         ScratchFolder::WriteFile(folder / name, "half a save");
     }
@@ -645,7 +648,9 @@ TEST(PreferenceFileFaults, StaleTemporaryFilesGoAtStartButOnlyThose) {
         FilePreferenceStore::Options options;
         options.lockPatience = std::chrono::milliseconds(20);
         FilePreferenceStore store(path, options);
-        EXPECT_TRUE(fs::exists(folder / stale[0]));
+        for (const auto& name : stale) {
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
+        }
     }
     CapturingLogSink log;
     FilePreferenceStore store(path);
@@ -657,6 +662,32 @@ TEST(PreferenceFileFaults, StaleTemporaryFilesGoAtStartButOnlyThose) {
         EXPECT_EQ(ScratchFolder::ReadFile(folder / name), "someone's file") << name;
     }
     EXPECT_TRUE(fs::is_directory(folder / "prefs.txt.tmp-zzzzzz"));
+}
+
+// Start-up clears the backup's temporaries under the file's lock, so another start must never
+// be writing one without it.
+TEST(PreferenceFileFaults, StartUpKeepsTheBackupUnderTheFileLock) {
+    ScratchFolder folder;
+    const fs::path path = folder / "prefs.txt";
+    {
+        FilePreferenceStore first(path);
+        first.SetInt("Jelly", 7);
+        ASSERT_TRUE(first.Save());
+    }
+    int writes = 0;
+    bool lockedMeanwhile = true;
+    FilePreferenceStore::Options options;
+    options.calls.write = [&](int fd, const void* data, std::size_t size) {
+        ++writes;
+        FileLock other(path, std::chrono::milliseconds(0));
+        lockedMeanwhile = lockedMeanwhile && !other.Held();
+        return ::write(fd, data, size);
+    };
+    FilePreferenceStore store(path, options);
+    EXPECT_GE(writes, 1) << "the start wrote no backup";
+    EXPECT_TRUE(lockedMeanwhile) << "the backup was written while the lock was free";
+    EXPECT_EQ(ScratchFolder::ReadFile(FilePreferenceStore::BackupOf(path)),
+              ScratchFolder::ReadFile(path));
 }
 
 // ---- the writer thread ----

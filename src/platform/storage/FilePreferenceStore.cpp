@@ -71,12 +71,16 @@ void FilePreferenceStore::Load() {
     AtomicFile::ReadStatus status = target.empty()
                                         ? AtomicFile::ReadStatus::Failed
                                         : AtomicFile::Read(target, kMaxFileBytes, contents, error);
+    // Held to the end of the start: under the lock no other process is half-way through a
+    // save or a backup, so what is left of one is stale, and a damaged file can be moved aside
+    // without losing a save made meanwhile.
+    std::optional<FileLock> lock;
     if (status != AtomicFile::ReadStatus::Failed) {
-        // Under the lock no other process is half-way through a save, so what is left of one
-        // is stale and a damaged file can be moved aside without losing a save made meanwhile.
-        FileLock lock(target, std::min(options_.lockPatience, kLoadLockPatience));
-        if (lock.Held()) {
+        lock.emplace(target, std::min(options_.lockPatience, kLoadLockPatience));
+        if (lock->Held()) {
             AtomicFile::RemoveStaleTemporaries(target);
+            // The backup is written through a temporary file of its own name.
+            AtomicFile::RemoveStaleTemporaries(BackupOf(target));
             status = AtomicFile::Read(target, kMaxFileBytes, contents, error);
         }
         switch (status) {
@@ -116,7 +120,11 @@ void FilePreferenceStore::Load() {
                           ? PreferenceFileFormat::IntLineSize(entry.key, entry.intValue)
                           : PreferenceFileFormat::TextLineSize(entry.key, entry.text);
     }
-    KeepBackup(target, contents);
+    // Without the lock another start may be clearing away the temporaries; the backup there
+    // is still a good copy, and the next start brings it up to date.
+    if (lock && lock->Held()) {
+        KeepBackup(target, contents);
+    }
 }
 
 // A copy of the file as it was last read whole, beside it: the fall-back when one bad byte (a
