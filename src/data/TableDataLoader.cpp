@@ -211,9 +211,11 @@ wr::Routine TableDataLoader::LoadGoogleDocs(TableData::GoogleDocsID docsId, Call
     float delay = GetSettings().firstRetryDelaySeconds;
     // Wall-clock time, as the network keeps it: a headless run's virtual clock may race ahead.
     using Clock = std::chrono::steady_clock;
-    const auto inSeconds = [](float seconds) {
-        return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<float>(std::max(0.0f, seconds)));
+    const std::function<Clock::time_point()> now =
+        GetSettings().clock ? GetSettings().clock : [] { return Clock::now(); };
+    const auto inSeconds = [&now](float seconds) {
+        return now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<float>(std::max(0.0f, seconds)));
     };
     const Clock::time_point deadline = inSeconds(GetSettings().deadlineSeconds);
     std::shared_ptr<wr::WebRequest> request;
@@ -229,7 +231,7 @@ wr::Routine TableDataLoader::LoadGoogleDocs(TableData::GoogleDocsID docsId, Call
             request = web->Get(url);
             // Frame by frame rather than one wait for the answer: a server that drips its
             // answer must not hold the loading screen past the deadline.
-            while (!request->isDone && Clock::now() < deadline) {
+            while (!request->isDone && now() < deadline) {
                 co_await wr::NextFrame{};
             }
             if (!request->isDone) {

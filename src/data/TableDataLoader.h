@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ public:
         // attempts and waits included. The game asks for its tables together, so the loading
         // screen as a whole ends within this time however slowly a server answers.
         float deadlineSeconds = 20.0f;
+        // The clock that the deadline is kept on; empty: the steady clock. A test holds it
+        // still to let a request run into the deadline on its word, however slow the machine.
+        std::function<std::chrono::steady_clock::time_point()> clock;
         // The application's data folder; downloads are saved to Resources/Table/ under it.
         // Empty means "assets" under the current folder.
         std::filesystem::path dataFolder;

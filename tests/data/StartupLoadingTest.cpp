@@ -92,6 +92,14 @@ protected:
 
     void UseServer(const std::string& base) { TableDataLoader::GetSettings().serviceBase = base; }
 
+    // From here on the loaders' deadlines are kept on clockNow, which only the test moves;
+    // returns where it stands.
+    std::chrono::steady_clock::time_point HoldTheClock() {
+        clockNow = std::chrono::steady_clock::now();
+        TableDataLoader::GetSettings().clock = [this] { return clockNow; };
+        return clockNow;
+    }
+
     std::unique_ptr<wr::HeadlessEngine> MakeEngine(bool online) {
         resources.Set("Config", ConfigXml(online));
         web = std::make_unique<wr::CurlWebClient>(options);
@@ -143,6 +151,7 @@ protected:
     wr::MemoryResourceStore resources;
     wr::CurlWebClient::Options options;
     std::unique_ptr<wr::CurlWebClient> web;
+    std::chrono::steady_clock::time_point clockNow;
 };
 
 TEST_F(StartupLoading, BuiltInTablesCompleteInsideTheCreationStep) {
@@ -435,43 +444,69 @@ TEST_F(StartupLoading, AnAnswerWithoutAUsableTableIsAFailedDownload) {
     }
 }
 
+// A server that would drip a table for an hour: only the deadline can end its download.
+LoopbackHttpServer::Response DrippedStageTable(const std::string& target) {
+    LoopbackHttpServer::Response response = OnlineTable(target);
+    if (GidOf(target) == "2013985227") {
+        response.mode = LoopbackHttpServer::Mode::Drip;  // 20 bytes a second
+        response.body += std::string(72000, '\n');
+    }
+    return response;
+}
+
+// Hands every request on to the real client, telling the test first, so that the test can act
+// at the very moment a request is made rather than when the server happens to see it.
+class WatchedWebClient : public wr::WebClient {
+public:
+    WatchedWebClient(wr::WebClient& inner, std::function<void(const std::string&)> onGet)
+        : inner_(inner), onGet_(std::move(onGet)) {}
+    std::shared_ptr<wr::WebRequest> Get(const std::string& url) override {
+        onGet_(url);
+        return inner_.Get(url);
+    }
+    void Poll() override { inner_.Poll(); }
+
+private:
+    wr::WebClient& inner_;
+    std::function<void(const std::string&)> onGet_;
+};
+
 TEST_F(StartupLoading, AServerThatDripsItsAnswerEndsAtTheDeadline) {
-    LoopbackHttpServer server([](const std::string& target) {
-        LoopbackHttpServer::Response response = OnlineTable(target);
-        if (GidOf(target) == "2013985227") {
-            response.mode = LoopbackHttpServer::Mode::Drip;  // 20 bytes a second
-        }
-        return response;
-    });
+    LoopbackHttpServer server(DrippedStageTable);
     UseServer(server.BaseUrl());
     // Neither the client's time-out nor its low-speed limit would end this in the test's time.
     options.totalTimeoutMs = 120000;
     options.lowSpeedBytesPerSecond = 1;
     options.lowSpeedSeconds = 120;
     TableDataLoader::GetSettings().deadlineSeconds = 1.0f;
+    const auto start = HoldTheClock();
     wr::CapturingLogSink log;
-    // Marked before the engine exists: the requests, and with them the deadline, start while
-    // it is being built, and on a busy machine building the rest of it takes a while.
-    const auto start = std::chrono::steady_clock::now();
     auto h = MakeEngine(true);
     GameManager* game = GameManager::Instance();
+    // The healthy tables arrive however long a loaded machine takes, since the clock stands.
+    ASSERT_TRUE(StepUntil(*h, [&] {
+        return ConfigSource() == "online" &&
+               LocalizationDataManager::Instance()->GetLocalizationData(10027) == "Online end";
+    }));
+    ASSERT_EQ(Attempts(server, "2013985227"), 1);
+
+    clockNow = start + 999ms;
+    h->Step(20);
+    EXPECT_EQ(game->inGameMode, Mode::TABLE_LOAD) << "the stage table ended before its deadline";
+    EXPECT_FALSE(log.Contains("deadline"));
+
+    clockNow = start + 1s;
     ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(StageName(1), "BuiltIn");
     EXPECT_EQ(ConfigSource(), "online");
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "no answer within the 1.00 s deadline"), 1);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table 2013985227 falls back"), 1);
     EXPECT_FALSE(log.Contains("retry")) << "no time is left for another attempt";
+    EXPECT_EQ(Attempts(server, "2013985227"), 1);
 }
 
 TEST_F(StartupLoading, RetriesStopAtTheDeadlineAndASlowTransferFailsAtTheLowSpeedLimit) {
-    LoopbackHttpServer server([](const std::string& target) {
-        LoopbackHttpServer::Response response = OnlineTable(target);
-        if (GidOf(target) == "2013985227") {
-            response.mode = LoopbackHttpServer::Mode::Drip;
-        }
-        return response;
-    });
+    LoopbackHttpServer server(DrippedStageTable);
     UseServer(server.BaseUrl());
     options.totalTimeoutMs = 120000;
     options.lowSpeedBytesPerSecond = 1000;
@@ -479,15 +514,38 @@ TEST_F(StartupLoading, RetriesStopAtTheDeadlineAndASlowTransferFailsAtTheLowSpee
     TableDataLoader::GetSettings().retries = 5;
     TableDataLoader::GetSettings().firstRetryDelaySeconds = 0.1f;
     TableDataLoader::GetSettings().deadlineSeconds = 3.0f;
+    const auto start = HoldTheClock();
+    // With the clock standing only the low-speed limit can end the first attempt. As the
+    // second starts the clock moves to 0.15 s before the deadline: that attempt still runs,
+    // and it too ends at the low-speed limit, but the 0.20 s wait for a third would end past
+    // the deadline, so there is no third.
+    int stageRequests = 0;
+    resources.Set("Config", ConfigXml(true));
+    web = std::make_unique<wr::CurlWebClient>(options);
+    WatchedWebClient watched(*web, [&](const std::string& url) {
+        if (GidOf(url) == "2013985227" && ++stageRequests == 2) {
+            clockNow = start + 2850ms;
+        }
+    });
+    wr::Engine::Services services;
+    services.resources = &resources;
+    services.web = &watched;
     wr::CapturingLogSink log;
-    auto h = StartOnlineUntilLoaded();
+    wr::HeadlessEngine h(services);
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(StepUntil(h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+
     EXPECT_EQ(StageName(1), "BuiltIn");
-    // Each attempt ends after about a second of too little speed; the deadline leaves room for
-    // two or three of the six.
-    const long attempts = Attempts(server, "2013985227");
-    EXPECT_GE(attempts, 2);
-    EXPECT_LE(attempts, 3);
+    EXPECT_EQ(ConfigSource(), "online");
+    EXPECT_EQ(stageRequests, 2);
+    EXPECT_EQ(Attempts(server, "2013985227"), 2);
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Operation too slow"), 2)
+        << "both attempts end at the low-speed limit, none at the deadline";
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "retry 1 of 5 in 0.10 s"), 1);
+    EXPECT_FALSE(log.Contains("retry 2 of 5"));
+    EXPECT_FALSE(log.Contains("deadline"));
+    EXPECT_EQ(log.Count(wr::LogLevel::Warning, "download failed after 2 attempts"), 1);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Table 2013985227 falls back"), 1);
 }
 
