@@ -4,8 +4,10 @@
 # clones on one machine would, sharing the system's temporary folder), while stress-ng keeps
 # every core busy. Prints each failing test and how often it failed; exits 1 on any failure.
 #   bash scripts/repeat-tests.sh N
-# WR_REPEAT_JOBS sets the parallel tests of each copy (8); WR_REPEAT_BUILD the build folder
-# (build-repeat, a Release build with GCC made here).
+# WR_REPEAT_JOBS sets the parallel tests of each copy (8); WR_REPEAT_STRESS the cores that
+# stress-ng keeps busy (all of them; fewer on a machine shared with others); WR_REPEAT_BUILD the
+# build folder (build-repeat, a Release build with GCC made here; a folder that is already
+# configured, such as a sanitizer build, is built as it is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,12 +20,21 @@ jobs="${WR_REPEAT_JOBS:-8}"
 build="${WR_REPEAT_BUILD:-build-repeat}"
 second="$build/second-copy"
 cores="$(nproc)"
+stress="${WR_REPEAT_STRESS:-$cores}"
+if ! [[ "$stress" =~ ^[1-9][0-9]*$ ]]; then
+    echo "WR_REPEAT_STRESS must be a number of cores >= 1" >&2
+    exit 2
+fi
 
 bash scripts/deps.sh
 bash scripts/deps.sh stress-ng
 
-echo "== Release build (GCC) in $build"
-CXX=g++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+    echo "== build in $build, as configured"
+else
+    echo "== Release build (GCC) in $build"
+    CXX=g++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 cmake --build "$build" -j"$jobs"
 
 # The second copy: ctest's own files (the test lists, which name the first build's binaries by
@@ -47,8 +58,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== load: stress-ng on $cores cores"
-stress-ng --cpu "$cores" --quiet &
+echo "== load: stress-ng on $stress of $cores cores"
+stress-ng --cpu "$stress" --quiet &
 stress_pid=$!
 
 # The names of the failed tests in a ctest log, one a line.
@@ -95,4 +106,4 @@ if [ -s "$logs/failures" ]; then
     sort "$logs/failures" | uniq -c | sort -rn
     exit 1
 fi
-echo "== 0 failures in $runs test runs ($rounds rounds, two copies at once, $cores cores loaded)"
+echo "== 0 failures in $runs test runs ($rounds rounds, two copies at once, $stress of $cores cores loaded)"
