@@ -4,7 +4,8 @@
 // profile, the pages taking turns. Measures:
 //   nav      navigation to the menu (ms; the plain page: to its first drawn frame)
 //   gpu      the browser's GPU process CPU per drawn frame in play (ms; the plain page draws the
-//            game's own play frame, taken from the game's page)
+//            game's own play frame, taken from the game's page); gpu.ratio is the game's ÷ the
+//            plain page's within one run
 //   play     the frame interval in play (median and p95, ms), unthrottled and with the page's
 //            CPU throttled 6x (a low-end phone), and the throttled navigation to the menu
 // Prints one "figure who value" line per sample (who: game, old, plain), and with --trace FILE
@@ -16,7 +17,8 @@
 //        [--seconds S] [--trace FILE] [--shots DIR]
 //
 // --shots DIR: screenshots of the game's menu and play frames and of the minimal page drawing
-// them, to see that both draw the same.
+// them, to see that both draw the same. --compositing gpu (the default) or software: how the
+// browser composites the pages (see `compositors`).
 //
 // PREFS_FILE is a preference file with the tutorial passed (whisker-rain --prefs F prefs set
 // IsTutoralClear 1), so that the start button leads into stage play.
@@ -27,8 +29,18 @@ const os = require("os");
 const path = require("path");
 const { fail, serve, chromiumPath, launchChromium } = require("./harness");
 
+// Headless Chromium composites in software unless told otherwise: every WebGL frame is then read
+// back into a bitmap on the page's main thread, which the CPU throttle multiplies as if it were
+// the page's work. With the GPU blocklist ignored and ANGLE on SwiftShader it composites on its
+// (software) GPU as a phone does on its real one, so the figures measure the page, not this
+// harness. Both pages get the same flags.
+const compositors = {
+  gpu: ["--ignore-gpu-blocklist", "--use-angle=swiftshader"],
+  software: [],
+};
+
 const usage = "node web-bench.js GAME_WEB_DIR PLAIN_PAGE_DIR PREFS_FILE [--old DIR] [--runs N] " +
-  "[--seconds S] [--trace FILE] [--shots DIR]";
+  "[--seconds S] [--trace FILE] [--shots DIR] [--compositing gpu|software]";
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = args.indexOf(name);
@@ -42,7 +54,8 @@ const runs = Number(option("--runs", "3"));
 const seconds = Number(option("--seconds", "4"));
 const traceFile = option("--trace", null);
 const shotsDir = option("--shots", null);
-if (args.length !== 3 || !(runs >= 0) || !(seconds > 0)) {
+const compositing = option("--compositing", "gpu");
+if (args.length !== 3 || !(runs >= 0) || !(seconds > 0) || !(compositing in compositors)) {
   console.error(`usage: ${usage}`);
   process.exit(2);
 }
@@ -314,7 +327,7 @@ async function main() {
     servers.push(server);
     return `http://127.0.0.1:${server.address().port}/`;
   };
-  const browser = await launchChromium(executablePath);
+  const browser = await launchChromium(executablePath, compositors[compositing]);
   try {
     const browserCdp = await browser.newBrowserCDPSession();
     const games = { game: await site(gameDir) };
@@ -349,44 +362,52 @@ async function main() {
       }
     }
 
-    for (let run = 0; run < runs; run++) {
-      for (const [who, base] of Object.entries(games)) {
-        let p = await open(browser, base);
-        print("nav", who, p.menuMs);
-        await startPlay(p.page);
-        print("gpu", who, await gpuPerFrame(browserCdp, p.page));
-        const free = await intervals(p.page);
-        print("play.median", who, median(free));
-        print("play.p95", who, percentile(free, 0.95));
+    // Each page's turn: its navigation to the menu, then stage play unthrottled (the GPU process
+    // and the frame intervals) and throttled (the navigation and the intervals again). The plain
+    // page navigates with the menu's list and plays the play frame's.
+    const pages = [...Object.entries(games).map(([who, base]) => ({ who, menu: base, play: base, game: true })),
+      { who: "plain", menu: plainMenu, play: plainPlay, game: false }];
+    const turn = async (page, gpu) => {
+      const { who } = page;
+      let p = await open(browser, page.menu);
+      print("nav", who, p.menuMs);
+      if (!page.game) {
         await p.context.close();
-
-        p = await open(browser, base, throttle);
-        print("nav.throttled", who, p.menuMs);
+        p = await open(browser, page.play);
+      } else {
         await startPlay(p.page);
-        const slow = await intervals(p.page);
-        print("play.throttled.median", who, median(slow));
-        print("play.throttled.p95", who, percentile(slow, 0.95));
+      }
+      gpu.set(who, await gpuPerFrame(browserCdp, p.page));
+      print("gpu", who, gpu.get(who));
+      const free = await intervals(p.page);
+      print("play.median", who, median(free));
+      print("play.p95", who, percentile(free, 0.95));
+      await p.context.close();
+
+      p = await open(browser, page.menu, throttle);
+      print("nav.throttled", who, p.menuMs);
+      if (!page.game) {
+        await p.context.close();
+        p = await open(browser, page.play, throttle);
+      } else {
+        await startPlay(p.page);
+      }
+      const slow = await intervals(p.page);
+      print("play.throttled.median", who, median(slow));
+      print("play.throttled.p95", who, percentile(slow, 0.95));
+      if (page.game) {
         const s = await gameState(p.page);
         if (s.mode !== "NORMAL_GAME") console.log(`note: ${who} left play (${s.mode}) while throttled`);
-        await p.context.close();
       }
-      let p = await open(browser, plainMenu);
-      print("nav", "plain", p.menuMs);
       await p.context.close();
-      p = await open(browser, plainMenu, throttle);
-      print("nav.throttled", "plain", p.menuMs);
-      await p.context.close();
-      p = await open(browser, plainPlay);
-      print("gpu", "plain", await gpuPerFrame(browserCdp, p.page));
-      const free = await intervals(p.page);
-      print("play.median", "plain", median(free));
-      print("play.p95", "plain", percentile(free, 0.95));
-      await p.context.close();
-      p = await open(browser, plainPlay, throttle);
-      const slow = await intervals(p.page);
-      print("play.throttled.median", "plain", median(slow));
-      print("play.throttled.p95", "plain", percentile(slow, 0.95));
-      await p.context.close();
+    };
+    for (let run = 0; run < runs; run++) {
+      // The order turns round every run, so that no page always follows another's load; the
+      // GPU process's ratio is taken within a run, from turns next to each other, since the
+      // machine's load moves that figure more than anything a page does.
+      const gpu = new Map();
+      for (const page of run % 2 ? [...pages].reverse() : pages) await turn(page, gpu);
+      for (const who of Object.keys(games)) print("gpu.ratio", who, gpu.get(who) / gpu.get("plain"));
     }
     if (traceFile) {
       await trace(browser, games.game, "game", true, traceFile);
