@@ -201,14 +201,15 @@ async function trace(browser, base, label, play, file) {
   summariseTrace(label, chunks, frames);
 }
 
-// One trace of a navigation to the menu (unthrottled), the whole of it counted as one "frame".
-async function traceNavigation(browser, base, label, file) {
+// One trace of a navigation to the menu, the whole of it counted as one "frame".
+async function traceNavigation(browser, base, label, file, rate = 1) {
   const context = await browser.newContext(phone);
   await context.addInitScript(([key, text]) => {
     try { localStorage.setItem(key, text); } catch (e) { /* a page without storage */ }
   }, ["whisker-rain.prefs", prefsText]);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
+  if (rate !== 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate });
   const chunks = [];
   cdp.on("Tracing.dataCollected", e => chunks.push(...e.value));
   const done = new Promise(resolve => cdp.once("Tracing.tracingComplete", resolve));
@@ -414,6 +415,8 @@ async function main() {
       await trace(browser, plainPlay, "plain", false, traceFile.replace(/(\.json)?$/, ".plain.json"));
       await traceNavigation(browser, games.game, "game", traceFile.replace(/(\.json)?$/, ".nav.json"));
       await traceNavigation(browser, plainMenu, "plain", traceFile.replace(/(\.json)?$/, ".nav.plain.json"));
+      await traceNavigation(browser, games.game, "game throttled", traceFile.replace(/(\.json)?$/, ".nav.throttled.json"), throttle);
+      await traceNavigation(browser, plainMenu, "plain throttled", traceFile.replace(/(\.json)?$/, ".nav.plain.throttled.json"), throttle);
     }
   } finally {
     await browser.close();
