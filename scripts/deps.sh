@@ -15,6 +15,8 @@ pkgs=(
     libsndfile1-dev
     # the desktop backend, its fonts, and a display for its tests
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum xvfb
+    # the screenshot tour's PNG writer
+    libpng-dev
     # the package: its icons drawn from the art, the Debian package's tools and checkers
     librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
 )

@@ -1,10 +1,12 @@
 #include "app/ScreenshotTour.h"
 
 #include "app/GameHost.h"
+#include "app/ScreenshotWriter.h"
 #include "app/WindowDriver.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "data/LocalizationDataManager.h"
@@ -116,17 +118,33 @@ bool ScreenshotTour::Run() {
     // The pictures are all the tour wants: the hundreds of frames stepped to reach each screen
     // would cost the software renderer nearly all of the tour's time.
     backend_.DrawOnlyScreenshots(true);
-    bool all = true;
+    ScreenshotWriter writer;
+    backend_.SetScreenshotSink([&writer](const std::filesystem::path& file, SDL_Surface* argb) {
+        writer.Write(file, argb);
+    });
     for (const char* language : {"en", "ko"}) {
         for (const std::string& screen : ScreenNames()) {
-            all = Take(screen, language) && all;
+            Take(screen, language);
         }
     }
+    backend_.SetScreenshotSink({});
     backend_.DrawOnlyScreenshots(false);
-    return all;
+    // A shot counts once its file is there, not when its pixels were handed to the writer.
+    for (const ScreenshotWriter::Result& result : writer.Finish()) {
+        for (Shot& shot : shots_) {
+            if (shot.file == result.file) {
+                shot.written = shot.written && result.written;
+            }
+        }
+        if (!result.written) {
+            wr::Log::Error("Screenshot " + result.file.string() +
+                           " could not be written: " + result.error);
+        }
+    }
+    return std::all_of(shots_.begin(), shots_.end(), [](const Shot& shot) { return shot.written; });
 }
 
-bool ScreenshotTour::Take(const std::string& screen, const std::string& language) {
+void ScreenshotTour::Take(const std::string& screen, const std::string& language) {
     Shot shot{screen, language, outputDir_ / (screen + "-" + language + ".png"), false};
     const int code =
         language == "ko" ? LocalizationDataManager::kKorean : LocalizationDataManager::kEnglish;
@@ -282,5 +300,4 @@ bool ScreenshotTour::Take(const std::string& screen, const std::string& language
     }
     shot.written = visit.Shoot(shot.file);
     shots_.push_back(shot);
-    return shot.written;
 }

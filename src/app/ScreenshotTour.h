@@ -10,7 +10,8 @@ class SdlBackend;
 }
 
 // Drives the real game into each of its screens in a fresh scene, in English and Korean, and
-// has the backend write each as "<screen>-<lang>.png". Player input goes in as SDL events
+// writes each as "<screen>-<lang>.png" (only those frames drawn, the files written on threads
+// while the next screen is reached). Player input goes in as SDL events
 // through the window's own queue; where no input reaches a screen yet, the game's own operation
 // takes it there, as a scene test would.
 class ScreenshotTour {
@@ -33,7 +34,7 @@ public:
     static const std::vector<std::string>& ScreenNames();
 
 private:
-    bool Take(const std::string& screen, const std::string& language);
+    void Take(const std::string& screen, const std::string& language);
 
     wr::SdlBackend& backend_;
     std::filesystem::path assetsDir_;

@@ -252,9 +252,13 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     if (surface == nullptr) {
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                   surface->pitch) == 0 &&
-              IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           surface->pixels, surface->pitch) == 0;
+    if (read && screenshotSink_) {
+        screenshotSink_(file, surface);
+        return true;
+    }
+    const bool ok = read && IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!ok) {
         Log::Error("Screenshot " + file.string() + " could not be written: " + SDL_GetError());
     }

@@ -11,6 +11,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace wr {
 
@@ -77,6 +78,11 @@ public:
     // window as it was and the engine builds no render list for them. For a host that wants
     // the pictures and not the frames between them, which a software renderer makes dear.
     void DrawOnlyScreenshots(bool only) { drawOnlyScreenshots_ = only; }
+    // Set: a screenshot's pixels (an ARGB8888 surface, which the sink then owns and frees) go to
+    // the sink instead of being written here, and ScreenshotsWritten() counts the ones read.
+    using ScreenshotSink =
+        std::function<void(const std::filesystem::path& file, SDL_Surface* argb)>;
+    void SetScreenshotSink(ScreenshotSink sink) { screenshotSink_ = std::move(sink); }
     bool DrawsRenderList() const override { return !drawOnlyScreenshots_ || !screenshot_.empty(); }
     // Called after the engine heard of the app going to the background (true) or coming back;
     // the game's host uses it to pause as its pause button would.
@@ -111,6 +117,7 @@ private:
     std::filesystem::path screenshot_;
     int screenshotsWritten_ = 0;
     bool drawOnlyScreenshots_ = false;
+    ScreenshotSink screenshotSink_;
 };
 
 }  // namespace wr
