@@ -185,15 +185,16 @@ void ScreenshotTour::Take(const std::string& screen, const std::string& language
         drive.Step(20);
         reached = reached && drive.Showing(panel);
     } else if (screen == "calibration") {
-        // The timing calibration over the settings, a few taps in.
+        // The timing calibration over the settings, a few taps in. A tap is a note key: Space
+        // presses the focused control, which would close the panel.
         reached = visit.ReachMenu() && drive.ClickOn("MainMenu/SettingsButton");
         drive.Step(10);
         reached = reached && drive.ClickOn("SettingsPanel/Box/CalibrateButton");
         for (int tap = 0; tap < 3; ++tap) {
             drive.Step(27);
-            WindowDriver::PushKey(SDLK_SPACE, true);
+            WindowDriver::PushKey(SDLK_LEFT, true);
             drive.Step();
-            WindowDriver::PushKey(SDLK_SPACE, false);
+            WindowDriver::PushKey(SDLK_LEFT, false);
         }
         drive.Step(2);
         reached = reached && drive.Showing("CalibrationPanel");
