@@ -22,13 +22,13 @@ namespace {
 
 using Kind = wr::PreferenceStore::Kind;
 
-struct Result {
+struct PrefsResult {
     int code;
     std::string out;
     std::string err;
 };
 
-Result RunPrefs(wr::PreferenceStore& store, std::vector<std::string> words) {
+PrefsResult RunPrefs(wr::PreferenceStore& store, std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -63,7 +63,7 @@ TEST(PrefsCommand, SetChoosesTheKindFromTheValue) {
     };
     for (const Case& c : cases) {
         wr::MemoryPreferenceStore store;
-        const Result result = RunPrefs(store, c.words);
+        const PrefsResult result = RunPrefs(store, c.words);
         const std::string label = c.words[0] + " " + c.words[1] + " '" + c.words[2] + "'";
         EXPECT_EQ(result.code, 0) << label;
         EXPECT_EQ(result.out, "") << label;
@@ -75,7 +75,7 @@ TEST(PrefsCommand, SetChoosesTheKindFromTheValue) {
 
 TEST(PrefsCommand, OutOfRangeNumberIsStoredAsTextAndSaysSo) {
     wr::MemoryPreferenceStore store;
-    const Result result = RunPrefs(store, {"set", "Jelly", "99999999999"});
+    const PrefsResult result = RunPrefs(store, {"set", "Jelly", "99999999999"});
     EXPECT_EQ(result.code, 0);
     EXPECT_NE(result.err.find("32-bit"), std::string::npos) << result.err;
 }
@@ -90,7 +90,7 @@ TEST(PrefsCommand, GetPrintsTheValueAloneOrNothing) {
     EXPECT_EQ(RunPrefs(store, {"get", "scoreString"}).out, "450,5,120,3\n");
     EXPECT_EQ(RunPrefs(store, {"get", "note"}).out, "two\nlines\n");
     EXPECT_EQ(RunPrefs(store, {"get", "empty"}).out, "\n");
-    const Result missing = RunPrefs(store, {"get", "IsBGMOn"});
+    const PrefsResult missing = RunPrefs(store, {"get", "IsBGMOn"});
     EXPECT_EQ(missing.code, 0);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "");
@@ -101,7 +101,7 @@ TEST(PrefsCommand, ListShowsEveryEntryOnOneLineInKeyOrder) {
     store.SetString("scoreString", "450,5");
     store.SetInt("Jelly", -3);
     store.SetString("note", "a\tb\nc");
-    const Result result = RunPrefs(store, {"list"});
+    const PrefsResult result = RunPrefs(store, {"list"});
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out,
               "Jelly\tint\t-3\n"
@@ -124,7 +124,7 @@ TEST(PrefsCommand, BadUsagePrintsUsageToStandardErrorAndExitsTwo) {
     };
     for (const auto& words : cases) {
         wr::MemoryPreferenceStore store;
-        const Result result = RunPrefs(store, words);
+        const PrefsResult result = RunPrefs(store, words);
         const std::string label = words.empty() ? "(nothing)" : words[0];
         EXPECT_EQ(result.code, 2) << label;
         EXPECT_EQ(result.out, "") << label;
@@ -132,7 +132,7 @@ TEST(PrefsCommand, BadUsagePrintsUsageToStandardErrorAndExitsTwo) {
         EXPECT_TRUE(store.Entries().empty()) << label;
     }
     wr::MemoryPreferenceStore store;
-    const Result help = RunPrefs(store, {"help"});
+    const PrefsResult help = RunPrefs(store, {"help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
@@ -143,7 +143,7 @@ TEST(PrefsCommand, AChangeThatCannotBeSavedFailsTheCommand) {
     wr::ScratchFolder::WriteFile(folder / "blocker", "a file where a folder should be");
     wr::CapturingLogSink log;
     wr::FilePreferenceStore store(folder / "blocker" / "prefs.txt");
-    const Result result = RunPrefs(store, {"set", "Jelly", "5"});
+    const PrefsResult result = RunPrefs(store, {"set", "Jelly", "5"});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("could not be saved"), std::string::npos);
     EXPECT_GE(log.Count(wr::LogLevel::Error, "Could not save"), 1);
@@ -170,7 +170,7 @@ TEST(PrefsCommand, APathThatIsNoFileFailsEveryCommandAndIsLeftAlone) {
             const auto kind = fs::symlink_status(path).type();
             wr::CapturingLogSink log;
             wr::FilePreferenceStore store(path);
-            const Result result = RunPrefs(store, words);
+            const PrefsResult result = RunPrefs(store, words);
             const std::string label = std::string(name) + ": " + words[0];
             EXPECT_EQ(result.code, 1) << label;
             EXPECT_NE(result.err.find(path.string()), std::string::npos) << label << result.err;
@@ -189,7 +189,7 @@ TEST(PrefsCommand, ASetThatWouldOutgrowTheFileFailsAndKeepsTheStoredValue) {
     }
     ASSERT_TRUE(store.Save());
     wr::CapturingLogSink log;
-    const Result result = RunPrefs(store, {"set-text", "a", big + big});
+    const PrefsResult result = RunPrefs(store, {"set-text", "a", big + big});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("could not be saved"), std::string::npos);
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "limit"), 1);

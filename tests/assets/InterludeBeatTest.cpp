@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::filesystem::path kSounds(WR_SOUNDS_DIR);
+const std::filesystem::path kBeatSounds(WR_SOUNDS_DIR);
 
 struct Track {
     int rate = 0;
@@ -31,7 +31,7 @@ Track Load(const std::string& name) {
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    const std::string file = (kSounds / (name + ".wav")).string();
+    const std::string file = (kBeatSounds / (name + ".wav")).string();
     if (SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &format, &data, &bytes) == nullptr ||
         format.format != AUDIO_S16LSB || format.channels != 1) {
         return track;

@@ -143,7 +143,7 @@ TEST(HumanPlayer, PressesNotesAtTheirCrossingWithAGaussianErrorFromTheSeed) {
 }
 
 // Stage play through the binary, as the balancing runs play it.
-std::map<std::string, int> Summary(const std::string& out) {
+std::map<std::string, int> SummaryFields(const std::string& out) {
     std::map<std::string, int> fields;
     const std::size_t at = out.find("{\"frames\":");
     if (at == std::string::npos) {
@@ -184,13 +184,13 @@ TEST(HumanPlayer, IsHitSometimesWhereThePerfectBotIsNotAndASeedRepeatsItsRun) {
         const std::string human = (scratch.Path() / ("h" + s)).string();
         const BinaryResult perfect = RunGameBinary("--autoplay --seed " + s + frames + prefs);
         ASSERT_EQ(perfect.status, 0) << perfect.out;
-        EXPECT_EQ(Summary(perfect.out)["gameOvers"], 0) << perfect.out;
+        EXPECT_EQ(SummaryFields(perfect.out)["gameOvers"], 0) << perfect.out;
 
         const BinaryResult played =
             RunGameBinary("--autoplay --skill human --reaction 250 --seed " + s + frames +
                           " --prefs '" + human + "'");
         ASSERT_EQ(played.status, 0) << played.out;
-        const auto summary = Summary(played.out);
+        const auto summary = SummaryFields(played.out);
         ASSERT_TRUE(summary.count("gameOvers")) << played.out;
         humanGameOvers += summary.at("gameOvers");
         humanClearedStageOne += summary.at("maxStage") >= 2 ? 1 : 0;

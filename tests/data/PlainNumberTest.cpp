@@ -65,16 +65,16 @@ int PlainDigits(const std::string& t, bool decimal, PlainNumber::Symbols symbols
     return static_cast<int>(m[2].length() + m[3].length());
 }
 
-struct Case {
+struct CultureCase {
     const char* name;
     wr::Culture culture;
 };
 
 TEST(PlainNumber, AgreesWithTheCultureAndTakesEveryPlainNumber) {
-    const Case cultures[] = {{"invariant", wr::Culture::Invariant()},
-                             {"comma decimals", wr::Culture::FromLocaleName("de_DE.UTF-8")}};
+    const CultureCase cultures[] = {{"invariant", wr::Culture::Invariant()},
+                                    {"comma decimals", wr::Culture::FromLocaleName("de_DE.UTF-8")}};
     const std::vector<std::string> texts = Texts();
-    for (const Case& c : cultures) {
+    for (const CultureCase& c : cultures) {
         const PlainNumber::Symbols symbols = PlainNumber::Of(c.culture);
         int taken = 0;
         for (const std::string& t : texts) {

@@ -30,12 +30,12 @@ using Mode = GameManager::InGameMode;
 using wrtest::LoopbackHttpServer;
 using namespace std::chrono_literals;
 
-const char* kStageHeader =
+const char* kLoadingStageHeader =
     "stageIndex,name,spawnSpeed,enemySpeedMin,enemySpeedMax,stageTime,stageScore,revivalJelly,"
     "stageJellyScore,noteMax\nnotes";
 
 std::string StageTable(const std::string& name, int stages) {
-    std::string text = kStageHeader;
+    std::string text = kLoadingStageHeader;
     for (int i = 1; i <= stages; ++i) {
         text += "\n" + std::to_string(i) + "," + name + ",1.5,2,3,20," + std::to_string(10 * i) +
                 ",5,5,8";

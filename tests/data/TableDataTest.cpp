@@ -18,7 +18,7 @@ namespace {
 
 using Rows = std::vector<std::map<std::string, std::string>>;
 
-struct Case {
+struct TableCase {
     const char* name;
     std::string text;
     Rows rows;
@@ -27,7 +27,7 @@ struct Case {
 
 constexpr const char* kLength = "Table Name length is not matching for Data Length";
 
-std::vector<Case> Cases() {
+std::vector<TableCase> Cases() {
     return {
         {"EmptyText", "", {}, {}},
         {"SingleLine", "a,b", {}, {}},
@@ -80,10 +80,10 @@ std::vector<Case> Cases() {
     };
 }
 
-class TableTextFormat : public testing::TestWithParam<Case> {};
+class TableTextFormat : public testing::TestWithParam<TableCase> {};
 
 TEST_P(TableTextFormat, RowsAndErrorLines) {
-    const Case& c = GetParam();
+    const TableCase& c = GetParam();
     wr::CapturingLogSink log;
     TableData table;
     table.LoadRawText(c.text);
@@ -105,7 +105,7 @@ TEST_P(TableTextFormat, RowsAndErrorLines) {
 
 // The loader hands its text over to the table instead of copying it: the same rows and lines.
 TEST_P(TableTextFormat, AHandedOverTextGivesTheSameRowsAndLines) {
-    const Case& c = GetParam();
+    const TableCase& c = GetParam();
     wr::CapturingLogSink viewLog;
     TableData viewed;
     viewed.LoadRawText(std::string_view(c.text));
@@ -120,7 +120,7 @@ TEST_P(TableTextFormat, AHandedOverTextGivesTheSameRowsAndLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableTextFormat, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<Case>& param) {
+                         [](const testing::TestParamInfo<TableCase>& param) {
                              return param.param.name;
                          });
 
@@ -143,12 +143,12 @@ TEST(TableData, AppendedTextsKeepTheirCellsApart) {
     table.LoadRawText("a,b\nx\nskipped");
     table.LoadRawText(std::string("d,e\nx\n,\n5,6\r\n"));
     ASSERT_EQ(table.dicTableData.size(), 5u);
-    using Cells = std::map<std::string, std::string>;
-    EXPECT_EQ(table.dicTableData.at(0).Cells(), (Cells{{"a", "1"}, {"b", ""}}));
-    EXPECT_EQ(table.dicTableData.at(1).Cells(), (Cells{{"c", "q"}}));
-    EXPECT_EQ(table.dicTableData.at(2).Cells(), (Cells{{"c", "last\n"}}));
-    EXPECT_EQ(table.dicTableData.at(3).Cells(), (Cells{{"d", ""}, {"e", ""}}));
-    EXPECT_EQ(table.dicTableData.at(4).Cells(), (Cells{{"d", "5"}, {"e", "6"}}));
+    using CellMap = std::map<std::string, std::string>;
+    EXPECT_EQ(table.dicTableData.at(0).Cells(), (CellMap{{"a", "1"}, {"b", ""}}));
+    EXPECT_EQ(table.dicTableData.at(1).Cells(), (CellMap{{"c", "q"}}));
+    EXPECT_EQ(table.dicTableData.at(2).Cells(), (CellMap{{"c", "last\n"}}));
+    EXPECT_EQ(table.dicTableData.at(3).Cells(), (CellMap{{"d", ""}, {"e", ""}}));
+    EXPECT_EQ(table.dicTableData.at(4).Cells(), (CellMap{{"d", "5"}, {"e", "6"}}));
     EXPECT_EQ(table.dicTableData.at(4).at("e"), "6");
     EXPECT_FALSE(table.dicTableData.at(4).contains("a"));
     EXPECT_THROW(table.dicTableData.at(5), std::out_of_range);

@@ -17,8 +17,8 @@ using wr::LogLevel;
 using Source = InputManager::InputType;
 using XButton = InputManager::XboxControllerButtons;
 using XAxis = InputManager::XboxControllerAxes;
-using TouchAxis = TouchInput::TouchAxisCode;
-using TouchButton = TouchInput::TouchButtonCode;
+using AxisCode = TouchInput::TouchAxisCode;
+using ButtonCode = TouchInput::TouchButtonCode;
 
 namespace {
 
@@ -127,8 +127,8 @@ TEST(InputManager, AxesAreThreeValuedForEverySource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig r(c.source);
-        auto& pad = TouchPad::Place(r.h.scene(), {TouchButton::LEFT_BTN, TouchButton::RIGHT_BTN},
-                                    {TouchAxis::Horizontal, TouchAxis::Vertical});
+        auto& pad = TouchPad::Place(r.h.scene(), {ButtonCode::LEFT_BTN, ButtonCode::RIGHT_BTN},
+                                    {AxisCode::Horizontal, AxisCode::Vertical});
         c.press(r, pad);
         r.Step();
         const InputManager::InputAxis& axis = c.vertical ? r.input->Vertical : r.input->Horizontal;
@@ -434,8 +434,8 @@ TEST(InputManager, ADisabledControlReadsNeutralAndComesBackLive) {
 
 TEST(InputManager, TheZeroKeySwitchesTheSourceFromTheNextRead) {
     Rig r(Source::Controller);
-    auto& pad = TouchPad::Place(r.h.scene(), {TouchButton::LEFT_BTN, TouchButton::RIGHT_BTN},
-                                {TouchAxis::Horizontal, TouchAxis::Vertical});
+    auto& pad = TouchPad::Place(r.h.scene(), {ButtonCode::LEFT_BTN, ButtonCode::RIGHT_BTN},
+                                {AxisCode::Horizontal, AxisCode::Vertical});
     pad.horizontal = -0.5f;
     r.dev().SetAxis(ControllerAxis::LeftX, 0.0f);
     r.dev().PressKey(KeyCode::D);
@@ -529,9 +529,9 @@ TEST(InputManager, UnderTouchTheButtonsReadTheRegistry) {
         EXPECT_EQ(r.input->Horizontal.Value(), 0.0f);
     }
 
-    auto& left = TouchPad::Place(r.h.scene(), {TouchButton::LEFT_BTN},
-                                 {TouchAxis::Horizontal, TouchAxis::Vertical});
-    auto& right = TouchPad::Place(r.h.scene(), {TouchButton::RIGHT_BTN}, {});
+    auto& left = TouchPad::Place(r.h.scene(), {ButtonCode::LEFT_BTN},
+                                 {AxisCode::Horizontal, AxisCode::Vertical});
+    auto& right = TouchPad::Place(r.h.scene(), {ButtonCode::RIGHT_BTN}, {});
     left.down = true;  // pressed, not yet dragged: not held
     right.held = true;
     right.up = true;
@@ -552,8 +552,8 @@ TEST(InputManager, OneManagerSurvivesSceneChangesAndADuplicateRemovesItsObject) 
     EXPECT_EQ(made->inputType, Source::MouseAndKeyboard);
     EXPECT_EQ(made->RightButton.controllerButton, XButton::A);
     EXPECT_EQ(made->LeftButton.controllerButton, XButton::B);
-    EXPECT_EQ(made->RightButton.touchButton, TouchButton::RIGHT_BTN);
-    EXPECT_EQ(made->LeftButton.touchButton, TouchButton::LEFT_BTN);
+    EXPECT_EQ(made->RightButton.touchButton, ButtonCode::RIGHT_BTN);
+    EXPECT_EQ(made->LeftButton.touchButton, ButtonCode::LEFT_BTN);
 
     h.scene().CreateObject("Input again").AddComponent<InputManager>();
     h.Step();

@@ -203,6 +203,8 @@ TEST(UpdateList, OnlyEnabledComponentsWithAPerFrameHookRunAndCreationOrderHolds)
     EXPECT_EQ(j, (Journal{"a", "b", "c"}));
 }
 
+namespace {
+
 // What AddComponent checks a class's PerFrameHooks against: overrides of its own, a base's, a
 // private one.
 class PrivateFixedStep : public wr::Component {
@@ -213,6 +215,9 @@ private:
     void OnFixedUpdate() override {}
 };
 struct FromTicker : Ticker {};
+
+}  // namespace
+
 static_assert(!wr::DeclaredHooks<wr::Component>::Update());
 static_assert(!wr::DeclaredHooks<wr::Component>::FixedUpdate());
 static_assert(wr::DeclaredHooks<Ticker>::Update() && !wr::DeclaredHooks<Ticker>::FixedUpdate());

@@ -49,8 +49,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SdlAudioPath, MusicLoopsEffectsCutEachOtherAndPauseHoldsEverything) {
     wr::CapturingLogSink log;
     wr::SdlAudio audio({WR_SOUNDS_DIR});
@@ -231,3 +229,5 @@ TEST_F(SdlAudioPath, SourcesOfTheirOwnSoundTogetherWhileTheSharedSourceCutsItsLa
     EXPECT_EQ(Mix_Playing(-1), 8);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning) + log.Count(wr::LogLevel::Error), 0);
 }
+
+}  // namespace

@@ -9,10 +9,6 @@ using Mode = GameManager::InGameMode;
 
 namespace {
 
-float CatX(SdlGameFixture& f) {
-    return f.engine().GetScene().FindByName("Player")->Position().x;
-}
-
 // A game controller of SDL's standard layout that only exists in software.
 class VirtualPad {
 public:
@@ -71,21 +67,21 @@ TEST(SdlController, APluggedInPadIsTheInputSourceAndItsStickSteersTheCat) {
     f.Step(2);
     ASSERT_TRUE(f.backend().Devices().ControllerConnected()) << "hot-plugged";
 
-    const float start = CatX(f);
+    const float start = f.CatX();
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     f.Step(30);
     EXPECT_EQ(InputManager::Instance()->inputType, InputManager::InputType::Controller)
         << "the stick moved: the pad is the source";
-    const float right = CatX(f);
+    const float right = f.CatX();
     EXPECT_GT(right, start + 0.5f) << "stick right runs right";
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     f.Step(30);
-    EXPECT_LT(CatX(f), right - 0.5f) << "stick left runs left";
+    EXPECT_LT(f.CatX(), right - 0.5f) << "stick left runs left";
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     f.Step(40);
-    const float centred = CatX(f);
+    const float centred = f.CatX();
     f.Step(10);
-    EXPECT_NEAR(CatX(f), centred, 0.01f) << "a centred stick lets the cat come to a stop";
+    EXPECT_NEAR(f.CatX(), centred, 0.01f) << "a centred stick lets the cat come to a stop";
 
     // Start pauses as the back key does, and resumes.
     pad.Button(SDL_CONTROLLER_BUTTON_START, true);

@@ -58,6 +58,7 @@ public:
     GameManager& game() { return *GameManager::Instance(); }
     UIManager& ui() { return *UIManager::Instance(); }
     GameManager::InGameMode Mode() { return game().inGameMode; }
+    float CatX() { return engine().GetScene().FindByName("Player")->Position().x; }
 
     WindowDriver& drive() { return *driver_; }
     void Step(int frames = 1) { driver_->Step(frames); }

@@ -70,8 +70,6 @@ Difference Compare(const Shot& a, const Shot& b, int tolerance) {
 // A real X window, whose renderer draws into textures and blends premultiplied colour.
 class GroupPicture : public wr::XWindowTest {};
 
-}  // namespace
-
 // The menu's box with its buttons, and a panel, drawn from their kept pictures look as they do
 // drawn item by item; a picture is drawn again only when something in it changes.
 TEST_F(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChanges) {
@@ -126,3 +124,5 @@ TEST_F(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChan
     f.Step(30);
     same("the settings over the menu");
 }
+
+}  // namespace

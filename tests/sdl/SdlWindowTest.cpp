@@ -15,13 +15,7 @@ using Mode = GameManager::InGameMode;
 
 namespace {
 
-float CatX(SdlGameFixture& f) {
-    return f.engine().GetScene().FindByName("Player")->Position().x;
-}
-
 class SdlWindow : public wr::XWindowTest {};
-
-}  // namespace
 
 TEST_F(SdlWindow, ScriptedClicksAndKeysReachTheMenuAndSteerTheCatInAStage) {
     wr::MemoryPreferenceStore prefs;
@@ -45,20 +39,20 @@ TEST_F(SdlWindow, ScriptedClicksAndKeysReachTheMenuAndSteerTheCatInAStage) {
 
     ASSERT_TRUE(f.drive().ClickOn("MainMenu/StartButton"));
     ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == Mode::NORMAL_GAME; }, 10));
-    const float start = CatX(f);
+    const float start = f.CatX();
     SdlGameFixture::PushKey(SDLK_d, true);
     f.Step(30);
-    const float right = CatX(f);
+    const float right = f.CatX();
     EXPECT_GT(right, start + 0.5f) << "D runs right";
     SdlGameFixture::PushKey(SDLK_d, false);
     SdlGameFixture::PushKey(SDLK_a, true);
     f.Step(30);
-    EXPECT_LT(CatX(f), right - 0.5f) << "A runs left";
+    EXPECT_LT(f.CatX(), right - 0.5f) << "A runs left";
     SdlGameFixture::PushKey(SDLK_a, false);
     f.Step(40);
-    const float stopped = CatX(f);
+    const float stopped = f.CatX();
     f.Step(10);
-    EXPECT_NEAR(CatX(f), stopped, 0.01f) << "let go, the cat comes to a stop";
+    EXPECT_NEAR(f.CatX(), stopped, 0.01f) << "let go, the cat comes to a stop";
 
     // The next stage waits behind its panel for a tap on the field, which the mouse gives.
     f.game().SetNoteMode();
@@ -132,13 +126,13 @@ TEST_F(SdlWindow, TheZeroKeySwitchesTheInputSourceUntilAnotherDeviceIsUsed) {
     SdlGameFixture::PushKey(SDLK_0, false);
     f.Step();
     EXPECT_EQ(input.inputType, Source::MobileTouch) << "0 switches to the on-screen controls";
-    const float before = CatX(f);
+    const float before = f.CatX();
     SdlGameFixture::PushKey(SDLK_d, true);
     f.Step(30);
     SdlGameFixture::PushKey(SDLK_d, false);
     f.Step(5);
     EXPECT_EQ(input.inputType, Source::MobileTouch) << "more keys do not undo the switch";
-    EXPECT_NEAR(CatX(f), before, 0.01f) << "D does not steer the on-screen controls";
+    EXPECT_NEAR(f.CatX(), before, 0.01f) << "D does not steer the on-screen controls";
 
     // Another device (the mouse is a finger), then the keyboard again: it follows once more.
     f.drive().PushMouse(640, 100, true);
@@ -150,5 +144,7 @@ TEST_F(SdlWindow, TheZeroKeySwitchesTheInputSourceUntilAnotherDeviceIsUsed) {
     f.Step(30);
     SdlGameFixture::PushKey(SDLK_d, false);
     EXPECT_EQ(input.inputType, Source::MouseAndKeyboard);
-    EXPECT_GT(CatX(f), before + 0.5f) << "D steers again";
+    EXPECT_GT(f.CatX(), before + 0.5f) << "D steers again";
 }
+
+}  // namespace

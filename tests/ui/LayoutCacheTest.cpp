@@ -17,7 +17,7 @@ namespace {
 // Canvas > Panel > Box > Holder (no rectangle) > Dot (drawn), and a second panel, Other. A
 // rectangle's result is kept between reads; after any change the dot must be drawn where a
 // tree built fresh with the same change draws it.
-struct Tree {
+struct LayoutTree {
     wr::HeadlessEngine h;
     wr::Canvas* canvas = nullptr;
     wr::SceneObject* holder = nullptr;
@@ -39,7 +39,7 @@ struct Tree {
         return r;
     }
 
-    Tree() {
+    LayoutTree() {
         h.scene().BeginBuild();
         wr::SceneObject& c = h.scene().CreateObject("Canvas");
         canvas = &c.AddComponent<wr::Canvas>();
@@ -69,47 +69,48 @@ struct Tree {
 
 struct Change {
     std::string what;
-    std::function<void(Tree&)> apply;
+    std::function<void(LayoutTree&)> apply;
 };
 
 }  // namespace
 
 TEST(LayoutCache, AfterEveryKindOfChangeTheDrawnBoxIsTheOneAFreshLayoutGives) {
     const std::vector<Change> changes = {
-        {"the top rectangle moves", [](Tree& t) { t.panel->anchoredPosition.x += 37.0f; }},
+        {"the top rectangle moves", [](LayoutTree& t) { t.panel->anchoredPosition.x += 37.0f; }},
         {"the top rectangle's anchors change",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.panel->anchorMax = {1.0f, 0.7f};
          }},
         {"the middle rectangle grows",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.box->sizeDelta = {260.0f, 90.0f};
          }},
         {"the middle rectangle's pivot moves",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.box->pivot = {0.0f, 1.0f};
          }},
         {"the drawn rectangle's anchor changes",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.dot->anchorMin = {0.0f, 0.5f};
          }},
         {"the drawn rectangle moves",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.dot->anchoredPosition = {-8.0f, 2.0f};
          }},
-        {"the screen changes size", [](Tree& t) { t.h.backend().SetScreenSize(1000, 900); }},
+        {"the screen changes size", [](LayoutTree& t) { t.h.backend().SetScreenSize(1000, 900); }},
         {"the canvas's reference changes",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.canvas->referenceResolution = {800.0f, 600.0f};
          }},
         {"the drawn object changes parent",
-         [](Tree& t) { t.dotObject->SetParent(t.otherObject, false); }},
+         [](LayoutTree& t) { t.dotObject->SetParent(t.otherObject, false); }},
         {"a rectangle comes in between",
-         [](Tree& t) {
-             Tree::Rect(*t.holder, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {7.0f, 7.0f}, {});
+         [](LayoutTree& t) {
+             LayoutTree::Rect(*t.holder, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {7.0f, 7.0f},
+                              {});
          }},
         {"its screen position is set",
-         [](Tree& t) {
+         [](LayoutTree& t) {
              t.dot->SetScreenPosition({400.0f, 300.0f});
          }},
     };
@@ -117,8 +118,8 @@ TEST(LayoutCache, AfterEveryKindOfChangeTheDrawnBoxIsTheOneAFreshLayoutGives) {
         SCOPED_TRACE(change.what);
         // Both made first: making objects changes the scene's structure, which would hide a
         // parent lookup that is not made again when only one object changes its parent.
-        Tree warm;
-        Tree fresh;
+        LayoutTree warm;
+        LayoutTree fresh;
         const wr::Rect before = warm.Drawn();
         ASSERT_GT(before.width, 0.0f);
         (void)warm.dot->ScreenRect();  // read again, so that the result is cached
