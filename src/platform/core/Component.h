@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "platform/core/Handle.h"
+#include "platform/core/SlabPool.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
 
@@ -40,6 +42,23 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Every component class lives in the slabs, so that the components a scene walks each
+    // frame lie in creation order in memory. A delete through the base passes the size of the
+    // whole object, which finds its block again.
+    static void* operator new(std::size_t size) {
+        return SlabPool::Allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return SlabPool::Allocate(size, static_cast<std::size_t>(alignment));
+    }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        SlabPool::Release(block, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void operator delete(void* block, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        SlabPool::Release(block, size, static_cast<std::size_t>(alignment));
+    }
 
     SceneObject& Owner() const { return *owner_; }
     // Issued by the scene when the component is added; stale once it is destroyed.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DeclaredHooks.h"
 #include "platform/core/Handle.h"
+#include "platform/core/SlabPool.h"
 #include "platform/core/Vec2.h"
 
 namespace wr {
@@ -26,6 +28,15 @@ public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+
+    // From the slabs, like components: the scene's objects lie in creation order in memory.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return SlabPool::Allocate(size, static_cast<std::size_t>(alignment));
+    }
+    static void operator delete(void* block, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        SlabPool::Release(block, size, static_cast<std::size_t>(alignment));
+    }
 
     // Issued by the scene: unique among live objects, and stale (Scene::FindById gives null)
     // from the moment the object is destroyed, also once its slot is reused.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 namespace wr {
 
@@ -82,18 +83,23 @@ void UpdateList::Forget(Component& component) {
 void UpdateList::Run() {
     running_ = true;
     const std::size_t count = entries_.size();
-    // With many members the pass is bound by memory: fetch the components a few ahead, and
-    // their objects once the components are in.
-    constexpr std::size_t kAhead = 8;
+    // With many members the pass is bound by memory: fetch the components well ahead (a hook
+    // reads past the base's first cache line into its class's own fields), and their objects
+    // once the components are in.
+    constexpr std::size_t kAhead = 32;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count && entries_[i + kAhead] != nullptr) {
-            __builtin_prefetch(entries_[i + kAhead]);
+            const auto* ahead = reinterpret_cast<const char*>(entries_[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
         if (i + kAhead / 2 < count && entries_[i + kAhead / 2] != nullptr) {
             __builtin_prefetch(entries_[i + kAhead / 2]->owner_);
         }
         Component* c = entries_[i];
-        if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) {
+        // Component::IsActiveAndEnabled spelt out, so that the pass makes no call for it.
+        if (c == nullptr || !c->started_ || c->destroyed_ || !c->enabled_ ||
+            !c->owner_->ActiveInHierarchy()) {
             continue;
         }
         if (hook_ == Hook::Update) {
