@@ -119,9 +119,10 @@ bool ScreenshotTour::Run() {
     // would cost the software renderer nearly all of the tour's time.
     backend_.DrawOnlyScreenshots(true);
     ScreenshotWriter writer;
-    backend_.SetScreenshotSink([&writer](const std::filesystem::path& file, SDL_Surface* argb) {
-        writer.Write(file, argb);
-    });
+    backend_.SetScreenshotSink(
+        [&writer](const std::filesystem::path& file, wr::SdlBackend::Pixels pixels) {
+            writer.Write(file, std::move(pixels));
+        });
     for (const char* language : {"en", "ko"}) {
         for (const std::string& screen : ScreenNames()) {
             Take(screen, language);

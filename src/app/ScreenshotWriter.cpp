@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 #include <utility>
@@ -25,7 +26,7 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // libpng leaves by longjmp on an error, so nothing here may need a destructor.
-bool Encode(std::FILE* out, const SDL_Surface& argb, Failure& failure) {
+bool Encode(std::FILE* out, const wr::SdlBackend::Pixels& picture, Failure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
     if (png == nullptr) {
         std::snprintf(failure.message, sizeof failure.message, "no memory for the encoder");
@@ -46,9 +47,9 @@ bool Encode(std::FILE* out, const SDL_Surface& argb, Failure& failure) {
     // compression for a tenth of the size.
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(argb.w), static_cast<png_uint_32>(argb.h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     // A packed ARGB word lies in memory as B, G, R, A on a little-endian machine.
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
@@ -56,9 +57,10 @@ bool Encode(std::FILE* out, const SDL_Surface& argb, Failure& failure) {
 #else
     png_set_swap_alpha(png);
 #endif
-    const auto* pixels = static_cast<const png_byte*>(argb.pixels);
-    for (int y = 0; y < argb.h; ++y) {
-        png_write_row(png, pixels + static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    const std::uint32_t* pixels = picture.argb.data();
+    for (int y = 0; y < picture.height; ++y) {
+        png_write_row(png, reinterpret_cast<png_const_bytep>(
+                               pixels + static_cast<std::ptrdiff_t>(y) * picture.width));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -67,11 +69,11 @@ bool Encode(std::FILE* out, const SDL_Surface& argb, Failure& failure) {
 
 }  // namespace
 
-bool ScreenshotWriter::WritePng(const std::filesystem::path& file, const SDL_Surface& argb,
-                                std::string& error) {
-    if (argb.format == nullptr || argb.format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        argb.pixels == nullptr || argb.w <= 0 || argb.h <= 0) {
-        error = "the picture is not an ARGB8888 surface";
+bool ScreenshotWriter::WritePng(const std::filesystem::path& file,
+                                const wr::SdlBackend::Pixels& picture, std::string& error) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.argb.size() != static_cast<std::size_t>(picture.width) * picture.height) {
+        error = "no picture, or not as many pixels as its size";
         return false;
     }
     std::FILE* out = std::fopen(file.string().c_str(), "wb");
@@ -80,7 +82,7 @@ bool ScreenshotWriter::WritePng(const std::filesystem::path& file, const SDL_Sur
         return false;
     }
     Failure failure;
-    bool ok = Encode(out, argb, failure);
+    bool ok = Encode(out, picture, failure);
     if (!ok) {
         error = failure.message;
     }
@@ -114,16 +116,12 @@ ScreenshotWriter::~ScreenshotWriter() {
     }
 }
 
-void ScreenshotWriter::Write(std::filesystem::path file, SDL_Surface* argb) {
+void ScreenshotWriter::Write(std::filesystem::path file, wr::SdlBackend::Pixels picture) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::size_t index = results_.size();
     results_.push_back({file, false, {}});
-    if (argb == nullptr) {
-        results_.back().error = "no picture";
-        return;
-    }
     room_.wait(lock, [&] { return queue_.size() < pendingLimit_; });
-    queue_.push_back({index, std::move(file), argb});
+    queue_.push_back({index, std::move(file), std::move(picture)});
     lock.unlock();
     wake_.notify_one();
 }
@@ -148,8 +146,8 @@ void ScreenshotWriter::Work() {
         lock.unlock();
         room_.notify_one();
         std::string error;
-        const bool written = WritePng(job.file, *job.picture, error);
-        SDL_FreeSurface(job.picture);
+        const bool written = WritePng(job.file, job.picture, error);
+        job.picture = {};  // its memory back before waiting for the next
         lock.lock();
         results_[job.index].written = written;
         results_[job.index].error = std::move(error);

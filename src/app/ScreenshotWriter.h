@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-struct SDL_Surface;
+#include "platform/sdl/SdlBackend.h"
 
 // Writes pictures as PNG files on threads of its own, so that the next screen is being reached
 // while the last one is compressed. Compression is zlib's fastest with no row filters: about a
@@ -30,22 +30,21 @@ public:
     ScreenshotWriter(const ScreenshotWriter&) = delete;
     ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
 
-    // Takes the picture (ARGB8888, which it frees) to be written to `file`; a null picture is
-    // reported as not written.
-    void Write(std::filesystem::path file, SDL_Surface* argb);
+    // Takes the picture to be written to `file`; an empty one is reported as not written.
+    void Write(std::filesystem::path file, wr::SdlBackend::Pixels picture);
     // Waits for every picture given so far; their results in the order they were given.
     std::vector<Result> Finish();
 
-    // One ARGB8888 picture written now, on the caller's thread; false and `error` when it could
-    // not be (nothing is left at `file` then).
-    static bool WritePng(const std::filesystem::path& file, const SDL_Surface& argb,
+    // One picture written now, on the caller's thread; false and `error` when it could not be
+    // (nothing is left at `file` then).
+    static bool WritePng(const std::filesystem::path& file, const wr::SdlBackend::Pixels& picture,
                          std::string& error);
 
 private:
     struct Job {
         std::size_t index = 0;
         std::filesystem::path file;
-        SDL_Surface* picture = nullptr;
+        wr::SdlBackend::Pixels picture;
     };
     void Work();
 

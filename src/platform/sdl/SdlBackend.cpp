@@ -248,17 +248,24 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (screenshotSink_) {
+        Pixels pixels{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
+        if (w <= 0 || h <= 0 ||
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(),
+                                 w * 4) != 0) {
+            Log::Error("Screenshot " + file.string() + " could not be read: " + SDL_GetError());
+            return false;
+        }
+        screenshotSink_(file, std::move(pixels));
+        return true;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return false;
     }
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                           surface->pixels, surface->pitch) == 0;
-    if (read && screenshotSink_) {
-        screenshotSink_(file, surface);
-        return true;
-    }
-    const bool ok = read && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                         surface->pixels, surface->pitch) == 0 &&
+                    IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!ok) {
         Log::Error("Screenshot " + file.string() + " could not be written: " + SDL_GetError());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +12,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace wr {
 
@@ -78,10 +78,16 @@ public:
     // window as it was and the engine builds no render list for them. For a host that wants
     // the pictures and not the frames between them, which a software renderer makes dear.
     void DrawOnlyScreenshots(bool only) { drawOnlyScreenshots_ = only; }
-    // Set: a screenshot's pixels (an ARGB8888 surface, which the sink then owns and frees) go to
-    // the sink instead of being written here, and ScreenshotsWritten() counts the ones read.
-    using ScreenshotSink =
-        std::function<void(const std::filesystem::path& file, SDL_Surface* argb)>;
+    // A frame's pixels, row after row from the top, each a packed ARGB word. Plain memory, so
+    // that another thread may hold it: SDL's surfaces share their format records unguarded.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    // Set: a screenshot's pixels go to the sink instead of being written here, and
+    // ScreenshotsWritten() counts the ones read.
+    using ScreenshotSink = std::function<void(const std::filesystem::path& file, Pixels pixels)>;
     void SetScreenshotSink(ScreenshotSink sink) { screenshotSink_ = std::move(sink); }
     bool DrawsRenderList() const override { return !drawOnlyScreenshots_ || !screenshot_.empty(); }
     // Called after the engine heard of the app going to the background (true) or coming back;
