@@ -173,6 +173,37 @@ TEST(SpriteAssets, EverySpriteIsDrawnAtItsListedSizeAndAtPhoneSize) {
     }
 }
 
+// The skies are drawn behind everything, so a pixel they leave open shows the screen's clear
+// colour: each layer of the picture must meet the next with no gap, at any size it is drawn at.
+// The picture's own outer edge is left out: at a size that is no whole multiple of the art's,
+// the rasteriser covers its last row or column only in part, which the screen's edge hides.
+TEST(SpriteAssets, SkiesCoverTheirWholePictureAtEverySize) {
+    const std::vector<std::pair<int, int>> sizes{{1872, 1053}, {1280, 720}, {2560, 1440},
+                                                 {844, 475},   {333, 187},  {2000, 1500}};
+    for (const char* name : {"bg_sky", "bg_sky_wide"}) {
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            Surface sky = Rasterise(kSprites / (std::string(name) + ".svg"), w, h);
+            ASSERT_NE(sky, nullptr) << IMG_GetError();
+            int open = 0;
+            int firstOpenRow = -1;
+            SDL_LockSurface(sky.get());
+            for (int y = 1; y + 1 < sky->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(sky->pixels) + y * sky->pitch);
+                for (int x = 1; x + 1 < sky->w; ++x) {
+                    if ((row[x] >> 24) != 0xFF) {
+                        ++open;
+                        firstOpenRow = firstOpenRow < 0 ? y : firstOpenRow;
+                    }
+                }
+            }
+            SDL_UnlockSurface(sky.get());
+            EXPECT_EQ(open, 0) << "first open row " << firstOpenRow << " of " << sky->h;
+        }
+    }
+}
+
 namespace {
 
 // What the scene's renderers and animators show, with the world size each is drawn at.

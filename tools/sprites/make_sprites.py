@@ -718,7 +718,13 @@ def sky_wide():
     ww, hh = round(w * reach), round(h * reach)
     dx, dy = (ww - w) / 2, (hh - h) / 2
     defs = lin_grad("sky", (("0", "#4fb8ea"), ("0.7", "#a9e1fa"), ("1", "#e3f6ff")))
-    out = [f'<rect x="0" y="0" width="{ww}" height="{hh}" fill="#4fb8ea"/>']
+    # The plain colour shows only above the gradient, which with the earth below it covers the
+    # rest: drawn under all of it, it cost the rasteriser as much as the gradient itself, on the
+    # largest picture of the menu's first frame. The strip reaches far enough under the gradient
+    # that its own soft lower edge lies in rows the gradient covers whole (for a sky drawn 150
+    # pixels wide or more), so that inside its outer edge, which lies past every screen's edge,
+    # the picture comes out as it did with the full rect.
+    out = [f'<rect x="0" y="0" width="{ww}" height="{math.ceil(dy) + 40}" fill="#4fb8ea"/>']
     inner = [f'<rect x="{f(-dx)}" y="0" width="{ww}" height="{h}" fill="url(#sky)"/>']
     inner.append(circle(1380, 150, 80, "#fff3b0", None))
     inner.append(circle(1380, 150, 110, "#fff3b0", None, 0, ' fill-opacity="0.35"'))
