@@ -49,8 +49,12 @@ set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS
 set_property(TARGET whisker-rain APPEND PROPERTY LINK_DEPENDS ${WR_WEB_STAGE}.stamp)
 # The objects are -O2 (for speed); only the link's own optimiser (binaryen) runs for size, which
 # takes 10 KB off the compressed wasm.
+# SDL's renderer draws with core WebGL calls only, so the WebGL context enables no extension:
+# by default every extension the browser offers is switched on as the context is made, three
+# dozen synchronous calls on the page's main thread before the first frame.
 target_link_options(whisker-rain PRIVATE
     -Oz
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
