@@ -72,9 +72,9 @@ failed_in() {
 total=0
 : >"$logs/failures"
 for round in $(seq 1 "$rounds"); do
-    ctest --test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error >"$logs/a.log" 2>&1 &
+    ctest --test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error --output-on-failure >"$logs/a.log" 2>&1 &
     a=$!
-    ctest --test-dir "$second" -j"$jobs" --timeout 300 --no-tests=error >"$logs/b.log" 2>&1 &
+    ctest --test-dir "$second" -j"$jobs" --timeout 300 --no-tests=error --output-on-failure >"$logs/b.log" 2>&1 &
     b=$!
     wait "$a" || true
     wait "$b" || true
