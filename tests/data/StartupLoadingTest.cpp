@@ -74,6 +74,28 @@ std::string GidOf(const std::string& target) {
     return target.substr(target.rfind("gid=") + 4);
 }
 
+// Hands each request to the client that `route` picks for its address, and polls them all.
+// The route is also where a test acts at the very moment a request is made, rather than when
+// the server happens to see it.
+class RoutingWebClient : public wr::WebClient {
+public:
+    using Route = std::function<wr::WebClient&(const std::string& url)>;
+    RoutingWebClient(std::vector<wr::WebClient*> clients, Route route)
+        : clients_(std::move(clients)), route_(std::move(route)) {}
+    std::shared_ptr<wr::WebRequest> Get(const std::string& url) override {
+        return route_(url).Get(url);
+    }
+    void Poll() override {
+        for (wr::WebClient* client : clients_) {
+            client->Poll();
+        }
+    }
+
+private:
+    std::vector<wr::WebClient*> clients_;
+    Route route_;
+};
+
 class StartupLoading : public testing::Test {
 protected:
     void SetUp() override {
@@ -83,7 +105,9 @@ protected:
         TableDataLoader::GetSettings().retries = 2;
         AddBuiltInTables(resources);
         options.allowLoopbackHttp = true;
-        options.totalTimeoutMs = 2000;
+        // Out of the tests' reach: a loaded machine may take seconds over a healthy answer, and
+        // StepUntil bounds every wait. A test that needs a time-out sets its own.
+        options.totalTimeoutMs = 120000;
     }
     void TearDown() override {
         Config::ResetToDefaults();
@@ -100,12 +124,16 @@ protected:
         return clockNow;
     }
 
-    std::unique_ptr<wr::HeadlessEngine> MakeEngine(bool online) {
+    // Downloads go through `client`, or else a client made here with `options`.
+    std::unique_ptr<wr::HeadlessEngine> MakeEngine(bool online, wr::WebClient* client = nullptr) {
         resources.Set("Config", ConfigXml(online));
-        web = std::make_unique<wr::CurlWebClient>(options);
+        if (client == nullptr) {
+            web = std::make_unique<wr::CurlWebClient>(options);
+            client = web.get();
+        }
         wr::Engine::Services services;
         services.resources = &resources;
-        services.web = web.get();
+        services.web = client;
         return std::make_unique<wr::HeadlessEngine>(services);
     }
 
@@ -270,8 +298,17 @@ TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBui
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Long enough for a loaded machine to answer the healthy tables, short for the stall.
-        options.totalTimeoutMs = c.mode == LoopbackHttpServer::Mode::Stall ? 1000 : 5000;
+        // The healthy tables' client never gives up within the test, however loaded the
+        // machine; only the failing table's client ends a stall, by its time-out.
+        options.totalTimeoutMs = 120000;
+        wr::CurlWebClient patient(options);
+        wr::CurlWebClient::Options impatientOptions = options;
+        impatientOptions.totalTimeoutMs = 1000;
+        wr::CurlWebClient impatient(impatientOptions);
+        RoutingWebClient client({&patient, &impatient},
+                                [&](const std::string& url) -> wr::WebClient& {
+                                    return GidOf(url) == "2013985227" ? impatient : patient;
+                                });
         LoopbackHttpServer server([&](const std::string& target) {
             LoopbackHttpServer::Response response = OnlineTable(target);
             if (GidOf(target) == "2013985227") {
@@ -282,7 +319,7 @@ TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBui
         });
         UseServer(server.BaseUrl());
         wr::CapturingLogSink log;
-        auto h = MakeEngine(true);
+        auto h = MakeEngine(true, &client);
         GameManager* game = GameManager::Instance();
         ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
 
@@ -454,23 +491,6 @@ LoopbackHttpServer::Response DrippedStageTable(const std::string& target) {
     return response;
 }
 
-// Hands every request on to the real client, telling the test first, so that the test can act
-// at the very moment a request is made rather than when the server happens to see it.
-class WatchedWebClient : public wr::WebClient {
-public:
-    WatchedWebClient(wr::WebClient& inner, std::function<void(const std::string&)> onGet)
-        : inner_(inner), onGet_(std::move(onGet)) {}
-    std::shared_ptr<wr::WebRequest> Get(const std::string& url) override {
-        onGet_(url);
-        return inner_.Get(url);
-    }
-    void Poll() override { inner_.Poll(); }
-
-private:
-    wr::WebClient& inner_;
-    std::function<void(const std::string&)> onGet_;
-};
-
 TEST_F(StartupLoading, AServerThatDripsItsAnswerEndsAtTheDeadline) {
     LoopbackHttpServer server(DrippedStageTable);
     UseServer(server.BaseUrl());
@@ -483,12 +503,13 @@ TEST_F(StartupLoading, AServerThatDripsItsAnswerEndsAtTheDeadline) {
     wr::CapturingLogSink log;
     auto h = MakeEngine(true);
     GameManager* game = GameManager::Instance();
-    // The healthy tables arrive however long a loaded machine takes, since the clock stands.
+    // The healthy tables arrive, and the server takes the stage table's request, however long
+    // a loaded machine takes, since the clock stands.
     ASSERT_TRUE(StepUntil(*h, [&] {
         return ConfigSource() == "online" &&
-               LocalizationDataManager::Instance()->GetLocalizationData(10027) == "Online end";
+               LocalizationDataManager::Instance()->GetLocalizationData(10027) == "Online end" &&
+               Attempts(server, "2013985227") == 1;
     }));
-    ASSERT_EQ(Attempts(server, "2013985227"), 1);
 
     clockNow = start + 999ms;
     h->Step(20);
@@ -520,20 +541,17 @@ TEST_F(StartupLoading, RetriesStopAtTheDeadlineAndASlowTransferFailsAtTheLowSpee
     // and it too ends at the low-speed limit, but the 0.20 s wait for a third would end past
     // the deadline, so there is no third.
     int stageRequests = 0;
-    resources.Set("Config", ConfigXml(true));
-    web = std::make_unique<wr::CurlWebClient>(options);
-    WatchedWebClient watched(*web, [&](const std::string& url) {
+    wr::CurlWebClient client(options);
+    RoutingWebClient watched({&client}, [&](const std::string& url) -> wr::WebClient& {
         if (GidOf(url) == "2013985227" && ++stageRequests == 2) {
             clockNow = start + 2850ms;
         }
+        return client;
     });
-    wr::Engine::Services services;
-    services.resources = &resources;
-    services.web = &watched;
     wr::CapturingLogSink log;
-    wr::HeadlessEngine h(services);
+    auto h = MakeEngine(true, &watched);
     GameManager* game = GameManager::Instance();
-    ASSERT_TRUE(StepUntil(h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
+    ASSERT_TRUE(StepUntil(*h, [&] { return game->inGameMode == Mode::TABLE_LOADCOMPLETE; }));
 
     EXPECT_EQ(StageName(1), "BuiltIn");
     EXPECT_EQ(ConfigSource(), "online");
