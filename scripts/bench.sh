@@ -188,10 +188,17 @@ for _ in $(seq "$tour_runs"); do
         rm -rf "$work/shots"
         t0="$(now)"; "$dir/whisker-rain" --screenshot "$work/shots" >/dev/null 2>&1 || true; t1="$(now)"
         sample "tour.$who" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print (b - a) / 1e6 }')"
+        # The tour grows with the game's screens: its time per picture compares across builds.
+        shots="$(find "$work/shots" -name '*.png' 2>/dev/null | wc -l)"
+        if [ "$shots" -gt 0 ]; then
+            sample "tourshot.$who" "$(awk -v a="$t0" -v b="$t1" -v n="$shots" 'BEGIN { print (b - a) / 1e3 / n }')"
+        fi
     done
 done
 n="$(med tour.new)"; o="$(med tour.old)"
 row "--screenshot tour, wall (s); ratio: the old build's time ÷ this one's (goal ≥ 3)|$(fmt "$o" 1)|$(fmt "$n" 1)|the old build: $(fmt "$o" 1)|$(ratio "$o" "$n")|1.00"
+n="$(med tourshot.new)"; o="$(med tourshot.old)"
+row "--screenshot tour, wall per picture (ms)|$(fmt "$o" 1)|$(fmt "$n" 1)|the old build: $(fmt "$o" 1)|$(ratio "$o" "$n")|1.00"
 
 # ---- the browser: the game's page against the minimal page (scripts/web-bench.sh)
 if [ -n "$web" ]; then
