@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/LocalizationDataManager.h"
+#include "platform/render/RenderList.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "sdl/SdlGameFixture.h"
 #include "sdl/XWindowTest.h"
@@ -67,12 +68,27 @@ Difference Compare(const Shot& a, const Shot& b, int tolerance) {
     return d;
 }
 
-// A real X window, whose renderer draws into textures and blends premultiplied colour.
-class GroupPicture : public wr::XWindowTest {};
+// A real X window on SDL's default renderer (GL, which blends premultiplied colour), or on its
+// software renderer, which has only the standard blend modes.
+class GroupPicture : public wr::XWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        wr::XWindowTest::SetUp();
+        if (std::string(GetParam()) == "software") {
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        }
+    }
+    void TearDown() override {
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        wr::XWindowTest::TearDown();
+    }
+};
 
 // The menu's box with its buttons, and a panel, drawn from their kept pictures look as they do
 // drawn item by item; a picture is drawn again only when something in it changes.
-TEST_F(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChanges) {
+TEST_P(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChanges) {
     wr::MemoryPreferenceStore prefs;
     prefs.SetInt("IsTutoralClear", 1);
     SdlGameFixture f(Window(), &prefs);
@@ -124,5 +140,146 @@ TEST_F(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChan
     f.Step(30);
     same("the settings over the menu");
 }
+
+// What the renderer drew, read back before it is presented.
+void ReadBack(SDL_Renderer* renderer, Shot& shot) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    shot.argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(shot.argb, nullptr);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.argb->pixels,
+                                   shot.argb->pitch),
+              0)
+        << SDL_GetError();
+}
+
+wr::RenderItem ArtItem(std::string_view art, wr::Rect box, wr::RenderItem::Space space) {
+    wr::RenderItem item;
+    item.space = space;
+    item.sprite = art;
+    item.box = box;
+    return item;
+}
+
+// A picture that holds what lies beneath its group follows that beneath: art and boxes that
+// move under it, change colour, or reach out of it past the world's clip, a group fading, and a
+// group over the screen's black. Each frame is drawn by a renderer that keeps pictures and by
+// one that draws item by item, over the same window.
+TEST_P(GroupPicture, APictureOverWhatLiesBeneathFollowsThatBeneath) {
+    SdlGameFixture f(Window());
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    SDL_Renderer* sdl = SDL_GetRenderer(f.backend().Window());
+    const auto sprites = std::filesystem::path(WR_ASSETS_DIR) / "sprites";
+    const char* font = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    wr::SdlRenderer kept(sdl, sprites, font);
+    wr::SdlRenderer direct(sdl, sprites, font);
+    direct.KeepGroups(false);
+    ASSERT_TRUE(kept.KeepsGroups());
+
+    using Space = wr::RenderItem::Space;
+    wr::RenderList list;
+    list.SetWorldView({40.0f, 30.0f, 560.0f, 400.0f});
+    // The sky reaches the bands; the ground and the box are cut to the world's view, which the
+    // group's box passes on the left.
+    // Art at the shape it was drawn in is rasterised at its drawn size: texel for pixel.
+    list.Add(ArtItem("bg_sky_wide", {0.0f, 0.0f, 640.0f, 360.0f}, Space::World));
+    list.At(0).reachesBands = true;
+    list.Add(ArtItem("ground", {-60.0f, 320.0f, 762.0f, 30.0f}, Space::World));
+    // A box (no art) over the panel's upper edge, where the panel's rounded corner shows it.
+    list.Add(ArtItem("", {0.0f, 120.0f, 60.0f, 60.0f}, Space::World));
+    list.At(2).color = {0.9f, 0.2f, 0.1f, 0.8f};
+    wr::RenderItem group;
+    group.kind = wr::RenderItem::Kind::Group;
+    group.space = Space::Canvas;
+    group.box = {20.0f, 140.0f, 300.0f, 225.0f};
+    group.groupItems = 2;
+    group.sequence = 7;
+    list.Add(group);
+    list.Add(ArtItem("ui_panel", {20.0f, 140.0f, 300.0f, 225.0f}, Space::Canvas));
+    wr::RenderItem caption;
+    caption.kind = wr::RenderItem::Kind::Text;
+    caption.space = Space::Canvas;
+    caption.text = "Beneath";
+    caption.fontPixels = 32.0f;
+    caption.box = {40.0f, 220.0f, 260.0f, 60.0f};
+    caption.color = {0.1f, 0.1f, 0.2f, 1.0f};
+    caption.align = wr::RenderItem::Align::Center;
+    caption.sequence = 8;
+    list.Add(caption);
+
+    wr::ScratchFolder dir;
+    int frame = 0;
+    const auto same = [&](const std::string& what) {
+        SCOPED_TRACE(what + ", frame " + std::to_string(frame++));
+        kept.Draw(list);
+        Shot a;
+        ReadBack(sdl, a);
+        direct.Draw(list);
+        Shot b;
+        ReadBack(sdl, b);
+        SDL_RenderPresent(sdl);
+        const Difference d = Compare(a, b, 3);
+        EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest << " in " << d.left << ","
+                               << d.top << " to " << d.right << "," << d.bottom;
+    };
+    for (int i = 0; i < 3; ++i) {
+        same("still");
+    }
+    const auto made = kept.GroupRedraws();
+    same("still");
+    EXPECT_EQ(kept.GroupRedraws(), made) << "a still group over a still beneath draws nothing";
+
+    for (int i = 0; i < 4; ++i) {
+        list.At(2).box.x += 40.0f;  // the box slides along the panel's edge
+        same("the box moving beneath");
+    }
+    for (int i = 0; i < 3; ++i) {
+        same("the box stopped");
+    }
+    list.At(2).color = {0.1f, 0.3f, 0.9f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        same("the box in another colour");
+    }
+    {
+        // A group fades as one picture: half of it over half of what lies beneath (item by
+        // item, each item would let the one under it show through).
+        SCOPED_TRACE("the group at half strength");
+        Shot whole;
+        kept.Draw(list);
+        ReadBack(sdl, whole);
+        list.At(3).color.a = 0.0f;
+        Shot beneath;
+        direct.Draw(list);
+        ReadBack(sdl, beneath);
+        list.At(3).color.a = 0.5f;
+        kept.Draw(list);
+        Shot half;
+        kept.Draw(list);
+        ReadBack(sdl, half);
+        SDL_RenderPresent(sdl);
+        int worst = 0;
+        for (int y = 0; y < half.argb->h; ++y) {
+            for (int x = 0; x < half.argb->w; ++x) {
+                for (const int shift : {0, 8, 16}) {
+                    const auto channel = [&](const Shot& s) {
+                        return static_cast<int>((s.At(x, y) >> shift) & 0xFFu);
+                    };
+                    const int mix = (channel(whole) + channel(beneath) + 1) / 2;
+                    worst = std::max(worst, std::abs(channel(half) - mix));
+                }
+            }
+        }
+        EXPECT_LE(worst, 3);
+        list.At(3).color.a = 1.0f;
+    }
+    list.At(0).color.a = 0.0f;  // no sky: black beneath, in the bands too
+    for (int i = 0; i < 3; ++i) {
+        same("over the screen's black");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GroupPicture, ::testing::Values("default", "software"),
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

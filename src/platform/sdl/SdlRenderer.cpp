@@ -55,15 +55,45 @@ SDL_BlendMode PremultipliedBlend() {
 SDL_Texture* MakePicture(SDL_Renderer* renderer, int width, int height) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) {
-        return nullptr;
+    if (texture != nullptr) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
-    if (SDL_SetTextureBlendMode(texture, PremultipliedBlend()) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return texture;
+}
+
+bool Whole(const Rect& r) {
+    return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+           r.height == std::floor(r.height);
+}
+
+// The parts of `r` outside the box [left, right) x [top, bottom): up to four, above, below,
+// left and right of it.
+int Around(const SDL_Rect& r, int left, int top, int right, int bottom,
+           std::array<SDL_Rect, 4>& parts) {
+    const int x0 = r.x;
+    const int y0 = r.y;
+    const int x1 = r.x + r.w;
+    const int y1 = r.y + r.h;
+    if (x1 <= left || x0 >= right || y1 <= top || y0 >= bottom) {
+        parts[0] = r;
+        return 1;
+    }
+    int n = 0;
+    const int midTop = std::max(y0, top);
+    const int midBottom = std::min(y1, bottom);
+    if (y0 < top) {
+        parts[n++] = {x0, y0, r.w, top - y0};
+    }
+    if (y1 > bottom) {
+        parts[n++] = {x0, bottom, r.w, y1 - bottom};
+    }
+    if (x0 < left) {
+        parts[n++] = {x0, midTop, left - x0, midBottom - midTop};
+    }
+    if (x1 > right) {
+        parts[n++] = {right, midTop, x1 - right, midBottom - midTop};
+    }
+    return n;
 }
 
 // 64-bit FNV-1a.
@@ -95,11 +125,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path spriteFol
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (renderer_ != nullptr && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
         if (SDL_Texture* probe = MakePicture(renderer_, 1, 1)) {
-            groupsWork_ = true;
+            targetsWork_ = true;
+            premultipliedWorks_ = SDL_SetTextureBlendMode(probe, PremultipliedBlend()) == 0;
             SDL_DestroyTexture(probe);
         }
     }
-    keepGroups_ = groupsWork_;
+    keepGroups_ = targetsWork_;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -119,6 +150,9 @@ void SdlRenderer::Draw(const RenderList& list) {
     // a screen of another shape leaves; the interface draws over the whole screen.
     const Rect& view = list.WorldView();
     const SDL_Rect worldClip{Whole(view.x), Whole(view.y), Whole(view.width), Whole(view.height)};
+    worldClip_ = {static_cast<float>(worldClip.x), static_cast<float>(worldClip.y),
+                  static_cast<float>(worldClip.w), static_cast<float>(worldClip.h)};
+    PlanGroups(list);
     bool clipped = false;
     const std::vector<RenderItem>& items = list.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -131,9 +165,10 @@ void SdlRenderer::Draw(const RenderList& list) {
         }
         if (item.kind == RenderItem::Kind::Group) {
             i += DrawGroup(list, i);
+            clipped = false;  // the group leaves the clip off
             continue;
         }
-        DrawItem(item, 0.0f, 0.0f, 1.0f);
+        DrawItem(item, 0.0f, 0.0f, 1.0f, i < cutBefore_);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Pictures of groups no longer shown give their memory back.
@@ -164,6 +199,9 @@ SdlRenderer::Group* SdlRenderer::GroupFor(std::uint64_t key, int width, int heig
                 slot = &group;
             }
         }
+        if (slot->texture != nullptr && slot->lastFrame == frame_) {
+            return nullptr;  // every picture is in use this frame
+        }
     }
     if (slot->texture != nullptr &&
         (slot->key != key || slot->width != width || slot->height != height)) {
@@ -184,67 +222,160 @@ SdlRenderer::Group* SdlRenderer::GroupFor(std::uint64_t key, int width, int heig
     return slot;
 }
 
+namespace {
+
+void HashItem(Hash& h, const RenderItem& item, float originX, float originY) {
+    h.Int(static_cast<std::int64_t>(item.kind));
+    h.Pixels(item.box.x - originX);
+    h.Pixels(item.box.y - originY);
+    h.Pixels(item.box.width);
+    h.Pixels(item.box.height);
+    h.Pixels(item.rotation);
+    for (const float c : {item.color.r, item.color.g, item.color.b, item.color.a}) {
+        h.Int(Channel(c));
+    }
+    h.Int((item.flipX ? 1 : 0) | (item.flipY ? 2 : 0) | (item.wrap ? 4 : 0));
+    h.Int(static_cast<std::int64_t>(item.align) * 4 +
+          static_cast<std::int64_t>(item.verticalAlign));
+    h.Text(item.sprite);
+    h.Text(item.text);
+    h.Pixels(item.fontPixels);
+    h.Int(item.groupItems);
+}
+
+}  // namespace
+
 std::uint64_t SdlRenderer::Contents(const RenderList& list, std::size_t first, std::size_t count,
                                     float originX, float originY) {
     Hash h;
     const std::vector<RenderItem>& items = list.Items();
     for (std::size_t i = first; i < first + count; ++i) {
-        const RenderItem& item = items[i];
-        h.Int(static_cast<std::int64_t>(item.kind));
-        h.Pixels(item.box.x - originX);
-        h.Pixels(item.box.y - originY);
-        h.Pixels(item.box.width);
-        h.Pixels(item.box.height);
-        h.Pixels(item.rotation);
-        for (const float c : {item.color.r, item.color.g, item.color.b, item.color.a}) {
-            h.Int(Channel(c));
-        }
-        h.Int((item.flipX ? 1 : 0) | (item.flipY ? 2 : 0) | (item.wrap ? 4 : 0));
-        h.Int(static_cast<std::int64_t>(item.align) * 4 +
-              static_cast<std::int64_t>(item.verticalAlign));
-        h.Text(item.sprite);
-        h.Text(item.text);
-        h.Pixels(item.fontPixels);
-        h.Int(item.groupItems);
+        HashItem(h, items[i], originX, originY);
     }
     return h.value;
 }
 
-std::size_t SdlRenderer::DrawGroup(const RenderList& list, std::size_t at) {
+bool SdlRenderer::WorldClipped(const RenderItem& item) const {
+    return item.space == RenderItem::Space::World && !item.reachesBands && worldClip_.width > 0.0f;
+}
+
+Rect SdlRenderer::Bounds(const RenderItem& item) {
+    Rect r = item.box;
+    if (item.kind == RenderItem::Kind::Text) {
+        // A text is placed by its own size, which may pass its label's either way.
+        const SdlTextCache::Entry& text =
+            texts_.Get(item.sequence, item.text, Whole(item.fontPixels),
+                       item.wrap ? std::max(1, Whole(item.box.width)) : 0, TtfAlign(item.align));
+        const float w = std::max(0.0f, static_cast<float>(text.width) - r.width);
+        const float h = std::max(0.0f, static_cast<float>(text.height) - r.height);
+        r = {r.x - w, r.y - h, r.width + 2.0f * w, r.height + 2.0f * h};
+    }
+    if (item.rotation != 0.0f) {
+        const float half = 0.5f * std::hypot(r.width, r.height);
+        const Vec2 c = r.Center();
+        r = {c.x - half, c.y - half, 2.0f * half, 2.0f * half};
+    }
+    // Rounding to whole pixels and the edge a filter smears.
+    return {r.x - 1.0f, r.y - 1.0f, r.width + 2.0f, r.height + 2.0f};
+}
+
+bool SdlRenderer::Beneath(const RenderList& list, std::size_t index, const Plan& plan) {
+    const RenderItem& item = list.Items()[index];
+    if (item.kind == RenderItem::Kind::Group || item.color.a * times_[index] <= 0.0f ||
+        item.box.width <= 0.0f || item.box.height <= 0.0f) {
+        return false;
+    }
+    Rect r = Bounds(item);
+    if (WorldClipped(item) && !r.Overlaps(worldClip_)) {
+        return false;
+    }
+    return r.Overlaps({static_cast<float>(plan.left), static_cast<float>(plan.top),
+                       static_cast<float>(plan.width), static_cast<float>(plan.height)});
+}
+
+std::uint64_t SdlRenderer::BeneathContents(const RenderList& list, const Plan& plan) {
+    Hash h;
+    const float x = static_cast<float>(plan.left);
+    const float y = static_cast<float>(plan.top);
+    h.Pixels(worldClip_.x - x);
+    h.Pixels(worldClip_.y - y);
+    h.Pixels(worldClip_.width);
+    h.Pixels(worldClip_.height);
+    const std::vector<RenderItem>& items = list.Items();
+    for (std::size_t i = 0; i < plan.inside; ++i) {
+        if (Beneath(list, i, plan)) {
+            HashItem(h, items[i], x, y);
+            h.Int(Channel(times_[i]));
+            h.Int(WorldClipped(items[i]) ? 1 : 0);
+        }
+    }
+    return h.value;
+}
+
+void SdlRenderer::PlanGroups(const RenderList& list) {
+    planCount_ = 0;
+    cutBefore_ = 0;
+    if (!keepGroups_) {
+        return;
+    }
+    const std::vector<RenderItem>& items = list.Items();
+    times_.assign(items.size(), 1.0f);
+    bool any = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind != RenderItem::Kind::Group) {
+            continue;
+        }
+        any = true;
+        const float alpha = std::clamp(items[i].color.a, 0.0f, 1.0f);
+        const std::size_t end = std::min<std::size_t>(i + 1 + items[i].groupItems, items.size());
+        for (std::size_t k = i + 1; k < end; ++k) {
+            times_[k] *= alpha;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == RenderItem::Kind::Group) {
+            PlanGroup(list, i);
+            i += std::min<std::size_t>(items[i].groupItems, items.size() - i - 1);
+        }
+    }
+    // The largest opaque picture drawn at full strength hides what lies under it.
+    long best = 0;
+    for (std::size_t p = 0; p < planCount_; ++p) {
+        const Plan& plan = plans_[p];
+        const long area = static_cast<long>(plan.width) * plan.height;
+        if (plan.mode == Mode::Opaque && Channel(items[plan.at].color.a) == 255 && area > best) {
+            best = area;
+            cutLeft_ = plan.left;
+            cutTop_ = plan.top;
+            cutRight_ = plan.left + plan.width;
+            cutBottom_ = plan.top + plan.height;
+            cutBefore_ = plan.inside;
+        }
+    }
+}
+
+void SdlRenderer::PlanGroup(const RenderList& list, std::size_t at) {
+    if (planCount_ == plans_.size()) {
+        return;
+    }
     const std::vector<RenderItem>& items = list.Items();
     const RenderItem& group = items[at];
     const std::size_t first = at + 1;
-    const std::size_t count = std::min<std::size_t>(group.groupItems, items.size() - first);
-    const std::size_t end = first + count;
-    const float alpha = std::clamp(group.color.a, 0.0f, 1.0f);
-    const auto direct = [&](std::size_t from, std::size_t to, float offsetX, float offsetY,
-                            float times) {
-        for (std::size_t i = from; i < to; ++i) {
-            const RenderItem& item = items[i];
-            if (item.kind == RenderItem::Kind::Group) {
-                // A group inside another is part of its picture.
-                const std::size_t inner =
-                    std::min<std::size_t>(item.groupItems, items.size() - i - 1);
-                for (std::size_t k = i + 1; k <= i + inner && k < to; ++k) {
-                    if (items[k].kind != RenderItem::Kind::Group) {
-                        DrawItem(items[k], offsetX, offsetY, times * item.color.a);
-                    }
-                }
-                i += inner;
-                continue;
-            }
-            DrawItem(item, offsetX, offsetY, times);
-        }
-    };
-    if (alpha <= 0.0f) {
-        return count;
+    const std::size_t end = first + std::min<std::size_t>(group.groupItems, items.size() - first);
+    if (std::clamp(group.color.a, 0.0f, 1.0f) <= 0.0f) {
+        return;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    Plan plan;
+    plan.at = at;
+    plan.end = end;
     // The picture covers the group's box and a pixel round it, on whole pixels.
-    const int left = Whole(group.box.x) - 1;
-    const int top = Whole(group.box.y) - 1;
-    const int width = Whole(group.box.x + group.box.width) + 1 - left;
-    const int height = Whole(group.box.y + group.box.height) + 1 - top;
+    plan.left = Whole(group.box.x) - 1;
+    plan.top = Whole(group.box.y) - 1;
+    plan.width = Whole(group.box.x + group.box.width) + 1 - plan.left;
+    plan.height = Whole(group.box.y + group.box.height) + 1 - plan.top;
     const auto outside = [&](const RenderItem& item) {
         if (item.color.a <= 0.0f || item.kind == RenderItem::Kind::Group) {
             return false;
@@ -272,40 +403,131 @@ std::size_t SdlRenderer::DrawGroup(const RenderList& list, std::size_t at) {
     while (inside < end && outside(items[inside])) {
         ++inside;
     }
-    bool keep = keepGroups_ && width > 0 && height > 0 && inside < end;
+    plan.inside = inside;
+    bool keep = plan.width > 0 && plan.height > 0 && inside < end;
     for (std::size_t i = inside; keep && i < end; ++i) {
         keep = !outside(items[i]);
     }
-    Group* picture = keep ? GroupFor(group.sequence, width, height) : nullptr;
-    if (picture == nullptr) {
-        direct(first, end, 0.0f, 0.0f, alpha);
+    plan.picture = keep ? GroupFor(group.sequence, plan.width, plan.height) : nullptr;
+    if (plan.picture != nullptr) {
+        Group& picture = *plan.picture;
+        // Against the picture's whole-pixel corner: where an item falls between pixels changes
+        // how it is drawn.
+        const std::uint64_t mine =
+            Contents(list, inside, end - inside, static_cast<float>(plan.left),
+                     static_cast<float>(plan.top));
+        const std::uint64_t beneath = BeneathContents(list, plan);
+        // A picture made with its beneath pays for that beneath again whenever it moves, so it
+        // is made only once both have held still for a frame; a panel that slides in, or one
+        // over moving play, keeps the transparent picture.
+        const bool still = picture.seenFrame + 1 == frame_ && picture.seenItems == mine &&
+                           picture.seenBeneath == beneath;
+        picture.seenItems = mine;
+        picture.seenBeneath = beneath;
+        picture.seenFrame = frame_;
+        if (still) {
+            plan.mode = Mode::Opaque;
+            Hash h;
+            h.Int(mine);
+            h.Int(beneath);
+            plan.contents = h.value;
+        } else if (premultipliedWorks_) {
+            plan.mode = Mode::Premultiplied;
+            plan.contents = mine;
+        }
+    }
+    plans_[planCount_++] = plan;
+}
+
+std::size_t SdlRenderer::DrawGroup(const RenderList& list, std::size_t at) {
+    const std::vector<RenderItem>& items = list.Items();
+    const RenderItem& group = items[at];
+    const std::size_t first = at + 1;
+    const std::size_t count = std::min<std::size_t>(group.groupItems, items.size() - first);
+    const std::size_t end = first + count;
+    const float alpha = std::clamp(group.color.a, 0.0f, 1.0f);
+    const auto direct = [&](std::size_t from, std::size_t to, float offsetX, float offsetY,
+                            float times, bool screen) {
+        for (std::size_t i = from; i < to; ++i) {
+            const RenderItem& item = items[i];
+            if (item.kind == RenderItem::Kind::Group) {
+                // A group inside another is part of its picture.
+                const std::size_t inner =
+                    std::min<std::size_t>(item.groupItems, items.size() - i - 1);
+                for (std::size_t k = i + 1; k <= i + inner && k < to; ++k) {
+                    if (items[k].kind != RenderItem::Kind::Group) {
+                        DrawItem(items[k], offsetX, offsetY, times * item.color.a,
+                                 screen && k < cutBefore_);
+                    }
+                }
+                i += inner;
+                continue;
+            }
+            DrawItem(item, offsetX, offsetY, times, screen && i < cutBefore_);
+        }
+    };
+    if (alpha <= 0.0f) {
         return count;
     }
-    direct(first, inside, 0.0f, 0.0f, alpha);
-    // Against the picture's whole-pixel corner: where an item falls between pixels changes how it
-    // is drawn.
-    const std::uint64_t contents =
-        Contents(list, inside, end - inside, static_cast<float>(left), static_cast<float>(top));
-    if (!picture->drawn || picture->contents != contents) {
-        SDL_SetRenderTarget(renderer_, picture->texture);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Plan* plan = nullptr;
+    for (std::size_t p = 0; p < planCount_; ++p) {
+        if (plans_[p].at == at) {
+            plan = &plans_[p];
+        }
+    }
+    if (plan == nullptr || plan->mode == Mode::Direct) {
+        direct(first, end, 0.0f, 0.0f, alpha, true);
+        return count;
+    }
+    const std::size_t inside = plan->inside;
+    Group& picture = *plan->picture;
+    const bool opaque = plan->mode == Mode::Opaque;
+    direct(first, inside, 0.0f, 0.0f, alpha, true);
+    if (!picture.drawn || picture.contents != plan->contents) {
+        const float x = static_cast<float>(-plan->left);
+        const float y = static_cast<float>(-plan->top);
+        SDL_SetRenderTarget(renderer_, picture.texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, opaque ? 255 : 0);
         SDL_RenderClear(renderer_);
-        direct(inside, end, static_cast<float>(-left), static_cast<float>(-top), 1.0f);
+        if (opaque) {
+            // What the screen shows there before the group, from the cleared black up, so the
+            // picture stands for all of it.
+            const SDL_Rect clip{Whole(worldClip_.x + x), Whole(worldClip_.y + y),
+                                Whole(worldClip_.width), Whole(worldClip_.height)};
+            for (std::size_t i = 0; i < inside; ++i) {
+                if (Beneath(list, i, *plan)) {
+                    SDL_RenderSetClipRect(renderer_, WorldClipped(items[i]) ? &clip : nullptr);
+                    DrawItem(items[i], x, y, times_[i]);
+                }
+            }
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        direct(inside, end, x, y, 1.0f, false);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        picture->contents = contents;
-        picture->drawn = true;
+        picture.contents = plan->contents;
+        picture.drawn = true;
         ++groupRedraws_;
     }
     const Uint8 a = Channel(alpha);
-    SDL_SetTextureColorMod(picture->texture, a, a, a);
-    SDL_SetTextureAlphaMod(picture->texture, a);
-    const SDL_Rect place{left, top, width, height};
-    SDL_RenderCopy(renderer_, picture->texture, nullptr, &place);
+    if (opaque) {
+        // Faded, the picture over the beneath drawn as it is comes to the group faded over it.
+        SDL_SetTextureBlendMode(picture.texture,
+                                a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    } else {
+        SDL_SetTextureBlendMode(picture.texture, PremultipliedBlend());
+        SDL_SetTextureColorMod(picture.texture, a, a, a);
+    }
+    SDL_SetTextureAlphaMod(picture.texture, a);
+    const SDL_Rect place{plan->left, plan->top, plan->width, plan->height};
+    SDL_RenderCopy(renderer_, picture.texture, nullptr, &place);
     return count;
 }
 
-void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offsetY, float alpha) {
+void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offsetY, float alpha,
+                           bool cut) {
     RenderItem item = source;
     item.color.a *= alpha;
     item.box.x += offsetX;
@@ -321,6 +543,14 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
             // No art (or none wanted): the item's box in its colour keeps the screen usable.
             SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g),
                                    Channel(item.color.b), Channel(item.color.a));
+            if (cut && Whole(item.box)) {
+                // On whole pixels the parts cover just the pixels the box would.
+                std::array<SDL_Rect, 4> parts{};
+                const int n = Around({Whole(box.x), Whole(box.y), Whole(box.w), Whole(box.h)},
+                                     cutLeft_, cutTop_, cutRight_, cutBottom_, parts);
+                SDL_RenderFillRects(renderer_, parts.data(), n);
+                return;
+            }
             SDL_RenderFillRectF(renderer_, &box);
             return;
         }
@@ -341,6 +571,17 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
         if (exact) {
             // Rasterised at its drawn size: one texel on one whole pixel.
             const SDL_Rect at{Whole(box.x), Whole(box.y), textureWidth, textureHeight};
+            if (cut && flip == SDL_FLIP_NONE) {
+                // Texel for pixel, a part of the art drawn alone is that part of it drawn whole.
+                std::array<SDL_Rect, 4> parts{};
+                const int n = Around(at, cutLeft_, cutTop_, cutRight_, cutBottom_, parts);
+                for (int p = 0; p < n; ++p) {
+                    const SDL_Rect from{parts[p].x - at.x, parts[p].y - at.y, parts[p].w,
+                                        parts[p].h};
+                    SDL_RenderCopy(renderer_, texture, &from, &parts[p]);
+                }
+                return;
+            }
             SDL_RenderCopyEx(renderer_, texture, nullptr, &at, 0.0, nullptr,
                              static_cast<SDL_RendererFlip>(flip));
             return;
