@@ -3,7 +3,8 @@
 // (the renderer's own threads included). It dumps the last frame's draw list for the plain SDL2
 // program, which draws the same list for comparison.
 //
-// usage: wr_window_frames menu|play FRAMES LIST_OUT ASSETS_DIR
+// usage: wr_window_frames menu|play FRAMES LIST_OUT ASSETS_DIR [SHOT_PNG]
+// SHOT_PNG takes the picture of one more frame after the timed ones, to look at what was timed.
 #include <SDL.h>
 
 #include <cmath>
@@ -83,8 +84,9 @@ DrawList ToDrawList(const wr::RenderList& list, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: wr_window_frames menu|play FRAMES LIST_OUT ASSETS_DIR\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: wr_window_frames menu|play FRAMES LIST_OUT ASSETS_DIR [SHOT_PNG]\n");
         return 2;
     }
     const std::string what = argv[1];
@@ -144,6 +146,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("ms_per_frame %.4f\nmode %d\n", spent * 1000.0 / frames, static_cast<int>(mode()));
+    if (argc == 6) {
+        backend.RequestScreenshot(argv[5]);
+        drive.Step();
+    }
     engine.Quit();
     return 0;
 }
