@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "Recorder.h"
 #include "platform/core/Random.h"
@@ -246,11 +249,16 @@ struct Ledger : wr::Component {
     int faults = 0;
     std::function<void()> onBegin;
     bool* alive = nullptr;
+    const wr::BoxCollider2D* own = nullptr;
+    std::vector<std::uint64_t>* begins = nullptr;  // the step's begins, as pairs of serials
 
     void OnTriggerBegin(wr::BoxCollider2D& other) override {
         if (!touching.insert(&other).second) {
             ++faults;
         }
+        const auto low = static_cast<std::uint64_t>(std::min(own->Serial(), other.Serial()));
+        const auto high = static_cast<std::uint64_t>(std::max(own->Serial(), other.Serial()));
+        begins->push_back(low << 32 | high);
         onBegin();
     }
     void OnTriggerEnd(wr::BoxCollider2D& other) override {
@@ -264,8 +272,17 @@ struct Ledger : wr::Component {
 
 // Boxes of every size (a few turned inside out) moving a little or put somewhere else, joining,
 // leaving and being switched off from inside begin handlers: the contacts are exactly the
-// overlapping pairs of the boxes that took part, and both sides' events stay balanced.
-TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
+// overlapping pairs of the boxes that took part, both sides' events stay balanced, and a
+// step's begins go out in the order of the pairs' serials. A few boxes in a small field, and
+// enough in a larger one that a step's pairs run into the thousands and its serials over
+// several digits of the sort.
+struct ChurnCase {
+    int boxes;
+    float field;
+    int frames;
+};
+
+void Churn(const ChurnCase& churn) {
     struct Entry {
         wr::SceneObject* object;
         wr::BoxCollider2D* box;
@@ -273,6 +290,7 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
         bool alive;
     };
     std::deque<Entry> entries;  // outlives the engine: the last destroy hooks write into it
+    std::vector<std::uint64_t> begins;
     wr::Random random(11);
     HeadlessEngine h;
     h.backend().frameSeconds = 0.02;
@@ -283,10 +301,12 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
     const auto spawn = [&] {
         const std::size_t index = entries.size();
         auto& o = h.scene().CreateObject("box");
-        o.SetPosition({random.Range(0.0f, 12.0f), random.Range(0.0f, 12.0f)});
+        o.SetPosition({random.Range(0.0f, churn.field), random.Range(0.0f, churn.field)});
         auto& box = o.AddComponent<wr::BoxCollider2D>();
         box.SetSize({randomSize(), randomSize()});
         auto& ledger = o.AddComponent<Ledger>();
+        ledger.own = &box;
+        ledger.begins = &begins;
         entries.push_back({&o, &box, &ledger, true});
         ledger.alive = &entries[index].alive;
         ledger.onBegin = [&, index] {
@@ -305,19 +325,19 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
             }
         };
     };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < churn.boxes; ++i) {
         spawn();
     }
 
-    int live = 60;
-    for (int frame = 0; frame < 400; ++frame) {
+    int live = churn.boxes;
+    for (int frame = 0; frame < churn.frames; ++frame) {
         for (Entry& e : entries) {
             if (!e.alive) {
                 continue;
             }
             wr::Vec2 p = e.object->Position();
             if (random.Range(0, 10) == 0) {
-                p = {random.Range(0.0f, 12.0f), random.Range(0.0f, 12.0f)};
+                p = {random.Range(0.0f, churn.field), random.Range(0.0f, churn.field)};
             } else {
                 p += wr::Vec2{random.Range(-0.2f, 0.2f), random.Range(-0.2f, 0.2f)};
             }
@@ -334,10 +354,12 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
                 e.object->SetActive(true);
             }
         }
-        for (; live < 60; ++live) {
+        for (; live < churn.boxes; ++live) {
             spawn();
         }
+        begins.clear();
         h.Step();
+        ASSERT_TRUE(std::is_sorted(begins.begin(), begins.end())) << "frame " << frame;
         live = 0;
         for (const Entry& e : entries) {
             live += e.alive ? 1 : 0;
@@ -367,6 +389,16 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
             }
         }
         ASSERT_EQ(h.engine().Physics().ContactCount(), pairs) << "frame " << frame;
+    }
+}
+
+TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
+    for (const ChurnCase& churn : {ChurnCase{60, 12.0f, 400}, ChurnCase{700, 24.0f, 30}}) {
+        SCOPED_TRACE(testing::Message() << churn.boxes << " boxes");
+        Churn(churn);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
     }
 }
 

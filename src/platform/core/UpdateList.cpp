@@ -7,12 +7,6 @@
 
 namespace wr {
 
-namespace {
-bool Earlier(const Component* a, const Component* b) {
-    return a->CreationOrder() < b->CreationOrder();
-}
-}  // namespace
-
 void UpdateList::Reserve(std::size_t count) {
     entries_.reserve(count);
     joined_.reserve(count / 8 + 1);
@@ -31,13 +25,21 @@ bool UpdateList::Wanted(const Component& component) const {
 }
 
 void UpdateList::Insert(Component& component) {
-    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), &component, Earlier),
-                    &component);
+    // Forgotten members are dropped before any insertion (Settle), so every member has a
+    // component to order by.
+    const std::int64_t order = component.CreationOrder();
+    const auto at = std::upper_bound(
+        entries_.begin(), entries_.end(), order,
+        [](std::int64_t o, const Member& m) { return o < m.component->CreationOrder(); });
+    entries_.insert(at, {&component, component.owner_});
 }
 
 void UpdateList::Erase(Component& component) {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), &component, Earlier);
-    if (it != entries_.end() && *it == &component) {
+    const std::int64_t order = component.CreationOrder();
+    const auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), order,
+        [](const Member& m, std::int64_t o) { return m.component->CreationOrder() < o; });
+    if (it != entries_.end() && it->component == &component) {
         entries_.erase(it);
     }
 }
@@ -75,7 +77,11 @@ void UpdateList::Forget(Component& component) {
         Erase(component);
         return;
     }
-    std::replace(entries_.begin(), entries_.end(), &component, static_cast<Component*>(nullptr));
+    for (Member& m : entries_) {
+        if (m.component == &component) {
+            m.component = nullptr;
+        }
+    }
     joined_.erase(std::remove(joined_.begin(), joined_.end(), &component), joined_.end());
     dirty_ = true;
 }
@@ -83,23 +89,20 @@ void UpdateList::Forget(Component& component) {
 void UpdateList::Run() {
     running_ = true;
     const std::size_t count = entries_.size();
-    // With many members the pass is bound by memory: fetch the components well ahead (a hook
-    // reads past the base's first cache line into its class's own fields), and their objects
-    // once the components are in.
+    // With many members the pass is bound by memory: fetch the components (a hook reads past
+    // the base's first cache line into its class's own fields) and their objects well ahead.
     constexpr std::size_t kAhead = 32;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && entries_[i + kAhead] != nullptr) {
-            const auto* ahead = reinterpret_cast<const char*>(entries_[i + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+        if (i + kAhead < count && entries_[i + kAhead].component != nullptr) {
+            const Member& ahead = entries_[i + kAhead];
+            __builtin_prefetch(ahead.component);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + 64);
+            __builtin_prefetch(ahead.owner);
         }
-        if (i + kAhead / 2 < count && entries_[i + kAhead / 2] != nullptr) {
-            __builtin_prefetch(entries_[i + kAhead / 2]->owner_);
-        }
-        Component* c = entries_[i];
+        Component* c = entries_[i].component;
         // Component::IsActiveAndEnabled spelt out, so that the pass makes no call for it.
         if (c == nullptr || !c->started_ || c->destroyed_ || !c->enabled_ ||
-            !c->owner_->ActiveInHierarchy()) {
+            !entries_[i].owner->ActiveInHierarchy()) {
             continue;
         }
         if (hook_ == Hook::Update) {
@@ -116,14 +119,14 @@ void UpdateList::Settle() {
     if (dirty_) {
         dirty_ = false;
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [this](Component* c) {
-                                          if (c == nullptr) {
+                                      [this](const Member& m) {
+                                          if (m.component == nullptr) {
                                               return true;
                                           }
-                                          if (Wanted(*c)) {
+                                          if (Wanted(*m.component)) {
                                               return false;
                                           }
-                                          SetListed(*c, false);
+                                          SetListed(*m.component, false);
                                           return true;
                                       }),
                        entries_.end());

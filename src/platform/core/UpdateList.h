@@ -37,9 +37,16 @@ private:
     void Erase(Component& component);
     void Settle();
 
+    // A member with its object, so that a pass fetches both ahead without first reading the
+    // component for the object's address.
+    struct Member {
+        Component* component;  // null where forgotten in a pass
+        const SceneObject* owner;
+    };
+
     Hook hook_;
-    std::vector<Component*> entries_;  // by creation order; null where forgotten in a pass
-    std::vector<Component*> joined_;   // joined during the running pass
+    std::vector<Member> entries_;     // by creation order
+    std::vector<Component*> joined_;  // joined during the running pass
     bool running_ = false;
     bool dirty_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -80,6 +81,7 @@ void Physics2D::Add(BoxCollider2D& collider) {
         jumped_.reserve(room);
         renumbered_.reserve(room);
         overlaps_.reserve(room);
+        sortScratch_.reserve(room);
         contacts_.reserve(room);
         nextContacts_.reserve(room);
         ends_.reserve(room);
@@ -382,44 +384,99 @@ void Physics2D::RefreshProxies() {
 }
 
 void Physics2D::FindOverlaps() {
-    overlaps_.clear();
     const std::size_t n = entries_.size();
+    std::size_t found = 0;
+    // Room for one more pair, taken from the reserve the colliders made before the heap.
+    const auto room = [this, &found] {
+        if (found == overlaps_.size()) {
+            overlaps_.resize(std::max({found + 1, overlaps_.capacity(), 2 * overlaps_.size()}));
+        }
+    };
+    // Whether ej, which starts left of ei's right edge, overlaps ei. For upright boxes the
+    // bounds are the boxes, and the sweep has shown the rest.
+    const auto overlap = [this](const Entry& ei, const Entry& ej) {
+        const bool upright = (ej.yLo < ei.yHi) & (ei.yLo < ej.yHi) & (ei.lo < ej.hi);
+        if ((ei.flags | ej.flags) == 0) {
+            return upright;
+        }
+        if (!(ej.yLo < ei.yHi && ei.yLo < ej.yHi)) {
+            return false;
+        }
+        if ((ei.flags & ej.flags & Entry::kSharesObject) != 0 &&
+            bodies_[ei.body].owner == bodies_[ej.body].owner) {
+            return false;
+        }
+        // The box test of Rect, which a box turned inside out can fail on bounds that meet.
+        const Box& p = boxes_[ei.body];
+        const Box& q = boxes_[ej.body];
+        return p.x < q.xMax && q.x < p.xMax && p.y < q.yMax && q.y < p.yMax;
+    };
+    // Every tested pair is written and kept by moving the end past it: whether a box overlaps
+    // its neighbour is as good as random, and a branch on it would be guessed wrong often.
+    const auto note = [this, &found](const Entry& ei, const Entry& ej, bool keep) {
+        const bool iFirst = ei.serial < ej.serial;
+        overlaps_[found] = {
+            iFirst ? Contact::Key(ei.serial, ej.serial) : Contact::Key(ej.serial, ei.serial),
+            iFirst ? ei.body : ej.body, iFirst ? ej.body : ei.body};
+        found += keep ? 1 : 0;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const Entry ei = entries_[i];
         // Everything after i starts at or right of its left edge; once one starts at or past
         // its right edge, so do all the rest.
         for (std::size_t j = i + 1; j < n && entries_[j].lo < ei.hi; ++j) {
-            const Entry& ej = entries_[j];
-            if (!(ej.yLo < ei.yHi && ei.yLo < ej.yHi)) {
-                continue;
-            }
-            const unsigned either = ei.flags | ej.flags;
-            if (either == 0) {
-                // Upright boxes: the bounds are the boxes, and the sweep has shown the rest.
-                if (!(ei.lo < ej.hi)) {
-                    continue;
-                }
-            } else {
-                if ((ei.flags & ej.flags & Entry::kSharesObject) != 0 &&
-                    bodies_[ei.body].owner == bodies_[ej.body].owner) {
-                    continue;
-                }
-                // The box test of Rect, which a box turned inside out can fail on bounds
-                // that meet.
-                const Box& p = boxes_[ei.body];
-                const Box& q = boxes_[ej.body];
-                if (!(p.x < q.xMax && q.x < p.xMax && p.y < q.yMax && q.y < p.yMax)) {
-                    continue;
-                }
-            }
-            const bool iFirst = ei.serial < ej.serial;
-            overlaps_.push_back(
-                {iFirst ? Contact::Key(ei.serial, ej.serial) : Contact::Key(ej.serial, ei.serial),
-                 iFirst ? ei.body : ej.body, iFirst ? ej.body : ei.body});
+            room();
+            note(ei, entries_[j], overlap(ei, entries_[j]));
         }
     }
-    std::sort(overlaps_.begin(), overlaps_.end(),
-              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    overlapCount_ = found;
+    SortOverlaps();
+}
+
+void Physics2D::SortOverlaps() {
+    const std::size_t n = overlapCount_;
+    const auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    if (n < kRadixFrom) {
+        std::sort(overlaps_.begin(), overlaps_.begin() + static_cast<std::ptrdiff_t>(n), byKey);
+        return;
+    }
+    // Many pairs: a radix sort by digits of the two serials packed together, which costs a few
+    // passes over the pairs where a comparison sort costs a pass per halving. Keys are unique,
+    // so the order is the one a comparison sort gives.
+    const auto bits = static_cast<unsigned>(std::bit_width(static_cast<unsigned>(nextSerial_)));
+    const auto packed = [bits](std::uint64_t key) {
+        return (key >> 32) << bits | (key & 0xFFFFFFFFu);
+    };
+    if (sortScratch_.size() < n) {
+        sortScratch_.resize(std::max(n, sortScratch_.capacity()));
+    }
+    Pair* from = overlaps_.data();
+    Pair* to = sortScratch_.data();
+    for (unsigned shift = 0; shift < 2 * bits; shift += kDigitBits) {
+        const auto digit = [&packed, shift](const Pair& p) {
+            return static_cast<std::size_t>((packed(p.key) >> shift) & (kDigits - 1));
+        };
+        radixCounts_.fill(0);
+        for (std::size_t i = 0; i < n; ++i) {
+            ++radixCounts_[digit(from[i])];
+        }
+        if (radixCounts_[digit(from[0])] == n) {
+            continue;  // all pairs share this digit: already in order by it
+        }
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : radixCounts_) {
+            const std::uint32_t count = c;
+            c = at;
+            at += count;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            to[radixCounts_[digit(from[i])]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    if (from != overlaps_.data()) {
+        std::copy(from, from + n, overlaps_.data());
+    }
 }
 
 void Physics2D::Commit() {
@@ -449,9 +506,9 @@ void Physics2D::Commit() {
     };
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < contacts_.size() || j < overlaps_.size()) {
-        if (j == overlaps_.size() ||
-            (i < contacts_.size() && contacts_[i].key < overlaps_[j].key)) {
+    const std::size_t pairs = overlapCount_;
+    while (i < contacts_.size() || j < pairs) {
+        if (j == pairs || (i < contacts_.size() && contacts_[i].key < overlaps_[j].key)) {
             // Touching before, not now. Contacts that ended early were told already.
             if (contacts_[i].state == Contact::State::Delivered) {
                 ends_.push_back(contacts_[i]);
@@ -472,12 +529,46 @@ void Physics2D::Commit() {
 }
 
 void Physics2D::Dispatch() {
+    // Each side heard of is a collider, its object and its components, scattered over memory
+    // when there are many: fetch the colliders of the contacts a few ahead, and their objects
+    // (with the list of components, in the object's second cache line) once those are in.
+    constexpr std::size_t kAhead = 8;
+    const auto fetch = [](const BoxCollider2D* c) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    };
+    const auto fetchOwner = [](const BoxCollider2D* c) {
+        const auto* owner = reinterpret_cast<const char*>(c->owner_);
+        __builtin_prefetch(owner);
+        __builtin_prefetch(owner + 64);
+    };
     for (std::size_t i = 0; i < ends_.size(); ++i) {
+        if (i + kAhead < ends_.size()) {
+            fetch(ends_[i + kAhead].a);
+            fetch(ends_[i + kAhead].b);
+        }
+        if (i + kAhead / 2 < ends_.size()) {
+            fetchOwner(ends_[i + kAhead / 2].a);
+            fetchOwner(ends_[i + kAhead / 2].b);
+        }
         const Contact c = ends_[i];
         Deliver(*c.b, *c.a, false);
         Deliver(*c.a, *c.b, false);
     }
     for (std::size_t i = 0; i < begins_.size(); ++i) {
+        if (i + kAhead < begins_.size()) {
+            const Contact& ahead = contacts_[begins_[i + kAhead]];
+            fetch(ahead.a);
+            fetch(ahead.b);
+        }
+        if (i + kAhead / 2 < begins_.size()) {
+            // Only a contact still pending: the colliders of one switched off may be gone.
+            const Contact& ahead = contacts_[begins_[i + kAhead / 2]];
+            if (ahead.state == Contact::State::Pending) {
+                fetchOwner(ahead.a);
+                fetchOwner(ahead.b);
+            }
+        }
         const std::size_t index = begins_[i];
         // A handler of an earlier contact may have switched one of these sides off already.
         if (contacts_[index].state != Contact::State::Pending) {

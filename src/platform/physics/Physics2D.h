@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,7 @@ private:
     void Measure();
     void RefreshProxies();
     void FindOverlaps();
+    void SortOverlaps();
     void Commit();
     void Dispatch();
     static void Deliver(BoxCollider2D& receiver, BoxCollider2D& other, bool begin);
@@ -107,7 +109,13 @@ private:
         std::uint32_t bodyA;
         std::uint32_t bodyB;
     };
-    std::vector<Pair> overlaps_;     // this step's pairs, sorted by key
+    std::vector<Pair> overlaps_;  // this step's pairs, sorted by key, up to overlapCount_
+    std::size_t overlapCount_ = 0;
+    std::vector<Pair> sortScratch_;
+    static constexpr std::size_t kRadixFrom = 256;  // pairs; fewer sort faster by comparison
+    static constexpr unsigned kDigitBits = 11;
+    static constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    std::array<std::uint32_t, kDigits> radixCounts_{};
     std::vector<Contact> contacts_;  // sorted by key
     std::vector<Contact> nextContacts_;
     std::vector<Contact> ends_;
