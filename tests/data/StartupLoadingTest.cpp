@@ -305,9 +305,16 @@ TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBui
         wr::CurlWebClient::Options impatientOptions = options;
         impatientOptions.totalTimeoutMs = 1000;
         wr::CurlWebClient impatient(impatientOptions);
+        // Counted as the loader asks: a stalled request may time out before the server's
+        // thread, slowed by the load, has even read it.
+        int stageRequests = 0;
         RoutingWebClient client({&patient, &impatient},
                                 [&](const std::string& url) -> wr::WebClient& {
-                                    return GidOf(url) == "2013985227" ? impatient : patient;
+                                    if (GidOf(url) != "2013985227") {
+                                        return patient;
+                                    }
+                                    ++stageRequests;
+                                    return impatient;
                                 });
         LoopbackHttpServer server([&](const std::string& target) {
             LoopbackHttpServer::Response response = OnlineTable(target);
@@ -326,11 +333,7 @@ TEST_F(StartupLoading, FailedDownloadsRetryWithGrowingDelaysThenFallBackToTheBui
         EXPECT_EQ(StageName(1), "BuiltIn") << "the stage table fell back";
         EXPECT_EQ(StageName(2), "");
         EXPECT_EQ(ConfigSource(), "online") << "the other tables still came online";
-        const auto targets = server.Targets();
-        EXPECT_EQ(std::count_if(targets.begin(), targets.end(),
-                                [](const std::string& t) { return GidOf(t) == "2013985227"; }),
-                  3)
-            << "one attempt and two retries";
+        EXPECT_EQ(stageRequests, 3) << "one attempt and two retries";
         EXPECT_EQ(log.Count(wr::LogLevel::Error), 1);
         EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
         EXPECT_EQ(log.Count(wr::LogLevel::Warning, "retry 1 of 2 in 0.05 s"), 1);
@@ -555,8 +558,9 @@ TEST_F(StartupLoading, RetriesStopAtTheDeadlineAndASlowTransferFailsAtTheLowSpee
 
     EXPECT_EQ(StageName(1), "BuiltIn");
     EXPECT_EQ(ConfigSource(), "online");
+    // Counted as the loader asks, not as the server sees: the second attempt can end before
+    // a starved server thread has read it.
     EXPECT_EQ(stageRequests, 2);
-    EXPECT_EQ(Attempts(server, "2013985227"), 2);
     EXPECT_EQ(log.Count(wr::LogLevel::Error, "Network Error"), 1);
     EXPECT_EQ(log.Count(wr::LogLevel::Warning, "Operation too slow"), 2)
         << "both attempts end at the low-speed limit, none at the deadline";
