@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kBalanceFrameSeconds = 1.0 / 60.0;
 // An hour of play: the perfect bot's climb to stage 30 takes most of it.
 constexpr std::int64_t kDefaultFrames = 60LL * 60 * 60;
 
@@ -148,7 +148,7 @@ BalanceRun PlayBalanceRun(const std::filesystem::path& assets, std::uint64_t see
     prefs.SetInt("IsTutoralClear", 1);
     wr::FolderResourceStore resources(assets / "Resources");
     wr::HeadlessEngine headless({&prefs, &resources, nullptr, seed});
-    headless.backend().frameSeconds = kFrameSeconds;
+    headless.backend().frameSeconds = kBalanceFrameSeconds;
     wr::Screen& screen = headless.engine().GetScreen();
     screen.width = 1280;
     screen.height = 720;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kMaxConfigBytes = 1024u * 1024u;
 
-void Usage(std::ostream& err) {
+void ConfigUsage(std::ostream& err) {
     err << "usage: config check FILE\n"
            "       config write [--out FILE] [--version V] [--version-code C]"
            " [--market-url URL] [--online true|false]\n";
@@ -28,7 +28,7 @@ void PrintSettings(std::ostream& out) {
         << "IsOnlineTableMode = " << (Config::IsOnlineTableMode() ? "true" : "false") << "\n";
 }
 
-void PrintLog(const wr::CapturingLogSink& log, std::ostream& out) {
+void PrintConfigLog(const wr::CapturingLogSink& log, std::ostream& out) {
     for (const auto& line : log.Lines()) {
         out << "log " << wr::LogLevelName(line.level) << ": " << EscapeCell(line.text) << "\n";
     }
@@ -47,9 +47,9 @@ Config::ReadStatus ReadFile(const std::filesystem::path& file, std::ostream& err
     return Config::ReadXmlText(text);
 }
 
-int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int CheckConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
-        Usage(err);
+        ConfigUsage(err);
         return 2;
     }
     Config::ResetToDefaults();
@@ -59,7 +59,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return 1;
     }
     PrintSettings(out);
-    PrintLog(log, out);
+    PrintConfigLog(log, out);
     // A file the game would ignore as a whole is an error for the designer who checks it.
     if (status != Config::ReadStatus::Read) {
         err << "config check: " << args[0]
@@ -80,7 +80,7 @@ int Write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     std::vector<Change> changes;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) {
-            Usage(err);
+            ConfigUsage(err);
             return 2;
         }
         const std::string& option = args[i];
@@ -91,7 +91,7 @@ int Write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                    option == "--market-url" || option == "--online") {
             changes.push_back({option, value});
         } else {
-            Usage(err);
+            ConfigUsage(err);
             return 2;
         }
     }
@@ -119,7 +119,7 @@ int Write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     const bool written = Config::WriteXml(file);
     PrintSettings(out);
-    PrintLog(log, out);
+    PrintConfigLog(log, out);
     if (!written) {
         return 1;
     }
@@ -135,17 +135,17 @@ int RunConfigCommand(int argc, char** argv) {
 
 int RunConfigCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (argc < 1) {
-        Usage(err);
+        ConfigUsage(err);
         return 2;
     }
     const std::string command = argv[0];
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (command == "check") {
-        return Check(args, out, err);
+        return CheckConfig(args, out, err);
     }
     if (command == "write") {
         return Write(args, out, err);
     }
-    Usage(err);
+    ConfigUsage(err);
     return 2;
 }

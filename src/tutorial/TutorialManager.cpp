@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kEnemyPool = "EnemyDrop";
-constexpr const char* kNoteItemPool = "NoteItemDrop";
+constexpr const char* kTutorialEnemyPool = "EnemyDrop";
+constexpr const char* kTutorialNoteItemPool = "NoteItemDrop";
 
 void SetTimeScale(float scale) {
     wr::Engine::Current()->GetTime().timeScale = scale;
@@ -138,7 +138,8 @@ void TutorialManager::SpawnEnemy() {
     if (!SpawnPoint(x, y)) {
         return;
     }
-    wr::SceneObject* spawned = PoolManager::Instance()->SpawnObject(kEnemyPool, {x, y}, 0.0f);
+    wr::SceneObject* spawned =
+        PoolManager::Instance()->SpawnObject(kTutorialEnemyPool, {x, y}, 0.0f);
     if (spawned == nullptr) {
         return;
     }
@@ -154,7 +155,7 @@ void TutorialManager::SpawnEnemy() {
 }
 
 void TutorialManager::DespawnEnemy(Enemy& enemy) {
-    PoolManager::Instance()->DespawnObject(kEnemyPool, &enemy.Owner(), kLandedSeconds);
+    PoolManager::Instance()->DespawnObject(kTutorialEnemyPool, &enemy.Owner(), kLandedSeconds);
     GameManager::Instance()->PlusScore();
 }
 
@@ -165,7 +166,7 @@ void TutorialManager::SpawnNoteItemDrop() {
         return;
     }
     if (wr::SceneObject* spawned =
-            PoolManager::Instance()->SpawnObject(kNoteItemPool, {x, y}, 0.0f)) {
+            PoolManager::Instance()->SpawnObject(kTutorialNoteItemPool, {x, y}, 0.0f)) {
         listObject.push_back(spawned->Id());
     }
 }

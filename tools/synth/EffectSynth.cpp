@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kTau = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 std::size_t Samples(double seconds, int sampleRate) {
     return static_cast<std::size_t>(seconds * static_cast<double>(sampleRate));
@@ -27,7 +27,7 @@ SampleBuffer Finish(SampleBuffer buffer, int sampleRate, double peak) {
 class Resonator {
 public:
     double Step(double x, double centre, double bandwidth, double sampleRate) {
-        const double w = kTau * centre / sampleRate;
+        const double w = kTwoPi * centre / sampleRate;
         const double q = centre / bandwidth;
         const double alpha = std::sin(w) / (2.0 * q);
         const double a0 = 1.0 + alpha;
@@ -64,9 +64,9 @@ SampleBuffer EffectSynth::LandingPop(int sampleRate) {
         phase += f / sr;
         low += 0.08 * (rng.Bipolar() - low);
         // The overtone carries the pop on a phone's small speaker, which drops the fundamental.
-        const double v =
-            (std::sin(kTau * phase) + 0.5 * std::sin(kTau * 2.5 * phase)) * std::exp(-t / 0.055) +
-            2.5 * low * std::exp(-t / 0.012);
+        const double v = (std::sin(kTwoPi * phase) + 0.5 * std::sin(kTwoPi * 2.5 * phase)) *
+                             std::exp(-t / 0.055) +
+                         2.5 * low * std::exp(-t / 0.012);
         out.Add(static_cast<std::int64_t>(i), v);
     }
     return Finish(std::move(out), sampleRate, 0.85);
@@ -81,11 +81,11 @@ SampleBuffer EffectSynth::HitPop(int sampleRate) {
         const double t = static_cast<double>(i) / sr;
         const double f = 1568.0 - 700.0 * std::exp(-t / 0.012);
         phase += f / sr;
-        double v = std::sin(kTau * phase) * std::exp(-t / 0.06);
+        double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.06);
         if (t > 0.03) {
             sparkle += 2349.0 / sr;
             // Eased in over a few milliseconds: starting at full level would click.
-            v += 0.45 * std::sin(kTau * sparkle) * std::fmin(1.0, (t - 0.03) / 0.004) *
+            v += 0.45 * std::sin(kTwoPi * sparkle) * std::fmin(1.0, (t - 0.03) / 0.004) *
                  std::exp(-(t - 0.03) / 0.07);
         }
         out.Add(static_cast<std::int64_t>(i), v);
@@ -132,7 +132,7 @@ SampleBuffer EffectSynth::Meow(int sampleRate) {
         double f0 = t < 0.16 ? Lerp(520, 760, t / 0.16)
                              : (t < 0.42 ? Lerp(760, 650, (t - 0.16) / 0.26)
                                          : Lerp(650, 430, (t - 0.42) / (length - 0.42)));
-        f0 *= 1.0 + 0.012 * std::sin(kTau * 6.0 * t);
+        f0 *= 1.0 + 0.012 * std::sin(kTwoPi * 6.0 * t);
         phase += f0 / sr;
         phase -= std::floor(phase);
         // A glottal-like pulse: a saw with a softened edge, plus a little breath.
@@ -201,7 +201,7 @@ SampleBuffer EffectSynth::Click(int sampleRate) {
         phase += (1900.0 - 600.0 * std::exp(-t / 0.004)) / sr;
         noise += 0.5 * (rng.Bipolar() - noise);
         const double v =
-            std::sin(kTau * phase) * std::exp(-t / 0.008) + 0.35 * noise * std::exp(-t / 0.002);
+            std::sin(kTwoPi * phase) * std::exp(-t / 0.008) + 0.35 * noise * std::exp(-t / 0.002);
         out.Add(static_cast<std::int64_t>(i), v);
     }
     // Quieter than the play's sounds: it comes with every press in the menus.
@@ -291,7 +291,7 @@ SampleBuffer EffectSynth::NewBest(int sampleRate) {
         phase += SongRenderer::Frequency(103) / sr;
         const double env = std::fmin(1.0, s / 0.02) * std::exp(-s / 0.14);
         out.Add(static_cast<std::int64_t>(i),
-                0.18 * std::sin(kTau * phase) * (0.6 + 0.4 * std::sin(kTau * 18.0 * s)) * env);
+                0.18 * std::sin(kTwoPi * phase) * (0.6 + 0.4 * std::sin(kTwoPi * 18.0 * s)) * env);
     }
     return Finish(std::move(out), sampleRate, 0.8);
 }
@@ -304,8 +304,8 @@ SampleBuffer EffectSynth::Tick(int sampleRate) {
         const double t = static_cast<double>(i) / sr;
         phase += (1175.0 + 400.0 * std::exp(-t / 0.003)) / sr;
         // A hollow body: the fundamental with a weaker, faster-dying overtone.
-        const double v = std::sin(kTau * phase) * std::exp(-t / 0.018) +
-                         0.3 * std::sin(kTau * 2.7 * phase) * std::exp(-t / 0.006);
+        const double v = std::sin(kTwoPi * phase) * std::exp(-t / 0.018) +
+                         0.3 * std::sin(kTwoPi * 2.7 * phase) * std::exp(-t / 0.006);
         out.Add(static_cast<std::int64_t>(i), v);
     }
     return Finish(std::move(out), sampleRate, 0.65);

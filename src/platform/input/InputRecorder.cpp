@@ -10,14 +10,14 @@ InputRecorder::InputRecorder(int screenWidth, int screenHeight)
 
 namespace {
 
-using Event = InputRecording::Event;
+using RecordedEvent = InputRecording::Event;
 
 // A press and a release in the same frame leave both edges set; the held state tells which
 // came first.
 template <class Code>
-void Edges(std::int64_t frame, Event::Kind kind, Code code, bool held, bool down, bool up,
-           std::vector<Event>& out) {
-    Event e;
+void Edges(std::int64_t frame, RecordedEvent::Kind kind, Code code, bool held, bool down, bool up,
+           std::vector<RecordedEvent>& out) {
+    RecordedEvent e;
     e.frame = frame;
     e.kind = kind;
     e.code = static_cast<int>(code);
@@ -35,24 +35,24 @@ void Edges(std::int64_t frame, Event::Kind kind, Code code, bool held, bool down
 }  // namespace
 
 void InputRecorder::Capture(std::int64_t frame, const InputState& input, const Screen& screen,
-                            std::vector<Event>& out) {
+                            std::vector<RecordedEvent>& out) {
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
         const auto key = static_cast<KeyCode>(k);
-        Edges(frame, Event::Kind::Key, key, input.GetKey(key), input.GetKeyDown(key),
+        Edges(frame, RecordedEvent::Kind::Key, key, input.GetKey(key), input.GetKeyDown(key),
               input.GetKeyUp(key), out);
     }
     for (int b = 0; b < static_cast<int>(ControllerButton::Count); ++b) {
         const auto button = static_cast<ControllerButton>(b);
-        Edges(frame, Event::Kind::Button, button, input.GetButton(button),
+        Edges(frame, RecordedEvent::Kind::Button, button, input.GetButton(button),
               input.GetButtonDown(button), input.GetButtonUp(button), out);
     }
     for (std::size_t a = 0; a < kAxes; ++a) {
         const float value = input.GetAxis(static_cast<ControllerAxis>(a));
         if (value != axes_[a]) {
             axes_[a] = value;
-            Event e;
+            RecordedEvent e;
             e.frame = frame;
-            e.kind = Event::Kind::Axis;
+            e.kind = RecordedEvent::Kind::Axis;
             e.code = static_cast<int>(a);
             e.value = value;
             out.push_back(e);
@@ -60,9 +60,9 @@ void InputRecorder::Capture(std::int64_t frame, const InputState& input, const S
     }
     if (input.ControllerConnected() != controllerConnected_) {
         controllerConnected_ = input.ControllerConnected();
-        Event e;
+        RecordedEvent e;
         e.frame = frame;
-        e.kind = Event::Kind::Controller;
+        e.kind = RecordedEvent::Kind::Controller;
         e.down = controllerConnected_;
         out.push_back(e);
     }
@@ -70,9 +70,9 @@ void InputRecorder::Capture(std::int64_t frame, const InputState& input, const S
     // events do not explain came from a plain move.
     Vec2 mouse = mousePosition_;
     for (const PointerEvent& p : input.PointerEvents()) {
-        Event e;
+        RecordedEvent e;
         e.frame = frame;
-        e.kind = Event::Kind::Pointer;
+        e.kind = RecordedEvent::Kind::Pointer;
         e.code = p.pointerId;
         e.pointer = p.kind;
         e.position = p.position;
@@ -82,9 +82,9 @@ void InputRecorder::Capture(std::int64_t frame, const InputState& input, const S
         }
     }
     if (input.MousePosition() != mouse) {
-        Event e;
+        RecordedEvent e;
         e.frame = frame;
-        e.kind = Event::Kind::Mouse;
+        e.kind = RecordedEvent::Kind::Mouse;
         e.position = input.MousePosition();
         out.push_back(e);
     }
@@ -92,9 +92,9 @@ void InputRecorder::Capture(std::int64_t frame, const InputState& input, const S
     if (screen.width != screenWidth_ || screen.height != screenHeight_) {
         screenWidth_ = screen.width;
         screenHeight_ = screen.height;
-        Event e;
+        RecordedEvent e;
         e.frame = frame;
-        e.kind = Event::Kind::Screen;
+        e.kind = RecordedEvent::Kind::Screen;
         e.code = screen.width;
         e.value = static_cast<float>(screen.height);
         out.push_back(e);

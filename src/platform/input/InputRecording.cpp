@@ -35,7 +35,7 @@ std::string Encode(std::string_view text) {
     return out;
 }
 
-int HexDigit(char c) {
+int EscapeDigit(char c) {
     const auto at = kHex.find(c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
@@ -51,8 +51,8 @@ std::optional<std::string> Decode(std::string_view text) {
         if (i + 2 >= text.size()) {
             return std::nullopt;
         }
-        const int hi = HexDigit(text[i + 1]);
-        const int lo = HexDigit(text[i + 2]);
+        const int hi = EscapeDigit(text[i + 1]);
+        const int lo = EscapeDigit(text[i + 2]);
         if (hi < 0 || lo < 0) {
             return std::nullopt;
         }
