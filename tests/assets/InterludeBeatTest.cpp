@@ -26,7 +26,7 @@ struct Track {
     std::vector<float> samples;
 };
 
-Track Load(const std::string& name) {
+Track LoadTrack(const std::string& name) {
     Track track;
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
@@ -99,7 +99,7 @@ struct Figures {
 // The detector alone, on the track as the synthesiser wrote it: its beats are every half second
 // from the start, so this is how far the detector itself puts an onset from the beat.
 TEST(InterludeBeat, TheTracksKickFallsOnEveryHalfSecond) {
-    const Track track = Load(SoundManager::kInterludeTrack);
+    const Track track = LoadTrack(SoundManager::kInterludeTrack);
     ASSERT_GT(track.rate, 0) << "the synthesised interlude";
     EXPECT_NEAR(static_cast<double>(track.samples.size()) / track.rate,
                 NoteChecker::kInterludeLoopSeconds, 1e-3)
@@ -123,7 +123,7 @@ TEST(InterludeBeat, TheTracksKickFallsOnEveryHalfSecond) {
 // cross their judging lines (measured from their positions, frame by frame). A pause half way
 // lets the notes stand while the music would run on.
 TEST(InterludeBeat, EveryNoteCrossesItsLineOnABeatOfTheRenderedMusic) {
-    const Track track = Load(SoundManager::kInterludeTrack);
+    const Track track = LoadTrack(SoundManager::kInterludeTrack);
     ASSERT_GT(track.rate, 0);
     wr::MemoryPreferenceStore prefs;
     wr::GameFixture f(wr::GameFixture::TutorialDone(prefs));
