@@ -91,7 +91,7 @@ void UpdateList::Run() {
     const std::size_t count = entries_.size();
     // With many members the pass is bound by memory: fetch the components (a hook reads past
     // the base's first cache line into its class's own fields) and their objects well ahead.
-    constexpr std::size_t kAhead = 32;
+    constexpr std::size_t kAhead = 64;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count && entries_[i + kAhead].component != nullptr) {
             const Member& ahead = entries_[i + kAhead];

@@ -206,7 +206,9 @@ void Physics2D::Deliver(BoxCollider2D& receiver, BoxCollider2D& other, bool begi
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (!c.IsActiveAndEnabled()) {
+        // Component::IsActiveAndEnabled with its object's part asked again (a handler may
+        // switch the object off), spelt out so that it makes no call.
+        if (c.destroyed_ || !c.enabled_ || !object.ActiveInHierarchy()) {
             continue;
         }
         if (begin) {
@@ -333,9 +335,9 @@ void Physics2D::RefreshProxies() {
     // Boxes move little from one step to the next, so last step's order is nearly sorted and
     // an insertion sort costs about one pass. A box that went farther than its own width (put
     // somewhere else rather than moved) would cost long shifts: it joins the newcomers instead.
-    // The boxes are read in the sweep's order, not the bodies': fetch a few ahead.
+    // The boxes are read in the sweep's order, not the bodies': fetch them well ahead.
     constexpr std::size_t kLongestShift = 16;
-    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kAhead = 64;
     jumped_.clear();
     std::size_t sorted = 0;
     for (std::size_t i = 0; i < sortedCount_; ++i) {
