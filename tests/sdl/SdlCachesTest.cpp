@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -181,4 +182,55 @@ TEST(SdlTextureCache, AnSvgOverTheCapIsDrawnAsItsBoxAndKeptSizesAreBounded) {
     EXPECT_EQ(cache.Rasterisations(), made) << "the sizes in use stayed";
     cache.Get("small", 2, 2);
     EXPECT_EQ(cache.Rasterisations(), made + 1) << "the oldest size went";
+}
+
+// Art is opaque only where no texel of it lets the beneath show: a shape that leaves a corner
+// open, a fill a shade short of full, and a bitmap with see-through pixels all blend.
+TEST(SdlTextureCache, ArtIsOpaqueOnlyWhenEveryTexelIs) {
+    SoftwareRenderer renderer;
+    ASSERT_NE(renderer.Get(), nullptr) << SDL_GetError();
+    wr::ScratchFolder folder;
+    const auto svg = [&](const std::string& name, const std::string& body) {
+        wr::ScratchFolder::WriteFile(
+            folder / (name + ".svg"),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">" + body + "</svg>");
+    };
+    svg("solid", "<rect width=\"10\" height=\"10\" fill=\"#248\"/>");
+    svg("round", "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#248\"/>");
+    svg("faint", "<rect width=\"10\" height=\"10\" fill=\"#248\" fill-opacity=\"0.99\"/>");
+    svg("inset", "<rect x=\"0.5\" width=\"9.5\" height=\"10\" fill=\"#248\"/>");
+    const auto png = [&](const std::string& name, Uint32 format, Uint32 corner) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, format);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_FillRect(s, &one, corner);
+        ASSERT_EQ(IMG_SavePNG(s, (folder / (name + ".png")).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    png("bitmap_solid", SDL_PIXELFORMAT_ARGB8888, 0xFF102030u);
+    png("bitmap_corner", SDL_PIXELFORMAT_ARGB8888, 0x00102030u);
+    png("bitmap_rgb", SDL_PIXELFORMAT_RGB888, 0x00102030u);
+    wr::SdlTextureCache cache(renderer.Get(), folder.Path());
+    struct Case {
+        const char* sprite;
+        int width, height;
+        bool opaque;
+    } const cases[] = {
+        {"solid", 16, 16, true},        {"solid", 7, 7, true},      {"round", 16, 16, false},
+        {"faint", 16, 16, false},       {"inset", 16, 16, false},   {"bitmap_solid", 8, 8, true},
+        {"bitmap_corner", 8, 8, false}, {"bitmap_rgb", 8, 8, true},
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // rasterised, then kept
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height) + (pass == 0 ? " new" : " kept"));
+            bool opaque = !c.opaque;
+            ASSERT_NE(cache.Get(c.sprite, c.width, c.height, &opaque), nullptr);
+            EXPECT_EQ(opaque, c.opaque);
+        }
+    }
+    bool opaque = true;
+    EXPECT_EQ(cache.Get("no_such_art", 8, 8, &opaque), nullptr);
+    EXPECT_FALSE(opaque);
 }

@@ -279,6 +279,63 @@ TEST_P(GroupPicture, APictureOverWhatLiesBeneathFollowsThatBeneath) {
     }
 }
 
+// Solid art goes on without blending, which must look as blended art at full strength does:
+// faded it still lets the beneath through, art with see-through texels lets it through there,
+// and turned art leaves the beneath outside its turned box.
+TEST_P(GroupPicture, SolidArtLooksAsBlendedArt) {
+    SdlGameFixture f(Window());
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    SDL_Renderer* sdl = SDL_GetRenderer(f.backend().Window());
+    wr::ScratchFolder art;
+    wr::ScratchFolder::WriteFile(art / "solid.svg",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                 "<rect width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>");
+    wr::ScratchFolder::WriteFile(art / "holed.svg",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                 "<rect width=\"10\" height=\"5\" fill=\"#0000ff\"/></svg>");
+    wr::SdlRenderer draw(sdl, art.Path(), "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+    using Space = wr::RenderItem::Space;
+    wr::RenderList list;
+    list.SetWorldView({0.0f, 0.0f, 640.0f, 360.0f});
+    list.Add(ArtItem("", {0.0f, 0.0f, 640.0f, 360.0f}, Space::World));
+    list.At(0).color = {1.0f, 0.0f, 0.0f, 1.0f};
+    list.Add(ArtItem("solid", {20.0f, 20.0f, 80.0f, 80.0f}, Space::World));
+    list.Add(ArtItem("solid", {120.0f, 20.0f, 80.0f, 80.0f}, Space::World));
+    list.At(2).color.a = 0.5f;
+    list.Add(ArtItem("holed", {220.0f, 20.0f, 80.0f, 80.0f}, Space::World));
+    list.Add(ArtItem("solid", {340.0f, 20.0f, 80.0f, 80.0f}, Space::World));
+    list.At(4).rotation = 45.0f;
+    list.Add(ArtItem("solid", {20.5f, 140.25f, 80.0f, 80.0f}, Space::World));  // between pixels
+    for (int frame = 0; frame < 2; ++frame) {  // art rasterised, then kept
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        draw.Draw(list);
+        Shot shot;
+        ReadBack(sdl, shot);
+        SDL_RenderPresent(sdl);
+        const auto near = [&](int x, int y, int r, int g, int b) {
+            const Uint32 p = shot.At(x, y);
+            const int got[] = {static_cast<int>((p >> 16) & 0xFFu),
+                               static_cast<int>((p >> 8) & 0xFFu), static_cast<int>(p & 0xFFu)};
+            const int want[] = {r, g, b};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_LE(std::abs(got[c] - want[c]), 2)
+                    << "at " << x << "," << y << " channel " << c << ": " << got[c] << " not "
+                    << want[c];
+            }
+        };
+        near(60, 60, 0, 0, 255);     // solid
+        near(10, 60, 255, 0, 0);     // beside it
+        near(160, 60, 128, 0, 128);  // half over red
+        near(260, 40, 0, 0, 255);    // the holed art's solid half
+        near(260, 80, 255, 0, 0);    // its see-through half
+        near(380, 60, 0, 0, 255);    // turned: the middle
+        near(345, 25, 255, 0, 0);    // a corner of its box the turn leaves open
+        near(380, 22, 0, 0, 255);    // a tip of the turned square, past the box's edge
+        near(60, 180, 0, 0, 255);
+        near(19, 180, 255, 0, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, GroupPicture, ::testing::Values("default", "software"),
                          [](const auto& p) { return std::string(p.param); });
 

@@ -537,8 +537,9 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
     }
     const SDL_FRect box{item.box.x, item.box.y, item.box.width, item.box.height};
     if (item.kind == RenderItem::Kind::Sprite) {
+        bool opaque = false;
         SDL_Texture* texture =
-            textures_.Get(item.sprite, Whole(item.box.width), Whole(item.box.height));
+            textures_.Get(item.sprite, Whole(item.box.width), Whole(item.box.height), &opaque);
         if (texture == nullptr) {
             // No art (or none wanted): the item's box in its colour keeps the screen usable.
             SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g),
@@ -555,6 +556,11 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
             return;
         }
         Tint(texture, item.color);
+        // Blending solid art at full strength gives its own colour, at the price of reading
+        // every pixel beneath (the sky is most of a play frame's pixels).
+        SDL_SetTextureBlendMode(texture, opaque && Channel(item.color.a) == 255
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
         if (item.flipX) {
             flip |= SDL_FLIP_HORIZONTAL;

@@ -3,12 +3,39 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
 
 namespace wr {
+
+namespace {
+
+// Whether no pixel of the surface lets anything beneath show through.
+bool Opaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Amask == 0) {
+        return format->palette == nullptr && SDL_HasColorKey(surface) == SDL_FALSE;
+    }
+    if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
+        return false;  // not worth a conversion: such art is drawn blended, as any
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & format->Amask) != format->Amask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder)
     : renderer_(renderer), folder_(std::move(spriteFolder)) {}
@@ -76,7 +103,10 @@ const SdlTextureCache::Source& SdlTextureCache::Find(const std::string& sprite) 
     return sources_.emplace(sprite, std::move(source)).first->second;
 }
 
-SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height) {
+SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height, bool* opaque) {
+    if (opaque != nullptr) {
+        *opaque = false;
+    }
     if (sprite.empty() || width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -98,6 +128,9 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
     auto it = textures_.find(key_);
     if (it != textures_.end()) {
         it->second.lastUse = uses_;
+        if (opaque != nullptr) {
+            *opaque = it->second.opaque;
+        }
         return it->second.texture;
     }
     if (textures_.size() >= kMaxTextures) {
@@ -114,16 +147,21 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
     }
     ++rasterisations_;
     SDL_Texture* texture = nullptr;
+    bool solid = false;
     if (surface == nullptr) {
         Log::Error("Sprite " + std::string(sprite) + " could not be read: " + IMG_GetError());
     } else {
+        solid = Opaque(surface);
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    textures_.emplace(key_, Texture{texture, uses_});
+    textures_.emplace(key_, Texture{texture, uses_, solid});
+    if (opaque != nullptr) {
+        *opaque = solid && texture != nullptr;
+    }
     return texture;
 }
 

@@ -16,7 +16,8 @@ namespace wr {
 // dragged back and forth rasterises nothing twice. The least recently drawn textures go when
 // more than kMaxTextures are kept. A PNG is loaded once. A sprite without a file, or with an SVG
 // over kMaxSvgBytes (whose rasterising would stall the window for a minute), is remembered as
-// missing, logged once and drawn as its box.
+// missing, logged once and drawn as its box. Art with no pixel short of full alpha is marked
+// opaque once, as it is rasterised: drawn at full strength it needs no blending.
 class SdlTextureCache {
 public:
     SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder);
@@ -27,8 +28,8 @@ public:
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr std::uintmax_t kMaxSvgBytes = 1024 * 1024;
 
-    // Null when the sprite has no art.
-    SDL_Texture* Get(std::string_view sprite, int width, int height);
+    // Null when the sprite has no art. `opaque`, when given, tells whether every texel of it is.
+    SDL_Texture* Get(std::string_view sprite, int width, int height, bool* opaque = nullptr);
     // Drops every texture.
     void Clear();
     std::size_t Size() const { return textures_.size(); }
@@ -43,6 +44,7 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
+        bool opaque = false;
     };
     const Source& Find(const std::string& sprite);
     void DropLeastRecentlyUsed();
