@@ -403,3 +403,78 @@ TEST(TriggerSweep, ContactsMatchEveryOverlappingPairThroughChurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enough boxes that the sweep tests its neighbours in fours, moving each step as the falling
+// ones of a big field do, with boxes of every size, a few turned inside out and some objects
+// with two colliders: every step's contacts are exactly the pairs a plain sort and sweep of the
+// colliders' own rectangles finds.
+TEST(TriggerSweep, ManyBoxesTouchExactlyWhereTheirRectanglesOverlap) {
+    constexpr int kObjects = 12000;
+    constexpr float kWidth = 7000.0f;
+    constexpr float kHeight = 10.0f;
+    wr::Random random(5);
+    HeadlessEngine h;
+    h.backend().frameSeconds = 0.02;
+    std::vector<wr::SceneObject*> objects;
+    std::vector<wr::BoxCollider2D*> boxes;
+    const auto randomSize = [&random] {
+        const float s = random.Range(0.1f, 1.5f);
+        return random.Range(0, 20) == 0 ? -s : s;
+    };
+    for (int i = 0; i < kObjects; ++i) {
+        auto& o = h.scene().CreateObject("box");
+        o.SetPosition({random.Range(0.0f, kWidth), random.Range(0.0f, kHeight)});
+        objects.push_back(&o);
+        const int colliders = random.Range(0, 10) == 0 ? 2 : 1;
+        for (int c = 0; c < colliders; ++c) {
+            auto& box = o.AddComponent<wr::BoxCollider2D>();
+            box.SetSize({randomSize(), randomSize()});
+            box.SetOffset({random.Range(-0.3f, 0.3f), 0.0f});
+            boxes.push_back(&box);
+        }
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+        for (wr::SceneObject* o : objects) {
+            wr::Vec2 p = o->Position();
+            p.y -= random.Range(0.02f, 0.12f);
+            if (p.y < 0.0f) {
+                p = {random.Range(0.0f, kWidth), p.y + kHeight};
+            }
+            o->SetPosition(p);
+        }
+        h.Step();
+
+        std::vector<std::size_t> order(boxes.size());
+        std::vector<wr::Rect> rects(boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            order[i] = i;
+            rects[i] = boxes[i]->WorldRect();
+        }
+        const auto left = [&rects](std::size_t i) { return std::min(rects[i].x, rects[i].XMax()); };
+        const auto right = [&rects](std::size_t i) {
+            return std::max(rects[i].x, rects[i].XMax());
+        };
+        std::sort(order.begin(), order.end(),
+                  [&left](std::size_t a, std::size_t b) { return left(a) < left(b); });
+        int pairs = 0;
+        for (std::size_t a = 0; a < order.size(); ++a) {
+            for (std::size_t b = a + 1; b < order.size() && left(order[b]) <= right(order[a]);
+                 ++b) {
+                const wr::BoxCollider2D& x = *boxes[order[a]];
+                const wr::BoxCollider2D& y = *boxes[order[b]];
+                if (&x.Owner() == &y.Owner() || !rects[order[a]].Overlaps(rects[order[b]])) {
+                    continue;
+                }
+                ++pairs;
+                ASSERT_TRUE(h.engine().Physics().Touching(x, y))
+                    << "frame " << frame << " serials " << x.Serial() << " and " << y.Serial();
+            }
+        }
+        ASSERT_GT(pairs, 1000);
+        ASSERT_EQ(h.engine().Physics().ContactCount(), pairs) << "frame " << frame;
+    }
+}
+
+}  // namespace

@@ -422,13 +422,53 @@ void Physics2D::FindOverlaps() {
             iFirst ? ei.body : ej.body, iFirst ? ej.body : ei.body};
         found += keep ? 1 : 0;
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        const Entry ei = entries_[i];
-        // Everything after i starts at or right of its left edge; once one starts at or past
-        // its right edge, so do all the rest.
-        for (std::size_t j = i + 1; j < n && entries_[j].lo < ei.hi; ++j) {
+    // Everything after i starts at or right of its left edge; once one starts at or past its
+    // right edge, so do all the rest.
+    const auto walk = [&](const Entry& ei, std::size_t from) {
+        for (std::size_t j = from; j < n && entries_[j].lo < ei.hi; ++j) {
             room();
             note(ei, entries_[j], overlap(ei, entries_[j]));
+        }
+    };
+    // Mostly none to two of the next boxes start left of a box's right edge. With a few
+    // thousand boxes the branch predictor learns those counts from the steps before (the order
+    // hardly changes), and walking on is the quickest. With many it cannot, so the next few
+    // are tested at once by their bounds, without a branch; only the few that pass are tested
+    // in full and noted, and only a box that reaches past all of them walks on.
+    constexpr std::size_t kLookFrom = 8192;
+    constexpr std::size_t kLook = 4;
+    if (n < kLookFrom) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Entry ei = entries_[i];
+            walk(ei, i + 1);
+        }
+        overlapCount_ = found;
+        SortOverlaps();
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry ei = entries_[i];
+        if (i + kLook >= n) {
+            walk(ei, i + 1);
+            continue;
+        }
+        unsigned passed = 0;
+        for (std::size_t k = 1; k <= kLook; ++k) {
+            // Overlapping bounds are needed for any pair, a box turned inside out or two of one
+            // object included: the full test decides for those.
+            const Entry& ej = entries_[i + k];
+            const bool bounds =
+                (ej.lo < ei.hi) & (ej.yLo < ei.yHi) & (ei.yLo < ej.yHi) & (ei.lo < ej.hi);
+            passed |= static_cast<unsigned>(bounds) << k;
+        }
+        while (passed != 0) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(passed));
+            passed &= passed - 1;
+            room();
+            note(ei, entries_[i + k], overlap(ei, entries_[i + k]));
+        }
+        if (entries_[i + kLook].lo < ei.hi) {
+            walk(ei, i + kLook + 1);
         }
     }
     overlapCount_ = found;
