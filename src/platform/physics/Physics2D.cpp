@@ -440,7 +440,11 @@ void Physics2D::FindOverlaps() {
     if (n < kLookFrom) {
         for (std::size_t i = 0; i < n; ++i) {
             const Entry ei = entries_[i];
-            walk(ei, i + 1);
+            // The walk spelt out: as a call per box it costs a tenth of the sweep.
+            for (std::size_t j = i + 1; j < n && entries_[j].lo < ei.hi; ++j) {
+                room();
+                note(ei, entries_[j], overlap(ei, entries_[j]));
+            }
         }
         overlapCount_ = found;
         SortOverlaps();
