@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -184,9 +185,10 @@ TEST(SdlTextureCache, AnSvgOverTheCapIsDrawnAsItsBoxAndKeptSizesAreBounded) {
     EXPECT_EQ(cache.Rasterisations(), made + 1) << "the oldest size went";
 }
 
-// Art is opaque only where no texel of it lets the beneath show: a shape that leaves a corner
-// open, a fill a shade short of full, and a bitmap with see-through pixels all blend.
-TEST(SdlTextureCache, ArtIsOpaqueOnlyWhenEveryTexelIs) {
+// Art's solid rows are those in which no texel lets the beneath show: a shape that leaves the
+// edges of its rows open, a fill a shade short of full, a column a filter smears and a
+// see-through bitmap pixel all leave their rows out, and the longest run of the rest is kept.
+TEST(SdlTextureCache, ArtsSolidRowsAreTheLongestRunWithEveryTexelOpaque) {
     SoftwareRenderer renderer;
     ASSERT_NE(renderer.Get(), nullptr) << SDL_GetError();
     wr::ScratchFolder folder;
@@ -199,6 +201,15 @@ TEST(SdlTextureCache, ArtIsOpaqueOnlyWhenEveryTexelIs) {
     svg("round", "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#248\"/>");
     svg("faint", "<rect width=\"10\" height=\"10\" fill=\"#248\" fill-opacity=\"0.99\"/>");
     svg("inset", "<rect x=\"0.5\" width=\"9.5\" height=\"10\" fill=\"#248\"/>");
+    // Grass over earth: a see-through top, then solid to the bottom.
+    svg("ground",
+        "<rect y=\"2.5\" width=\"10\" height=\"7.5\" fill=\"#248\"/>"
+        "<circle cx=\"5\" cy=\"1.25\" r=\"1.25\" fill=\"#8a4\"/>");
+    // Two solid bands, the lower one longer, with a faint row between.
+    svg("bands",
+        "<rect width=\"10\" height=\"2.5\" fill=\"#248\"/>"
+        "<rect y=\"2.5\" width=\"10\" height=\"1.25\" fill=\"#248\" fill-opacity=\"0.5\"/>"
+        "<rect y=\"3.75\" width=\"10\" height=\"6.25\" fill=\"#248\"/>");
     const auto png = [&](const std::string& name, Uint32 format, Uint32 corner) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, format);
         ASSERT_NE(s, nullptr);
@@ -214,23 +225,29 @@ TEST(SdlTextureCache, ArtIsOpaqueOnlyWhenEveryTexelIs) {
     wr::SdlTextureCache cache(renderer.Get(), folder.Path());
     struct Case {
         const char* sprite;
-        int width, height;
-        bool opaque;
+        int size;
+        int top, bottom;
     } const cases[] = {
-        {"solid", 16, 16, true},        {"solid", 7, 7, true},      {"round", 16, 16, false},
-        {"faint", 16, 16, false},       {"inset", 16, 16, false},   {"bitmap_solid", 8, 8, true},
-        {"bitmap_corner", 8, 8, false}, {"bitmap_rgb", 8, 8, true},
+        {"solid", 16, 0, 16},    {"solid", 7, 0, 7},        {"round", 16, 0, 0},
+        {"faint", 16, 0, 0},     {"inset", 16, 0, 0},       {"ground", 16, 4, 16},
+        {"bands", 16, 6, 16},    {"bitmap_solid", 8, 0, 8}, {"bitmap_corner", 8, 1, 8},
+        {"bitmap_rgb", 8, 0, 8},
     };
     for (int pass = 0; pass < 2; ++pass) {  // rasterised, then kept
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(c.width) + "x" +
-                         std::to_string(c.height) + (pass == 0 ? " new" : " kept"));
-            bool opaque = !c.opaque;
-            ASSERT_NE(cache.Get(c.sprite, c.width, c.height, &opaque), nullptr);
-            EXPECT_EQ(opaque, c.opaque);
+            SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.size) +
+                         (pass == 0 ? ", new" : ", kept"));
+            wr::SdlTextureCache::Solid solid{-1, -1};
+            ASSERT_NE(cache.Get(c.sprite, c.size, c.size, &solid), nullptr);
+            const int length = std::max(0, solid.bottom - solid.top);
+            EXPECT_EQ(length, c.bottom - c.top) << "rows " << solid.top << " to " << solid.bottom;
+            if (c.bottom > c.top) {
+                EXPECT_EQ(solid.top, c.top);
+                EXPECT_EQ(solid.bottom, c.bottom);
+            }
         }
     }
-    bool opaque = true;
-    EXPECT_EQ(cache.Get("no_such_art", 8, 8, &opaque), nullptr);
-    EXPECT_FALSE(opaque);
+    wr::SdlTextureCache::Solid solid{0, 5};
+    EXPECT_EQ(cache.Get("no_such_art", 8, 8, &solid), nullptr);
+    EXPECT_EQ(solid.bottom - solid.top, 0);
 }

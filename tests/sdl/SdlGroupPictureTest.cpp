@@ -279,9 +279,10 @@ TEST_P(GroupPicture, APictureOverWhatLiesBeneathFollowsThatBeneath) {
     }
 }
 
-// Solid art goes on without blending, which must look as blended art at full strength does:
-// faded it still lets the beneath through, art with see-through texels lets it through there,
-// and turned art leaves the beneath outside its turned box.
+// Solid art, or the solid rows of art, go on without blending, which must look as blended art
+// at full strength does: faded it still lets the beneath through, art with see-through texels
+// lets it through there however it is flipped, and turned art leaves the beneath outside its
+// turned box.
 TEST_P(GroupPicture, SolidArtLooksAsBlendedArt) {
     SdlGameFixture f(Window());
     ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
@@ -293,6 +294,12 @@ TEST_P(GroupPicture, SolidArtLooksAsBlendedArt) {
     wr::ScratchFolder::WriteFile(art / "holed.svg",
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
                                  "<rect width=\"10\" height=\"5\" fill=\"#0000ff\"/></svg>");
+    // Grass over earth: a faint top quarter over solid rows.
+    wr::ScratchFolder::WriteFile(
+        art / "grass.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+        "<rect width=\"10\" height=\"2.5\" fill=\"#0000ff\" fill-opacity=\"0.5\"/>"
+        "<rect y=\"2.5\" width=\"10\" height=\"7.5\" fill=\"#0000ff\"/></svg>");
     wr::SdlRenderer draw(sdl, art.Path(), "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
     using Space = wr::RenderItem::Space;
     wr::RenderList list;
@@ -306,6 +313,13 @@ TEST_P(GroupPicture, SolidArtLooksAsBlendedArt) {
     list.Add(ArtItem("solid", {340.0f, 20.0f, 80.0f, 80.0f}, Space::World));
     list.At(4).rotation = 45.0f;
     list.Add(ArtItem("solid", {20.5f, 140.25f, 80.0f, 80.0f}, Space::World));  // between pixels
+    list.Add(ArtItem("grass", {120.0f, 240.0f, 80.0f, 80.0f}, Space::World));
+    list.Add(ArtItem("grass", {220.0f, 240.0f, 80.0f, 80.0f}, Space::World));
+    list.At(7).flipX = true;
+    list.Add(ArtItem("grass", {320.0f, 240.0f, 80.0f, 80.0f}, Space::World));
+    list.At(8).flipY = true;
+    list.Add(ArtItem("grass", {420.0f, 240.0f, 80.0f, 80.0f}, Space::World));
+    list.At(9).color.a = 0.5f;
     for (int frame = 0; frame < 2; ++frame) {  // art rasterised, then kept
         SCOPED_TRACE("frame " + std::to_string(frame));
         draw.Draw(list);
@@ -333,6 +347,14 @@ TEST_P(GroupPicture, SolidArtLooksAsBlendedArt) {
         near(380, 22, 0, 0, 255);    // a tip of the turned square, past the box's edge
         near(60, 180, 0, 0, 255);
         near(19, 180, 255, 0, 0);
+        for (const int x : {160, 260}) {  // as drawn, and flipped left to right
+            near(x, 250, 128, 0, 128);    // the faint grass over red
+            near(x, 300, 0, 0, 255);      // the earth
+        }
+        near(360, 250, 0, 0, 255);  // upside down: the earth on top
+        near(360, 310, 128, 0, 128);
+        near(460, 250, 191, 0, 64);  // at half strength: a quarter, then a half of blue
+        near(460, 300, 128, 0, 128);
     }
 }
 

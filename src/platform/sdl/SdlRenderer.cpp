@@ -537,9 +537,9 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
     }
     const SDL_FRect box{item.box.x, item.box.y, item.box.width, item.box.height};
     if (item.kind == RenderItem::Kind::Sprite) {
-        bool opaque = false;
+        SdlTextureCache::Solid solid;
         SDL_Texture* texture =
-            textures_.Get(item.sprite, Whole(item.box.width), Whole(item.box.height), &opaque);
+            textures_.Get(item.sprite, Whole(item.box.width), Whole(item.box.height), &solid);
         if (texture == nullptr) {
             // No art (or none wanted): the item's box in its colour keeps the screen usable.
             SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g),
@@ -556,11 +556,6 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
             return;
         }
         Tint(texture, item.color);
-        // Blending solid art at full strength gives its own colour, at the price of reading
-        // every pixel beneath (the sky is most of a play frame's pixels).
-        SDL_SetTextureBlendMode(texture, opaque && Channel(item.color.a) == 255
-                                             ? SDL_BLENDMODE_NONE
-                                             : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
         if (item.flipX) {
             flip |= SDL_FLIP_HORIZONTAL;
@@ -574,24 +569,52 @@ void SdlRenderer::DrawItem(const RenderItem& source, float offsetX, float offset
         const bool exact =
             item.rotation == 0.0f && textureWidth == Whole(box.w) && textureHeight == Whole(box.h);
         Filter(texture, exact);
+        // Blending solid art at full strength gives its own colour, at the price of reading
+        // every pixel beneath: the sky is most of a play frame's pixels, the ground's earth
+        // below its grass much of the rest.
+        if (Channel(item.color.a) != 255) {
+            solid = {};
+        }
+        const bool whole = solid.top == 0 && solid.bottom == textureHeight;
         if (exact) {
-            // Rasterised at its drawn size: one texel on one whole pixel.
+            // Rasterised at its drawn size: one texel on one whole pixel, so a band of the art's
+            // rows drawn alone is that band of it drawn whole. Splitting pays only for a band of
+            // some size, and not where the art is turned upside down.
             const SDL_Rect at{Whole(box.x), Whole(box.y), textureWidth, textureHeight};
-            if (cut && flip == SDL_FLIP_NONE) {
-                // Texel for pixel, a part of the art drawn alone is that part of it drawn whole.
-                std::array<SDL_Rect, 4> parts{};
-                const int n = Around(at, cutLeft_, cutTop_, cutRight_, cutBottom_, parts);
-                for (int p = 0; p < n; ++p) {
-                    const SDL_Rect from{parts[p].x - at.x, parts[p].y - at.y, parts[p].w,
-                                        parts[p].h};
-                    SDL_RenderCopy(renderer_, texture, &from, &parts[p]);
+            const auto copy = [&](int top, int bottom, SDL_BlendMode blend) {
+                if (bottom <= top) {
+                    return;
                 }
-                return;
+                SDL_SetTextureBlendMode(texture, blend);
+                const SDL_Rect rows{at.x, at.y + top, at.w, bottom - top};
+                if (cut && flip == SDL_FLIP_NONE) {
+                    std::array<SDL_Rect, 4> parts{};
+                    const int n = Around(rows, cutLeft_, cutTop_, cutRight_, cutBottom_, parts);
+                    for (int p = 0; p < n; ++p) {
+                        const SDL_Rect from{parts[p].x - at.x, parts[p].y - at.y, parts[p].w,
+                                            parts[p].h};
+                        SDL_RenderCopy(renderer_, texture, &from, &parts[p]);
+                    }
+                    return;
+                }
+                const SDL_Rect from{0, top, at.w, bottom - top};
+                SDL_RenderCopyEx(renderer_, texture, &from, &rows, 0.0, nullptr,
+                                 static_cast<SDL_RendererFlip>(flip));
+            };
+            const bool band = !whole && (flip & SDL_FLIP_VERTICAL) == 0 &&
+                              solid.bottom - solid.top >= std::max(8, textureHeight / 4);
+            if (whole) {
+                copy(0, textureHeight, SDL_BLENDMODE_NONE);
+            } else if (band) {
+                copy(0, solid.top, SDL_BLENDMODE_BLEND);
+                copy(solid.top, solid.bottom, SDL_BLENDMODE_NONE);
+                copy(solid.bottom, textureHeight, SDL_BLENDMODE_BLEND);
+            } else {
+                copy(0, textureHeight, SDL_BLENDMODE_BLEND);
             }
-            SDL_RenderCopyEx(renderer_, texture, nullptr, &at, 0.0, nullptr,
-                             static_cast<SDL_RendererFlip>(flip));
             return;
         }
+        SDL_SetTextureBlendMode(texture, whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // SDL turns clockwise on screen; the item's angle is counter-clockwise.
         SDL_RenderCopyExF(renderer_, texture, nullptr, &box, -static_cast<double>(item.rotation),
                           nullptr, static_cast<SDL_RendererFlip>(flip));

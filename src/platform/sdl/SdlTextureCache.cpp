@@ -13,26 +13,35 @@ namespace wr {
 
 namespace {
 
-// Whether no pixel of the surface lets anything beneath show through.
-bool Opaque(SDL_Surface* surface) {
+// The longest run of rows in which no pixel lets anything beneath show through.
+SdlTextureCache::Solid SolidRows(SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
     if (format->Amask == 0) {
-        return format->palette == nullptr && SDL_HasColorKey(surface) == SDL_FALSE;
+        if (format->palette == nullptr && SDL_HasColorKey(surface) == SDL_FALSE) {
+            return {0, surface->h};
+        }
+        return {};
     }
     if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) {
-        return false;  // not worth a conversion: such art is drawn blended, as any
+        return {};  // not worth a conversion: such art is drawn blended, as any
     }
+    SdlTextureCache::Solid best;
+    int start = 0;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & format->Amask) != format->Amask) {
-                return false;
-            }
+        bool solid = true;
+        for (int x = 0; x < surface->w && solid; ++x) {
+            solid = (row[x] & format->Amask) == format->Amask;
+        }
+        if (!solid) {
+            start = y + 1;
+        } else if (y + 1 - start > best.bottom - best.top) {
+            best = {start, y + 1};
         }
     }
-    return true;
+    return best;
 }
 
 }  // namespace
@@ -103,9 +112,9 @@ const SdlTextureCache::Source& SdlTextureCache::Find(const std::string& sprite) 
     return sources_.emplace(sprite, std::move(source)).first->second;
 }
 
-SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height, bool* opaque) {
-    if (opaque != nullptr) {
-        *opaque = false;
+SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height, Solid* solid) {
+    if (solid != nullptr) {
+        *solid = {};
     }
     if (sprite.empty() || width <= 0 || height <= 0) {
         return nullptr;
@@ -128,8 +137,8 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
     auto it = textures_.find(key_);
     if (it != textures_.end()) {
         it->second.lastUse = uses_;
-        if (opaque != nullptr) {
-            *opaque = it->second.opaque;
+        if (solid != nullptr) {
+            *solid = it->second.solid;
         }
         return it->second.texture;
     }
@@ -147,20 +156,23 @@ SDL_Texture* SdlTextureCache::Get(std::string_view sprite, int width, int height
     }
     ++rasterisations_;
     SDL_Texture* texture = nullptr;
-    bool solid = false;
+    Solid rows;
     if (surface == nullptr) {
         Log::Error("Sprite " + std::string(sprite) + " could not be read: " + IMG_GetError());
     } else {
-        solid = Opaque(surface);
+        rows = SolidRows(surface);
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    textures_.emplace(key_, Texture{texture, uses_, solid});
-    if (opaque != nullptr) {
-        *opaque = solid && texture != nullptr;
+    if (texture == nullptr) {
+        rows = {};
+    }
+    textures_.emplace(key_, Texture{texture, uses_, rows});
+    if (solid != nullptr) {
+        *solid = rows;
     }
     return texture;
 }

@@ -16,8 +16,8 @@ namespace wr {
 // dragged back and forth rasterises nothing twice. The least recently drawn textures go when
 // more than kMaxTextures are kept. A PNG is loaded once. A sprite without a file, or with an SVG
 // over kMaxSvgBytes (whose rasterising would stall the window for a minute), is remembered as
-// missing, logged once and drawn as its box. Art with no pixel short of full alpha is marked
-// opaque once, as it is rasterised: drawn at full strength it needs no blending.
+// missing, logged once and drawn as its box. As art is rasterised, the longest run of its rows
+// with no texel short of full alpha is noted: drawn at full strength, those need no blending.
 class SdlTextureCache {
 public:
     SdlTextureCache(SDL_Renderer* renderer, std::filesystem::path spriteFolder);
@@ -28,8 +28,13 @@ public:
     static constexpr std::size_t kMaxTextures = 256;
     static constexpr std::uintmax_t kMaxSvgBytes = 1024 * 1024;
 
-    // Null when the sprite has no art. `opaque`, when given, tells whether every texel of it is.
-    SDL_Texture* Get(std::string_view sprite, int width, int height, bool* opaque = nullptr);
+    // Rows [top, bottom) of a texture in which every texel is opaque; empty when none is.
+    struct Solid {
+        int top = 0;
+        int bottom = 0;
+    };
+    // Null when the sprite has no art. `solid`, when given, gets the texture's solid rows.
+    SDL_Texture* Get(std::string_view sprite, int width, int height, Solid* solid = nullptr);
     // Drops every texture.
     void Clear();
     std::size_t Size() const { return textures_.size(); }
@@ -44,7 +49,7 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUse = 0;
-        bool opaque = false;
+        Solid solid;
     };
     const Source& Find(const std::string& sprite);
     void DropLeastRecentlyUsed();
