@@ -17,6 +17,8 @@ if [ ! -f "$native/build.ninja" ]; then
     cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
 cmake --build "$native" -j"$jobs" --target wr_sounds >&2
+# Callers may name the native build by a relative or an absolute path.
+native="$(cd "$native" && pwd)"
 
 # The optimiser for the glue script, at the version tools/web/closure/package-lock.json pins
 # (Debian's is far older than this emscripten expects).
@@ -36,7 +38,7 @@ cached="$(sed -n 's/^WR_WEB_PREFIX:[A-Z]*=//p' build-web/CMakeCache.txt 2>/dev/n
 cached_closure="$(sed -n 's/^WR_WEB_CLOSURE:[A-Z]*=//p' build-web/CMakeCache.txt 2>/dev/null || true)"
 if [ ! -f build-web/build.ninja ] || [ "$cached" != "$prefix" ] || [ "$cached_closure" != "$closure" ]; then
     emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$PWD/$native/assets/sounds" \
+        -DWR_WEB_PREFIX="$prefix" -DWR_WEB_SOUNDS="$native/assets/sounds" \
         -DWR_WEB_CLOSURE="$closure" >&2
 fi
 cmake --build build-web -j"$jobs" >&2
