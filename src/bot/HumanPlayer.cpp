@@ -74,11 +74,7 @@ DodgePlanner::Cat HumanPlayer::Foresee(const DodgePlanner::Cat& cat, float dt) c
         }
         const int direction = clock_ + t < acting.release ? acting.direction : 0;
         // The cat's own walking rules, as the planner plays them.
-        const float target = static_cast<float>(direction) * ahead.speed;
-        const float step = (direction != 0 ? ahead.acceleration : ahead.deceleration) * dt;
-        ahead.velocity = ahead.velocity < target ? std::min(ahead.velocity + step, target)
-                                                 : std::max(ahead.velocity - step, target);
-        ahead.x = std::clamp(ahead.x + ahead.velocity * dt, ahead.minX, ahead.maxX);
+        DodgePlanner::Move(direction, ahead, dt, ahead.x, ahead.velocity);
     }
     return ahead;
 }
