@@ -540,12 +540,10 @@ void Physics2D::Commit() {
         ++contactsOf_[c.bodyB];
         ++liveContacts_;
     };
-    // A new pair: the only time a step looks up the colliders of a contact.
-    const auto fresh = [this](const Pair& p) {
+    // A new pair; its colliders are looked up once the merge is done.
+    const auto fresh = [](const Pair& p) {
         Contact c;
         c.key = p.key;
-        c.a = bodies_[p.bodyA].collider;
-        c.b = bodies_[p.bodyB].collider;
         c.bodyA = p.bodyA;
         c.bodyB = p.bodyB;
         return c;
@@ -553,7 +551,13 @@ void Physics2D::Commit() {
     std::size_t i = 0;
     std::size_t j = 0;
     const std::size_t pairs = overlapCount_;
+    constexpr std::size_t kCountAhead = 16;
     while (i < contacts_.size() || j < pairs) {
+        if (j + kCountAhead < pairs) {
+            // Each pair counts once on both its bodies, which lie anywhere in the counts.
+            __builtin_prefetch(&contactsOf_[overlaps_[j + kCountAhead].bodyA], 1);
+            __builtin_prefetch(&contactsOf_[overlaps_[j + kCountAhead].bodyB], 1);
+        }
         if (j == pairs || (i < contacts_.size() && contacts_[i].key < overlaps_[j].key)) {
             // Touching before, not now. Contacts that ended early were told already.
             if (contacts_[i].state == Contact::State::Delivered) {
@@ -572,12 +576,28 @@ void Physics2D::Commit() {
         }
     }
     contacts_.swap(nextContacts_);
+    // The only time a step looks up the colliders of a contact: every new one is pending, and
+    // its bodies lie anywhere in an array that the objects' own updates have pushed out of the
+    // cache by now when there are many, so they are fetched a few contacts ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < begins_.size(); ++k) {
+        if (k + kAhead < begins_.size()) {
+            const Contact& ahead = contacts_[begins_[k + kAhead]];
+            __builtin_prefetch(&bodies_[ahead.bodyA]);
+            __builtin_prefetch(&bodies_[ahead.bodyB]);
+        }
+        Contact& c = contacts_[begins_[k]];
+        c.a = bodies_[c.bodyA].collider;
+        c.b = bodies_[c.bodyB].collider;
+    }
 }
 
 void Physics2D::Dispatch() {
-    // Each side heard of is a collider, its object and its components, scattered over memory
-    // when there are many: fetch the colliders of the contacts a few ahead, and their objects
-    // (with the list of components, in the object's second cache line) once those are in.
+    // Each side heard of is a collider, its object, the object's list of components and the
+    // components themselves, scattered over memory when there are many, and each found only
+    // through the one before: fetch them in stages, the colliders of the contacts furthest
+    // ahead, then their objects, then the lists, then what the lists hold, each stage once
+    // the one before has had time to arrive.
     constexpr std::size_t kAhead = 8;
     const auto fetch = [](const BoxCollider2D* c) {
         __builtin_prefetch(c);
@@ -588,14 +608,32 @@ void Physics2D::Dispatch() {
         __builtin_prefetch(owner);
         __builtin_prefetch(owner + 64);
     };
+    const auto fetchList = [](const BoxCollider2D* c) {
+        __builtin_prefetch(c->owner_->components_.data());
+    };
+    const auto fetchComponents = [](const BoxCollider2D* c) {
+        const auto& components = c->owner_->components_;
+        const std::size_t count = std::min<std::size_t>(components.size(), 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            __builtin_prefetch(components[i].get());
+        }
+    };
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         if (i + kAhead < ends_.size()) {
             fetch(ends_[i + kAhead].a);
             fetch(ends_[i + kAhead].b);
         }
+        if (i + 3 * kAhead / 4 < ends_.size()) {
+            fetchOwner(ends_[i + 3 * kAhead / 4].a);
+            fetchOwner(ends_[i + 3 * kAhead / 4].b);
+        }
         if (i + kAhead / 2 < ends_.size()) {
-            fetchOwner(ends_[i + kAhead / 2].a);
-            fetchOwner(ends_[i + kAhead / 2].b);
+            fetchList(ends_[i + kAhead / 2].a);
+            fetchList(ends_[i + kAhead / 2].b);
+        }
+        if (i + kAhead / 4 < ends_.size()) {
+            fetchComponents(ends_[i + kAhead / 4].a);
+            fetchComponents(ends_[i + kAhead / 4].b);
         }
         const Contact c = ends_[i];
         Deliver(*c.b, *c.a, false);
@@ -607,12 +645,27 @@ void Physics2D::Dispatch() {
             fetch(ahead.a);
             fetch(ahead.b);
         }
+        // Only a contact still pending: the colliders of one switched off may be gone.
+        const auto pendingAt = [this](std::size_t k) -> const Contact* {
+            const Contact& c = contacts_[begins_[k]];
+            return c.state == Contact::State::Pending ? &c : nullptr;
+        };
+        if (i + 3 * kAhead / 4 < begins_.size()) {
+            if (const Contact* ahead = pendingAt(i + 3 * kAhead / 4)) {
+                fetchOwner(ahead->a);
+                fetchOwner(ahead->b);
+            }
+        }
         if (i + kAhead / 2 < begins_.size()) {
-            // Only a contact still pending: the colliders of one switched off may be gone.
-            const Contact& ahead = contacts_[begins_[i + kAhead / 2]];
-            if (ahead.state == Contact::State::Pending) {
-                fetchOwner(ahead.a);
-                fetchOwner(ahead.b);
+            if (const Contact* ahead = pendingAt(i + kAhead / 2)) {
+                fetchList(ahead->a);
+                fetchList(ahead->b);
+            }
+        }
+        if (i + kAhead / 4 < begins_.size()) {
+            if (const Contact* ahead = pendingAt(i + kAhead / 4)) {
+                fetchComponents(ahead->a);
+                fetchComponents(ahead->b);
             }
         }
         const std::size_t index = begins_[i];
