@@ -81,6 +81,7 @@ n="$(m play.throttled.p95 game)"
 row "web, play with the CPU throttled 6×: frame interval median / p95 (ms); ratio: p95 ÷ 17.5|$(o "$(pair play.throttled.median play.throttled.p95 old)")|$(pair play.throttled.median play.throttled.p95 game)|goal p95 ≤ 17.5; minimal page: $(pair play.throttled.median play.throttled.p95 plain)|$(ratio "$n" 17.5)|$(o "$(ratio "$(m play.throttled.p95 old)" 17.5)")"
 n="$(ratio "$(m nav.throttled game)" "$(m nav game)")"
 row "web, menu with the CPU throttled 6× ÷ without (ms: $(fmt "$(m nav.throttled game)" 0) ÷ $(fmt "$(m nav game)" 0))|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")|$n|goal ≤ 2; minimal page: $(ratio "$(m nav.throttled plain)" "$(m nav plain)")|$n|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")"
+row "web, a fixed script with the CPU throttled 6× ÷ without, on the page's main thread|—|×$(fmt "$(m throttle.main plain)")|in a worker of the page: ×$(fmt "$(m throttle.worker plain)")|$(ratio "$(m throttle.main plain)" "$(m throttle.worker plain)")|—"
 
 if [ -n "$rows_out" ]; then
     printf '%s\n' "${rows[@]}" >"$rows_out"

@@ -8,6 +8,8 @@
 //            plain page's within one run
 //   play     the frame interval in play (median and p95, ms), unthrottled and with the page's
 //            CPU throttled 6x (a low-end phone), and the throttled navigation to the menu
+//   throttle how much the throttle slows a fixed piece of script on a page's main thread and
+//            in one of its workers (throttled time ÷ unthrottled)
 // Prints one "figure who value" line per sample (who: game, old, plain), and with --trace FILE
 // writes the browser's performance trace of a throttled stretch of play, the game's and the
 // plain page's (FILE.plain.json), and prints where their threads went: self time by trace event,
@@ -115,6 +117,38 @@ async function open(browser, base, rate = 1) {
     .catch(() => fail(`no menu at ${base}: ${log.slice(-10).join(" | ")}`));
   const menuMs = await page.evaluate(() => window.wrMenuAt);
   return { context, page, cdp, menuMs, log };
+}
+
+// What the CPU throttle slows: the same fixed piece of script timed on the page's main thread
+// and in a worker of the page, unthrottled and throttled, on a fresh page of the minimal site.
+// A page's time to its menu can come within a factor of the throttle only by the share of its
+// work that the throttle does not reach.
+async function throttleReach(browser, base, rate) {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    await page.goto(base);
+    const cdp = await context.newCDPSession(page);
+    const spin = "let s = 0; for (let i = 0; i < 2e7; i++) s += Math.sqrt(i); return s;";
+    const time = () => page.evaluate(code => {
+      const main = () => { const t = performance.now(); new Function(code)(); return performance.now() - t; };
+      const worker = () => new Promise(resolve => {
+        const w = new Worker(URL.createObjectURL(new Blob([
+          `onmessage = () => { const t = performance.now(); (function () { ${code} })(); postMessage(performance.now() - t); };`],
+          { type: "text/javascript" })));
+        w.onmessage = e => { w.terminate(); resolve(e.data); };
+        w.postMessage(0);
+      });
+      return worker().then(w => ({ main: main(), worker: w }));
+    }, spin);
+    await time();  // both compiled and warm before either is timed
+    const free = await time();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+    const slow = await time();
+    return { main: slow.main / free.main, worker: slow.worker / free.worker };
+  } finally {
+    await context.close();
+  }
 }
 
 // From the menu into stage play, through the start button as a finger presses it.
@@ -409,6 +443,9 @@ async function main() {
       const gpu = new Map();
       for (const page of run % 2 ? [...pages].reverse() : pages) await turn(page, gpu);
       for (const who of Object.keys(games)) print("gpu.ratio", who, gpu.get(who) / gpu.get("plain"));
+      const reach = await throttleReach(browser, plainMenu, throttle);
+      print("throttle.main", "plain", reach.main);
+      print("throttle.worker", "plain", reach.worker);
     }
     if (traceFile) {
       await trace(browser, games.game, "game", true, traceFile);
