@@ -88,6 +88,7 @@ TEST(SlabPool, AFreedBlockIsHandedOutAgainBeforeTheSlabsGrow) {
     constexpr std::size_t kSize = 200;
     void* first = SlabPool::Allocate(kSize, 16);
     SlabPool::Release(first, kSize, 16);
+    SlabPool::ReleaseHeldBack();
     EXPECT_EQ(SlabPool::Allocate(kSize, 16), first);
 
     const std::uint64_t slabs = SlabPool::Slabs();
@@ -99,6 +100,7 @@ TEST(SlabPool, AFreedBlockIsHandedOutAgainBeforeTheSlabsGrow) {
         for (void* b : batch) {
             SlabPool::Release(b, kSize, 16);
         }
+        SlabPool::ReleaseHeldBack();
     }
     // The first round may take slabs for the batch; the other 49 reuse them.
     const std::uint64_t afterFirstRounds = SlabPool::Slabs();
@@ -109,6 +111,7 @@ TEST(SlabPool, AFreedBlockIsHandedOutAgainBeforeTheSlabsGrow) {
         for (void* b : batch) {
             SlabPool::Release(b, kSize, 16);
         }
+        SlabPool::ReleaseHeldBack();
     }
     EXPECT_EQ(SlabPool::Slabs(), afterFirstRounds);
     EXPECT_LE(afterFirstRounds - slabs, 2u);
@@ -125,8 +128,38 @@ TEST(SlabPool, DestroyedComponentsAndObjectsGiveTheirOwnBlocksBack) {
     const wr::SceneObject* objectBefore = &object;
     h.scene().Destroy(object);
     h.scene().FlushDestroyed();
+    SlabPool::ReleaseHeldBack();
 
     wr::SceneObject& again = h.scene().CreateObject("wide again");
     EXPECT_EQ(&again, objectBefore);
     EXPECT_EQ(&again.AddComponent<Wide>(), before);
+}
+
+// Under the sanitizer a stale pointer into a freed block must be reported however many blocks of
+// its size are made after it, up to the number held back, and a block held back long enough must
+// still come back: a pool that handed it out at once would let the read hit a live object.
+TEST(SlabPoolDeathTest, AFreedBlockStaysPoisonedWhileOthersOfItsSizeAreMade) {
+    if (SlabPool::kHeldBack == 0) {
+        GTEST_SKIP() << "blocks are held back only under AddressSanitizer";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::size_t kSize = 240;
+    auto* stale = static_cast<volatile char*>(SlabPool::Allocate(kSize, 16));
+    const void* const staleAt = const_cast<char*>(stale);
+    SlabPool::Release(const_cast<char*>(stale), kSize, 16);
+    for (std::size_t i = 0; i + 1 < SlabPool::kHeldBack; ++i) {
+        void* b = SlabPool::Allocate(kSize, 16);
+        ASSERT_NE(b, staleAt) << "handed out again after " << i << " others";
+        SlabPool::Release(b, kSize, 16);
+    }
+    EXPECT_DEATH(stale[kSize / 2] = 1, "use-after-poison");
+    // Once enough others are freed after it, the block is handed out again.
+    bool back = false;
+    for (int i = 0; i < 4 && !back; ++i) {
+        void* b = SlabPool::Allocate(kSize, 16);
+        back = b == staleAt;
+        SlabPool::Release(b, kSize, 16);
+    }
+    EXPECT_TRUE(back);
+    SlabPool::ReleaseHeldBack();
 }

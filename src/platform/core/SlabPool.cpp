@@ -2,14 +2,6 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WR_SLABS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WR_SLABS_POISON 1
-#endif
-#endif
-
 #ifdef WR_SLABS_POISON
 #include <sanitizer/asan_interface.h>
 #define WR_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
@@ -45,6 +37,21 @@ struct SizeClass {
 SizeClass g_classes[kClassCount];
 SlabHeader* g_slabs = nullptr;
 std::uint64_t g_slabCount = 0;
+
+// The blocks held back, oldest first from `g_heldFrom`; poisoned throughout.
+struct Held {
+    FreeBlock* block;
+    std::size_t cls;
+};
+constexpr std::size_t kRing = SlabPool::kHeldBack > 0 ? SlabPool::kHeldBack : 1;
+Held g_held[kRing];
+std::size_t g_heldFrom = 0;
+std::size_t g_heldCount = 0;
+
+void ToFreeList(FreeBlock* block, std::size_t cls) {
+    block->next = g_classes[cls].free;
+    g_classes[cls].free = block;
+}
 
 bool Pooled(std::size_t size, std::size_t alignment) {
     return size > 0 && size <= SlabPool::kLargestBlock && alignment <= SlabPool::kLargestAlignment;
@@ -107,9 +114,33 @@ void SlabPool::Release(void* block, std::size_t size, std::size_t alignment) noe
     }
     const std::size_t cls = ClassOf(size);
     auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = g_classes[cls].free;
-    g_classes[cls].free = freed;
+    if (kHeldBack == 0) {
+        ToFreeList(freed, cls);
+        return;
+    }
+    // The free list's link is written while the block is open, and the block is poisoned
+    // from then on: only Allocate opens it again.
+    if (g_heldCount == kHeldBack) {
+        const Held oldest = g_held[g_heldFrom];
+        g_heldFrom = (g_heldFrom + 1) % kRing;
+        --g_heldCount;
+        WR_UNPOISON(oldest.block, sizeof(FreeBlock));
+        ToFreeList(oldest.block, oldest.cls);
+        WR_POISON(oldest.block, (oldest.cls + 1) * kGrain);
+    }
     WR_POISON(freed, (cls + 1) * kGrain);
+    g_held[(g_heldFrom + g_heldCount) % kRing] = {freed, cls};
+    ++g_heldCount;
+}
+
+void SlabPool::ReleaseHeldBack() noexcept {
+    for (; g_heldCount > 0; --g_heldCount) {
+        const Held oldest = g_held[g_heldFrom];
+        g_heldFrom = (g_heldFrom + 1) % kRing;
+        WR_UNPOISON(oldest.block, sizeof(FreeBlock));
+        ToFreeList(oldest.block, oldest.cls);
+        WR_POISON(oldest.block, (oldest.cls + 1) * kGrain);
+    }
 }
 
 std::uint64_t SlabPool::Slabs() {

@@ -3,6 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WR_SLABS_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WR_SLABS_POISON 1
+#endif
+#endif
+
 namespace wr {
 
 // Size-classed slabs for scene objects and components. Blocks of one size are handed out from
@@ -12,6 +20,10 @@ namespace wr {
 // Made on the global heap, every object and component would land wherever the heap had a hole
 // (the scene's growing tables leave many), and a walk over 100,000 of them would miss the cache
 // on each. Slabs are never given back. Single-threaded, like the frame loop.
+//
+// Under AddressSanitizer a freed block is poisoned and held back until many others have been
+// freed, as the sanitizer's own heap does: handed out again at once, a block still read through
+// a stale pointer would hold a live object of its size, and the read would go unreported.
 class SlabPool {
 public:
     // Blocks larger than this, or aligned to more than a cache line, come from the heap.
@@ -24,6 +36,15 @@ public:
 
     // Slabs taken from the heap so far.
     static std::uint64_t Slabs();
+
+    // Freed blocks held back before reuse: none but under AddressSanitizer.
+#ifdef WR_SLABS_POISON
+    static constexpr std::size_t kHeldBack = 4096;
+#else
+    static constexpr std::size_t kHeldBack = 0;
+#endif
+    // Gives every held-back block to its free list, for a check of reuse itself.
+    static void ReleaseHeldBack() noexcept;
 };
 
 }  // namespace wr
