@@ -141,6 +141,51 @@ TEST_P(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChan
     same("the settings over the menu");
 }
 
+// A renderer whose target textures were reset (or whose whole device was) says so with an event;
+// the kept pictures, and after a device reset the art and texts too, must be made again, or the
+// menu would show whatever the reset left in them until something in it changed.
+TEST_P(GroupPicture, AfterTheRendererSaysItsTexturesAreLostTheyAreMadeAgain) {
+    wr::MemoryPreferenceStore prefs;
+    prefs.SetInt("IsTutoralClear", 1);
+    SdlGameFixture f(Window(), &prefs);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    wr::SdlRenderer& draw = *f.backend().Renderer();
+    if (!draw.KeepsGroups()) {
+        GTEST_SKIP() << "this renderer cannot keep pictures";
+    }
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == GameManager::InGameMode::MENU; }));
+    f.Step(30);
+    const auto still = draw.GroupRedraws();
+    f.Step(5);
+    ASSERT_EQ(draw.GroupRedraws(), still) << "the menu must stand still for this test";
+
+    const auto reset = [&](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        f.Step(1);
+    };
+    reset(SDL_RENDER_TARGETS_RESET);
+    const auto redrawn = draw.GroupRedraws();
+    EXPECT_GT(redrawn, still) << "the pictures were not drawn again after the targets' reset";
+    f.Step(5);
+    EXPECT_EQ(draw.GroupRedraws(), redrawn) << "drawn again once, then kept";
+
+    const auto rasterised = draw.Textures().Rasterisations();
+    const auto texts = draw.Texts().Renders();
+    reset(SDL_RENDER_DEVICE_RESET);
+    EXPECT_GT(draw.Textures().Rasterisations(), rasterised) << "the art was not made again";
+    EXPECT_GT(draw.Texts().Renders(), texts) << "the texts were not made again";
+    EXPECT_GT(draw.Textures().Size(), 0u);
+    // New pictures are made as new groups are: of the group alone, then over its beneath
+    // once both have held still for a frame.
+    f.Step(2);
+    EXPECT_GT(draw.GroupRedraws(), redrawn);
+    const auto after = draw.GroupRedraws();
+    f.Step(5);
+    EXPECT_EQ(draw.GroupRedraws(), after);
+}
+
 // What the renderer drew, read back before it is presented.
 void ReadBack(SDL_Renderer* renderer, Shot& shot) {
     int w = 0;

@@ -181,6 +181,19 @@ void SdlBackend::Poll(Engine& engine) {
             case SDL_QUIT:
                 quit_ = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                // Kept pictures are target textures: a frame drawn from them now would show
+                // whatever the reset left in them.
+                if (draw_) {
+                    draw_->PicturesLost();
+                }
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                Log::Info("The renderer's device was reset: art and texts are made again");
+                if (draw_) {
+                    draw_->TexturesLost();
+                }
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 SetBackground(engine, true);
                 break;

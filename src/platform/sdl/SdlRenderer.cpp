@@ -141,6 +141,23 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+void SdlRenderer::PicturesLost() {
+    for (Group& group : groups_) {
+        group.drawn = false;
+    }
+}
+
+void SdlRenderer::TexturesLost() {
+    for (Group& group : groups_) {
+        if (group.texture != nullptr) {
+            SDL_DestroyTexture(group.texture);
+        }
+        group = Group{};
+    }
+    textures_.Clear();
+    texts_.Clear();
+}
+
 void SdlRenderer::Draw(const RenderList& list) {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -40,6 +40,12 @@ public:
     // does).
     void KeepGroups(bool keep) { keepGroups_ = keep && targetsWork_; }
     bool KeepsGroups() const { return keepGroups_; }
+    // What the renderer's target textures held is gone (the renderer says so when its device
+    // was reset or its targets dropped): every kept picture is drawn again when next used.
+    void PicturesLost();
+    // The renderer lost its device and every texture with it: art, texts and pictures are all
+    // made again as they are next drawn.
+    void TexturesLost();
     // Frames drawn since the start.
     std::uint64_t FramesDrawn() const { return frame_; }
     // How often a group's picture was drawn again since the start.
