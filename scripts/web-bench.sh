@@ -5,7 +5,7 @@
 # first. scripts/bench.sh --web runs this and puts its rows into its own table.
 #
 #   bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE]
-#                             [--shots DIR] [--compositing gpu|software]
+#                             [--shots DIR] [--compositing gpu|software] [--worker]
 #
 # --old-web DIR: another browser build's site folder (build-web/web of an older commit), measured
 # in the same turns. --rows FILE: the rows for scripts/bench.sh's table instead of a table here.
@@ -14,6 +14,9 @@
 # game's menu and play frames and the minimal page drawing them, as PNGs. --compositing: the
 # browser composites both pages on its GPU (SwiftShader; the default) or in software, where each
 # frame's canvas is read back on the page's main thread (web/test/web-bench.js says why).
+# --worker: also the minimal page with its program on a thread of its own (bench/web/build.sh
+# --worker, its libraries built for threads first), served cross-origin isolated: its navigation
+# to its first frame throttled and not, beside the minimal page's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/bench-common.sh
@@ -25,6 +28,7 @@ trace=""
 rows_out=""
 shots=""
 compositing=gpu
+worker=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --old-web) old="$(cd "$2" && pwd)"; shift 2 ;;
@@ -34,7 +38,8 @@ while [ $# -gt 0 ]; do
         --rows) rows_out="$(realpath -m "$2")"; shift 2 ;;
         --shots) shots="$(mkdir -p "$2" && cd "$2" && pwd)"; shift 2 ;;
         --compositing) compositing="$2"; shift 2 ;;
-        *) echo "usage: bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE] [--shots DIR] [--compositing gpu|software]" >&2
+        --worker) worker=1; shift ;;
+        *) echo "usage: bash scripts/web-bench.sh [--old-web DIR] [--runs N] [--seconds S] [--trace FILE] [--rows FILE] [--shots DIR] [--compositing gpu|software] [--worker]" >&2
            exit 2 ;;
     esac
 done
@@ -45,6 +50,7 @@ export WR_NATIVE_BUILD="$native"
 echo "== building the browser version and the minimal page" >&2
 site="$(bash scripts/web-build.sh | tail -n 1)"
 plain="$(bash bench/web/build.sh | tail -n 1)"
+[ "$worker" = 1 ] && worker_page="$(bash bench/web/build.sh --worker | tail -n 1)"
 cmake --build "$native" -j6 --target whisker-rain >/dev/null
 
 load_from="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -57,6 +63,7 @@ args=("$site" "$plain" "$work/prefs.txt" --runs "$runs" --seconds "$seconds" --c
 [ -n "$old" ] && args+=(--old "$old")
 [ -n "$trace" ] && args+=(--trace "$trace")
 [ -n "$shots" ] && args+=(--shots "$shots")
+[ "$worker" = 1 ] && args+=(--worker "$worker_page")
 echo "== the browser figures (node web/test/web-bench.js)" >&2
 node web/test/web-bench.js "${args[@]}" >"$work/out.txt" || {
     cat "$work/out.txt" >&2
@@ -81,6 +88,10 @@ n="$(m play.throttled.p95 game)"
 row "web, play with the CPU throttled 6×: frame interval median / p95 (ms); ratio: p95 ÷ 17.5|$(o "$(pair play.throttled.median play.throttled.p95 old)")|$(pair play.throttled.median play.throttled.p95 game)|goal p95 ≤ 17.5; minimal page: $(pair play.throttled.median play.throttled.p95 plain)|$(ratio "$n" 17.5)|$(o "$(ratio "$(m play.throttled.p95 old)" 17.5)")"
 n="$(ratio "$(m nav.throttled game)" "$(m nav game)")"
 row "web, menu with the CPU throttled 6× ÷ without (ms: $(fmt "$(m nav.throttled game)" 0) ÷ $(fmt "$(m nav game)" 0))|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")|$n|goal ≤ 2; minimal page: $(ratio "$(m nav.throttled plain)" "$(m nav plain)")|$n|$(o "$(ratio "$(m nav.throttled old)" "$(m nav old)")")"
+if [ "$worker" = 1 ]; then
+    n="$(ratio "$(m nav.throttled worker)" "$(m nav worker)")"
+    row "web, the minimal page on a thread of its own: to its first frame with the CPU throttled 6× ÷ without (ms: $(fmt "$(m nav.throttled worker)" 0) ÷ $(fmt "$(m nav worker)" 0))|—|$n|goal ≤ 2; the minimal page on the main thread: $(ratio "$(m nav.throttled plain)" "$(m nav plain)") ($(fmt "$(m nav.throttled plain)" 0) ÷ $(fmt "$(m nav plain)" 0))|$n|—"
+fi
 row "web, a fixed script with the CPU throttled 6× ÷ without, on the page's main thread|—|×$(fmt "$(m throttle.main plain)")|in a worker of the page: ×$(fmt "$(m throttle.worker plain)")|$(ratio "$(m throttle.main plain)" "$(m throttle.worker plain)")|—"
 
 if [ -n "$rows_out" ]; then

@@ -3,6 +3,11 @@
 // the game's page (the same sprites rasterised at the same sizes, the same texts) once per
 // animation frame. It tells the page when its first frame is drawn, as the game does when it
 // reaches the menu.
+//
+// Built for threads (bench/web/build.sh --worker), the program runs on a thread of its own that
+// owns the canvas, and its files are read on that thread too (bench/web/files-on-thread.js): the
+// art and the font are fetched there into the thread's own file system before anything opens
+// them, since every read of the page's file system would otherwise wait on the main thread.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -18,11 +23,43 @@ namespace {
 PlainScene* scene = nullptr;
 bool reported = false;
 
+#ifdef __EMSCRIPTEN_PTHREADS__
+// The data package and the draw list, fetched on this thread (a worker may wait on the network;
+// the main thread takes no part) and written into this thread's file system.
+bool FetchFilesHere() {
+    return EM_ASM_INT({
+               try {
+                   const get = function(url, type) {
+                       const request = new XMLHttpRequest();
+                       request.open("GET", url, false);
+                       request.responseType = type;
+                       request.send();
+                       if (request.status != 200)
+                           throw new Error(url + ": " + request.status);
+                       return request.response;
+                   };
+                   const files = JSON.parse(get("plain.data.metadata", "text")).files;
+                   const data = new Uint8Array(get("plain.data", "arraybuffer"));
+                   for (const f of files) {
+                       FS.mkdirTree(f.filename.substring(0, f.filename.lastIndexOf("/")));
+                       FS.writeFile(f.filename, data.subarray(f.start, f.end));
+                   }
+                   FS.writeFile("/list.txt", get("list.txt", "text"));
+                   return 1;
+               } catch (e) {
+                   err("plain page: " + e);
+                   return 0;
+               }
+           }) != 0;
+}
+#endif
+
 void Frame() {
     scene->Frame();
     if (!reported) {
         reported = true;
-        EM_ASM({
+        // The page's own script lives on its main thread, where this frame may not run.
+        MAIN_THREAD_ASYNC_EM_ASM({
             if (Module.wrOnMenu)
                 Module.wrOnMenu();
         });
@@ -32,6 +69,11 @@ void Frame() {
 }  // namespace
 
 int main() {
+#ifdef __EMSCRIPTEN_PTHREADS__
+    if (!FetchFilesHere()) {
+        return 1;
+    }
+#endif
     DrawList list;
     if (!ReadDrawList("/list.txt", list)) {
         std::fprintf(stderr, "plain page: no draw list at /list.txt\n");

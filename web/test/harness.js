@@ -38,10 +38,14 @@ function fail(what) {
 }
 const failures = () => failureCount;
 
-// A static server for the build's folder, on a free loopback port.
+// A static server for the build's folder, on a free loopback port. `isolated`: every response
+// says the page is cross-origin isolated (opener and embedder policies), without which the page
+// gets no SharedArrayBuffer and so no threads.
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream" };
-function serve(dir) {
+const isolation = { "Cross-Origin-Opener-Policy": "same-origin",
+  "Cross-Origin-Embedder-Policy": "require-corp" };
+function serve(dir, { isolated = false } = {}) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = path.join(dir, name === "/" ? "index.html" : name);
@@ -51,7 +55,7 @@ function serve(dir) {
       return;
     }
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-store" });
+      "Cache-Control": "no-store", ...(isolated ? isolation : {}) });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));

@@ -10,13 +10,17 @@
 //            CPU throttled 6x (a low-end phone), and the throttled navigation to the menu
 //   throttle how much the throttle slows a fixed piece of script on a page's main thread and
 //            in one of its workers (throttled time ÷ unthrottled)
+// With --worker DIR, also the minimal page built to run on a thread of its own (bench/web/build.sh
+// --worker; who: worker), served cross-origin isolated, in the same turns: its navigation to its
+// first frame, unthrottled and throttled (nav, nav.throttled). Its frames are not on the page's
+// main thread, so the frame clock here does not see them: it has no play figures.
 // Prints one "figure who value" line per sample (who: game, old, plain), and with --trace FILE
 // writes the browser's performance trace of a throttled stretch of play, the game's and the
 // plain page's (FILE.plain.json), and prints where their threads went: self time by trace event,
 // the script's callbacks, and the sampling profiler's functions.
 //
 //   node web-bench.js GAME_WEB_DIR PLAIN_PAGE_DIR PREFS_FILE [--old OLD_GAME_WEB_DIR] [--runs N]
-//        [--seconds S] [--trace FILE] [--shots DIR]
+//        [--seconds S] [--trace FILE] [--shots DIR] [--worker WORKER_PAGE_DIR]
 //
 // --shots DIR: screenshots of the game's menu and play frames and of the minimal page drawing
 // them, to see that both draw the same. --compositing gpu (the default) or software: how the
@@ -42,7 +46,7 @@ const compositors = {
 };
 
 const usage = "node web-bench.js GAME_WEB_DIR PLAIN_PAGE_DIR PREFS_FILE [--old DIR] [--runs N] " +
-  "[--seconds S] [--trace FILE] [--shots DIR] [--compositing gpu|software]";
+  "[--seconds S] [--trace FILE] [--shots DIR] [--compositing gpu|software] [--worker DIR]";
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = args.indexOf(name);
@@ -57,6 +61,7 @@ const seconds = Number(option("--seconds", "4"));
 const traceFile = option("--trace", null);
 const shotsDir = option("--shots", null);
 const compositing = option("--compositing", "gpu");
+const workerDir = option("--worker", null);
 if (args.length !== 3 || !(runs >= 0) || !(seconds > 0) || !(compositing in compositors)) {
   console.error(`usage: ${usage}`);
   process.exit(2);
@@ -177,11 +182,11 @@ function toDrawList(s) {
   return lines.join("\n") + "\n";
 }
 
-// The plain page's folder with a draw list beside it.
-function plainSite(work, name, list) {
+// The plain page's folder (or another build of it) with a draw list beside it.
+function plainSite(work, name, list, from = plainDir) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir);
-  for (const f of fs.readdirSync(plainDir)) fs.symlinkSync(path.join(plainDir, f), path.join(dir, f));
+  for (const f of fs.readdirSync(from)) fs.symlinkSync(path.join(from, f), path.join(dir, f));
   fs.writeFileSync(path.join(dir, "list.txt"), list);
   return dir;
 }
@@ -283,7 +288,7 @@ function summariseTrace(label, events, frames) {
     byThread.get(thread).push(e);
   }
   for (const [thread, list] of byThread) {
-    if (!/^(CrRendererMain|CrGpuMain|VizCompositorThread|Compositor)$/.test(thread)) continue;
+    if (!/^(CrRendererMain|CrGpuMain|VizCompositorThread|Compositor|DedicatedWorker thread)$/.test(thread)) continue;
     // Nested durations into self time: a stack per thread over the events in time order.
     const spans = [];
     const open = [];
@@ -357,8 +362,8 @@ async function main() {
   const executablePath = chromiumPath();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "whisker-rain-web-bench-"));
   const servers = [];
-  const site = async dir => {
-    const server = await serve(dir);
+  const site = async (dir, options) => {
+    const server = await serve(dir, options);
     servers.push(server);
     return `http://127.0.0.1:${server.address().port}/`;
   };
@@ -388,8 +393,12 @@ async function main() {
       `(${playState.mode}), screen ${menu.screenWidth}x${menu.screenHeight}`);
     const plainMenu = await site(plainSite(work, "menu", menuList));
     const plainPlay = await site(plainSite(work, "play", playList));
+    const workerMenu = workerDir &&
+      await site(plainSite(work, "worker", menuList, path.resolve(workerDir)), { isolated: true });
     if (shotsDir) {
-      for (const [name, base] of [["plain-menu", plainMenu], ["plain-play", plainPlay]]) {
+      const shots = [["plain-menu", plainMenu], ["plain-play", plainPlay]];
+      if (workerMenu) shots.push(["worker-menu", workerMenu]);
+      for (const [name, base] of shots) {
         const p = await open(browser, base);
         await p.page.waitForTimeout(300);
         await shot(p.page, name);
@@ -402,8 +411,21 @@ async function main() {
     // page navigates with the menu's list and plays the play frame's.
     const pages = [...Object.entries(games).map(([who, base]) => ({ who, menu: base, play: base, game: true })),
       { who: "plain", menu: plainMenu, play: plainPlay, game: false }];
+    // Beside the plain page, so that the turns' order puts the two next to each other.
+    if (workerMenu) pages.push({ who: "worker", menu: workerMenu, navOnly: true });
     const turn = async (page, gpu) => {
       const { who } = page;
+      if (page.navOnly) {
+        for (const rate of [1, throttle]) {
+          const p = await open(browser, page.menu, rate);
+          if (!await p.page.evaluate(() => self.crossOriginIsolated)) {
+            fail(`the page at ${page.menu} is not cross-origin isolated`);
+          }
+          print(rate === 1 ? "nav" : "nav.throttled", who, p.menuMs);
+          await p.context.close();
+        }
+        return;
+      }
       let p = await open(browser, page.menu);
       print("nav", who, p.menuMs);
       if (!page.game) {
@@ -443,6 +465,7 @@ async function main() {
       const gpu = new Map();
       for (const page of run % 2 ? [...pages].reverse() : pages) await turn(page, gpu);
       for (const who of Object.keys(games)) print("gpu.ratio", who, gpu.get(who) / gpu.get("plain"));
+
       const reach = await throttleReach(browser, plainMenu, throttle);
       print("throttle.main", "plain", reach.main);
       print("throttle.worker", "plain", reach.worker);
@@ -454,6 +477,10 @@ async function main() {
       await traceNavigation(browser, plainMenu, "plain", traceFile.replace(/(\.json)?$/, ".nav.plain.json"));
       await traceNavigation(browser, games.game, "game throttled", traceFile.replace(/(\.json)?$/, ".nav.throttled.json"), throttle);
       await traceNavigation(browser, plainMenu, "plain throttled", traceFile.replace(/(\.json)?$/, ".nav.plain.throttled.json"), throttle);
+      if (workerMenu) {
+        await traceNavigation(browser, workerMenu, "worker", traceFile.replace(/(\.json)?$/, ".nav.worker.json"));
+        await traceNavigation(browser, workerMenu, "worker throttled", traceFile.replace(/(\.json)?$/, ".nav.worker.throttled.json"), throttle);
+      }
     }
   } finally {
     await browser.close();
