@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "data/LocalizationDataManager.h"
@@ -80,25 +81,41 @@ protected:
         }
     }
     void TearDown() override {
+        game_.reset();
         unsetenv("SDL_RENDER_DRIVER");
         unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
         wr::XWindowTest::TearDown();
     }
+
+    // The game past its tutorial in the window, its menu come on; the test is skipped when the
+    // renderer cannot keep pictures. Callers stop when IsSkipped() or HasFatalFailure().
+    void StartOnTheMenu() {
+        prefs_.SetInt("IsTutoralClear", 1);
+        game_ = std::make_unique<SdlGameFixture>(Window(), &prefs_);
+        ASSERT_TRUE(game_->backend().Ok()) << game_->backend().Error();
+        if (!game_->backend().Renderer()->KeepsGroups()) {
+            GTEST_SKIP() << "this renderer cannot keep pictures";
+        }
+        ASSERT_TRUE(
+            game_->StepUntil([&] { return game_->Mode() == GameManager::InGameMode::MENU; }));
+        game_->Step(30);  // the menu has come on
+    }
+    SdlGameFixture& Game() { return *game_; }
+
+private:
+    wr::MemoryPreferenceStore prefs_;
+    std::unique_ptr<SdlGameFixture> game_;
 };
 
 // The menu's box with its buttons, and a panel, drawn from their kept pictures look as they do
 // drawn item by item; a picture is drawn again only when something in it changes.
 TEST_P(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChanges) {
-    wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    SdlGameFixture f(Window(), &prefs);
-    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
-    wr::SdlRenderer& draw = *f.backend().Renderer();
-    if (!draw.KeepsGroups()) {
-        GTEST_SKIP() << "this renderer cannot keep pictures";
+    StartOnTheMenu();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == GameManager::InGameMode::MENU; }));
-    f.Step(30);  // the menu has come on
+    SdlGameFixture& f = Game();
+    wr::SdlRenderer& draw = *f.backend().Renderer();
     wr::ScratchFolder dir;
 
     // Still: the pictures are made once.
@@ -145,16 +162,12 @@ TEST_P(GroupPicture, AKeptPictureLooksAsTheItemsDrawnOneByOneAndFollowsTheirChan
 // the kept pictures, and after a device reset the art and texts too, must be made again, or the
 // menu would show whatever the reset left in them until something in it changed.
 TEST_P(GroupPicture, AfterTheRendererSaysItsTexturesAreLostTheyAreMadeAgain) {
-    wr::MemoryPreferenceStore prefs;
-    prefs.SetInt("IsTutoralClear", 1);
-    SdlGameFixture f(Window(), &prefs);
-    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
-    wr::SdlRenderer& draw = *f.backend().Renderer();
-    if (!draw.KeepsGroups()) {
-        GTEST_SKIP() << "this renderer cannot keep pictures";
+    StartOnTheMenu();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == GameManager::InGameMode::MENU; }));
-    f.Step(30);
+    SdlGameFixture& f = Game();
+    wr::SdlRenderer& draw = *f.backend().Renderer();
     const auto still = draw.GroupRedraws();
     f.Step(5);
     ASSERT_EQ(draw.GroupRedraws(), still) << "the menu must stand still for this test";
