@@ -618,56 +618,36 @@ void Physics2D::Dispatch() {
             __builtin_prefetch(components[i].get());
         }
     };
+    // The stages for the contacts ahead of contact i of `count`; `at(k)` gives contact k, or
+    // null where its colliders are not to be followed.
+    const auto fetchAhead = [&](std::size_t i, std::size_t count, const auto& at) {
+        const auto stage = [&](std::size_t distance, const auto& fetchSide) {
+            if (i + distance < count) {
+                if (const Contact* ahead = at(i + distance)) {
+                    fetchSide(ahead->a);
+                    fetchSide(ahead->b);
+                }
+            }
+        };
+        stage(kAhead, fetch);
+        stage(3 * kAhead / 4, fetchOwner);
+        stage(kAhead / 2, fetchList);
+        stage(kAhead / 4, fetchComponents);
+    };
+    const auto endAt = [this](std::size_t k) { return &ends_[k]; };
+    // Only a contact still pending: the colliders of one switched off may be gone.
+    const auto pendingAt = [this](std::size_t k) -> const Contact* {
+        const Contact& c = contacts_[begins_[k]];
+        return c.state == Contact::State::Pending ? &c : nullptr;
+    };
     for (std::size_t i = 0; i < ends_.size(); ++i) {
-        if (i + kAhead < ends_.size()) {
-            fetch(ends_[i + kAhead].a);
-            fetch(ends_[i + kAhead].b);
-        }
-        if (i + 3 * kAhead / 4 < ends_.size()) {
-            fetchOwner(ends_[i + 3 * kAhead / 4].a);
-            fetchOwner(ends_[i + 3 * kAhead / 4].b);
-        }
-        if (i + kAhead / 2 < ends_.size()) {
-            fetchList(ends_[i + kAhead / 2].a);
-            fetchList(ends_[i + kAhead / 2].b);
-        }
-        if (i + kAhead / 4 < ends_.size()) {
-            fetchComponents(ends_[i + kAhead / 4].a);
-            fetchComponents(ends_[i + kAhead / 4].b);
-        }
+        fetchAhead(i, ends_.size(), endAt);
         const Contact c = ends_[i];
         Deliver(*c.b, *c.a, false);
         Deliver(*c.a, *c.b, false);
     }
     for (std::size_t i = 0; i < begins_.size(); ++i) {
-        if (i + kAhead < begins_.size()) {
-            const Contact& ahead = contacts_[begins_[i + kAhead]];
-            fetch(ahead.a);
-            fetch(ahead.b);
-        }
-        // Only a contact still pending: the colliders of one switched off may be gone.
-        const auto pendingAt = [this](std::size_t k) -> const Contact* {
-            const Contact& c = contacts_[begins_[k]];
-            return c.state == Contact::State::Pending ? &c : nullptr;
-        };
-        if (i + 3 * kAhead / 4 < begins_.size()) {
-            if (const Contact* ahead = pendingAt(i + 3 * kAhead / 4)) {
-                fetchOwner(ahead->a);
-                fetchOwner(ahead->b);
-            }
-        }
-        if (i + kAhead / 2 < begins_.size()) {
-            if (const Contact* ahead = pendingAt(i + kAhead / 2)) {
-                fetchList(ahead->a);
-                fetchList(ahead->b);
-            }
-        }
-        if (i + kAhead / 4 < begins_.size()) {
-            if (const Contact* ahead = pendingAt(i + kAhead / 4)) {
-                fetchComponents(ahead->a);
-                fetchComponents(ahead->b);
-            }
-        }
+        fetchAhead(i, begins_.size(), pendingAt);
         const std::size_t index = begins_[i];
         // A handler of an earlier contact may have switched one of these sides off already.
         if (contacts_[index].state != Contact::State::Pending) {
