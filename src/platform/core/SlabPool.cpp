@@ -53,6 +53,17 @@ void ToFreeList(FreeBlock* block, std::size_t cls) {
     g_classes[cls].free = block;
 }
 
+// The free list's link is written while the block is open, and the block is poisoned again
+// after: only Allocate opens it for good.
+void ReleaseOldestHeld() {
+    const Held oldest = g_held[g_heldFrom];
+    g_heldFrom = (g_heldFrom + 1) % kRing;
+    --g_heldCount;
+    WR_UNPOISON(oldest.block, sizeof(FreeBlock));
+    ToFreeList(oldest.block, oldest.cls);
+    WR_POISON(oldest.block, (oldest.cls + 1) * kGrain);
+}
+
 bool Pooled(std::size_t size, std::size_t alignment) {
     return size > 0 && size <= SlabPool::kLargestBlock && alignment <= SlabPool::kLargestAlignment;
 }
@@ -118,15 +129,8 @@ void SlabPool::Release(void* block, std::size_t size, std::size_t alignment) noe
         ToFreeList(freed, cls);
         return;
     }
-    // The free list's link is written while the block is open, and the block is poisoned
-    // from then on: only Allocate opens it again.
     if (g_heldCount == kHeldBack) {
-        const Held oldest = g_held[g_heldFrom];
-        g_heldFrom = (g_heldFrom + 1) % kRing;
-        --g_heldCount;
-        WR_UNPOISON(oldest.block, sizeof(FreeBlock));
-        ToFreeList(oldest.block, oldest.cls);
-        WR_POISON(oldest.block, (oldest.cls + 1) * kGrain);
+        ReleaseOldestHeld();
     }
     WR_POISON(freed, (cls + 1) * kGrain);
     g_held[(g_heldFrom + g_heldCount) % kRing] = {freed, cls};
@@ -134,12 +138,8 @@ void SlabPool::Release(void* block, std::size_t size, std::size_t alignment) noe
 }
 
 void SlabPool::ReleaseHeldBack() noexcept {
-    for (; g_heldCount > 0; --g_heldCount) {
-        const Held oldest = g_held[g_heldFrom];
-        g_heldFrom = (g_heldFrom + 1) % kRing;
-        WR_UNPOISON(oldest.block, sizeof(FreeBlock));
-        ToFreeList(oldest.block, oldest.cls);
-        WR_POISON(oldest.block, (oldest.cls + 1) * kGrain);
+    while (g_heldCount > 0) {
+        ReleaseOldestHeld();
     }
 }
 
