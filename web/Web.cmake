@@ -59,7 +59,7 @@ target_link_options(whisker-rain PRIVATE
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WR_WEB_LIBRARY_FUNCS}"
-    "-sEXPORTED_FUNCTIONS=_main,_wr_set_hidden,_wr_state_json"
+    "-sEXPORTED_FUNCTIONS=_main,_wr_set_hidden,_wr_graphics_lost,_wr_state_json"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString"
     -lidbfs.js
     --closure 1

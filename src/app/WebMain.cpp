@@ -120,6 +120,19 @@ EMSCRIPTEN_KEEPALIVE void wr_set_hidden(int hidden) {
     }
 }
 
+// The page calls this when the browser takes the canvas's graphics context (1) and when it
+// gives it back (0), empty: the game draws nothing between, then makes its renderer again.
+EMSCRIPTEN_KEEPALIVE void wr_graphics_lost(int lost) {
+    if (game == nullptr) {
+        return;
+    }
+    if (lost != 0) {
+        game->host.Backend().GraphicsLost();
+    } else {
+        game->host.Backend().GraphicsRestored();
+    }
+}
+
 // The game's own state for the page and its tests, as JSON: the game's snapshot (mode, stage,
 // score, jelly, the settings, the tutorial, the popup, the pause panel, the screen, the frame
 // and its time scale), whether the page is in the background, and what was drawn last frame:
@@ -135,6 +148,7 @@ EMSCRIPTEN_KEEPALIVE const char* wr_state_json() {
     json.BeginObject();
     GameSnapshot::Take(game->host.Engine()).WriteJson(json);
     json.Field("background", game->host.Backend().InBackground() ? 1 : 0);
+    json.Field("graphicsLost", game->host.Backend().GraphicsLostNow() ? 1 : 0);
     const wr::RenderList& list = game->host.Engine().GetRenderList();
     json.Key("worldView")
         .BeginArray()

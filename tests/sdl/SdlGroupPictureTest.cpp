@@ -199,6 +199,57 @@ TEST_P(GroupPicture, AfterTheRendererSaysItsTexturesAreLostTheyAreMadeAgain) {
     EXPECT_EQ(draw.GroupRedraws(), after);
 }
 
+// A browser can take the page's graphics context and give it back empty, and then only a new
+// window and renderer draw again: the frame after is the frame before, the game was not sent
+// to the background by the window's going, and it still hears the player.
+TEST_P(GroupPicture, AfterTheGraphicsContextIsLostAndGivenBackTheSameFrameIsDrawn) {
+    StartOnTheMenu();
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    SdlGameFixture& f = Game();
+    wr::ScratchFolder dir;
+    Shot before;
+    Take(f, dir, "before.png", before);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    f.backend().GraphicsLost();
+    const auto drawn = f.backend().Renderer()->FramesDrawn();
+    f.Step(3);
+    EXPECT_EQ(f.backend().Renderer()->FramesDrawn(), drawn) << "frames were drawn into no context";
+
+    f.backend().GraphicsRestored();
+    f.Step(3);
+    ASSERT_TRUE(f.backend().Ok()) << f.backend().Error();
+    const wr::SdlRenderer& draw = *f.backend().Renderer();
+    EXPECT_EQ(draw.FramesDrawn(), 3u) << "the frames after are a new renderer's";
+    EXPECT_TRUE(draw.KeepsGroups());
+    EXPECT_FALSE(f.backend().InBackground());
+    Shot after;
+    Take(f, dir, "after.png", after);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(after.argb->w, before.argb->w);
+    ASSERT_EQ(after.argb->h, before.argb->h);
+    // The clouds drift in the seven frames between; everything else stands.
+    const Difference d = Compare(before, after, 24);
+    EXPECT_LT(d.pixels, before.argb->w * before.argb->h / 50)
+        << "differing pixels in [" << d.left << ", " << d.top << "] - [" << d.right << ", "
+        << d.bottom << "]";
+
+    ASSERT_TRUE(f.drive().ClickOn("MainMenu/StartButton"));
+    ASSERT_TRUE(f.StepUntil([&] { return f.Mode() == GameManager::InGameMode::NORMAL_GAME; }, 10));
+    // In play the game goes on: the player did nothing to pause it.
+    f.backend().GraphicsLost();
+    f.Step(2);
+    f.backend().GraphicsRestored();
+    f.Step(2);
+    EXPECT_GT(f.engine().GetTime().timeScale, 0.0f) << "the game was paused by the new window";
+}
+
 // What the renderer drew, read back before it is presented.
 void ReadBack(SDL_Renderer* renderer, Shot& shot) {
     int w = 0;

@@ -2,10 +2,10 @@
 // The browser build in headless Chromium at a phone's size with touch: reaches the menu, turns
 // the music off in the settings, starts the game (the tutorial, on a fresh profile), plays its
 // first lesson with drags on the touch stick, taps through the popup that follows, checks what
-// the canvas shows against what the game says it drew, and after a reload that the setting came
-// back from IndexedDB. On a page of its own: switching to another tab pauses the game, and it
-// waits behind the pause panel when the tab comes back. Prints the build's sizes and the time
-// from page load to the menu.
+// the canvas shows against what the game says it drew (also after the GPU took the canvas's
+// context and gave it back), and after a reload that the setting came back from IndexedDB. On a
+// page of its own: switching to another tab pauses the game, and it waits behind the pause panel
+// when the tab comes back. Prints the build's sizes and the time from page load to the menu.
 //
 //   node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]
 "use strict";
@@ -244,6 +244,31 @@ async function run(browser, base) {
   }
   const start = item(s, "StartButton");
   await checkArt(shot, start, 0.5, 0.1, "start button face");
+
+  // --- the GPU takes the canvas's context and gives it back with nothing in it (a phone does so
+  // to a page in the background): the menu is drawn again, and the taps below still reach it.
+  const lose = await page.evaluate(() => {
+    const gl = document.getElementById("canvas").getContext("webgl");
+    window.wrLoseContext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!window.wrLoseContext) return false;
+    window.wrLoseContext.loseContext();
+    return true;
+  });
+  if (check(lose, "the canvas's context can be taken (WEBGL_lose_context)")) {
+    s = await waitFor("the game to hear its context was lost", s => s.graphicsLost === 1, 3000);
+    await page.evaluate(() => window.wrLoseContext.restoreContext());
+    s = await waitFor("the context to come back", s => s.graphicsLost === 0, 3000);
+    await page.waitForTimeout(300);
+    s = await state();
+    shot = await pixels("landscape-menu-after-context-loss");
+    const skyAgain = s.drawn.find(d => d.kind === "sprite" && d.sprite === "bg_sky_wide");
+    if (check(!!skyAgain, "the sky is drawn after the context came back")) {
+      const top = shot.at(shot.width / 2, 2);
+      check(distance(top, svgColours("bg_sky_wide")[0]) <= 24,
+        `after the context came back the screen's top centre is sky blue (rgb(${top}))`);
+    }
+    await checkArt(shot, item(s, "StartButton"), 0.5, 0.1, "start button face after the context came back");
+  }
 
   // --- settings: music off. Browsers hold sound until a gesture: the first tap starts it.
   const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ?

@@ -44,6 +44,23 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     if (TTF_Init() != 0) {
         Log::Error(std::string("The font library could not start: ") + TTF_GetError());
     }
+    if (!MakeWindowAndRenderer()) {
+        return;
+    }
+    if (options_.audio) {
+        audio_ = std::make_unique<SdlAudio>(options_.soundFolders);
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    DestroyWindowAndRenderer();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::MakeWindowAndRenderer() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -55,7 +72,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
                                SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (window_ == nullptr) {
         error_ = std::string("The window could not be made: ") + SDL_GetError();
-        return;
+        return false;
     }
     Uint32 rendererFlags = options_.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (options_.vsync && !options_.offscreen) {
@@ -68,7 +85,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     }
     if (renderer_ == nullptr) {
         error_ = std::string("No renderer for the window: ") + SDL_GetError();
-        return;
+        return false;
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -77,23 +94,52 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     draw_ = std::make_unique<SdlRenderer>(renderer_, options_.spriteFolder, options_.fontFile);
-    if (options_.audio) {
-        audio_ = std::make_unique<SdlAudio>(options_.soundFolders);
-    }
+    return true;
 }
 
-SdlBackend::~SdlBackend() {
-    audio_.reset();
+void SdlBackend::DestroyWindowAndRenderer() {
+    // The textures go before the renderer that made them.
     draw_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    TTF_Quit();
-    IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::GraphicsLost() {
+    if (!graphicsLost_) {
+        Log::Warning("The graphics context was lost: nothing is drawn until it comes back");
+    }
+    graphicsLost_ = true;
+}
+
+void SdlBackend::GraphicsRestored() {
+    graphicsLost_ = false;
+    remakeGraphics_ = true;
+}
+
+bool SdlBackend::RemakeGraphics() {
+    remakeGraphics_ = false;
+    const bool keepGroups = draw_ == nullptr || draw_->KeepsGroups();
+    // In the browser nothing made in the old context can be used in the new one, and the
+    // renderer cannot be made again on its own: letting go of its context also lets go of every
+    // input handler on the canvas, which only a new window registers again.
+    DestroyWindowAndRenderer();
+    if (!MakeWindowAndRenderer()) {
+        Log::Error("The graphics could not be made again: " + error_);
+        return false;
+    }
+    draw_->KeepGroups(keepGroups);
+    // The old window's going and the new one's coming are no news of the player's: they would
+    // take the focus from the game and pause it.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    Log::Info("The window and renderer were made again: art and texts are made again");
+    return true;
 }
 
 void SdlBackend::SyncScreen(Engine& engine) {
@@ -169,6 +215,9 @@ void SdlBackend::Poll(Engine& engine) {
         controllersOpened_ = true;
         devices_.OpenConnectedControllers(engine.Input());
     }
+    if (remakeGraphics_) {
+        RemakeGraphics();
+    }
     SyncScreen(engine);
     // Events are stamped with SDL's millisecond clock: judging measures a press against it.
     engine.Input().SetPollTime(static_cast<double>(SDL_GetTicks()) / 1000.0);
@@ -241,7 +290,7 @@ void SdlBackend::PlayAudio(Engine& /*engine*/, const AudioCommandQueue& commands
 }
 
 void SdlBackend::Render(Engine& /*engine*/, const RenderList& list) {
-    if (renderer_ == nullptr || !DrawsRenderList()) {
+    if (renderer_ == nullptr || graphicsLost_ || !DrawsRenderList()) {
         return;
     }
     draw_->Draw(list);

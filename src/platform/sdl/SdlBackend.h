@@ -99,12 +99,23 @@ public:
     bool InBackground() const { return background_; }
     // For a host that hears of it before SDL does (the page being hidden or closed).
     void SetBackground(Engine& engine, bool background);
+    // The browser took the page's graphics context (its GPU was reset, or it reclaimed the
+    // memory of a page in the background): nothing is drawn until it is given back.
+    void GraphicsLost();
+    // The context is back, holding nothing that was made in it: the next Poll makes the window
+    // and renderer again, and the art and texts are made again as they are drawn.
+    void GraphicsRestored();
+    bool GraphicsLostNow() const { return graphicsLost_; }
     SDL_Window* Window() const { return window_; }
     const SdlRenderer* Renderer() const { return draw_.get(); }
     SdlRenderer* Renderer() { return draw_.get(); }
 
 private:
     bool SaveScreenshot(const std::filesystem::path& file);
+    // False with Error() set when either could not be made.
+    bool MakeWindowAndRenderer();
+    void DestroyWindowAndRenderer();
+    bool RemakeGraphics();
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -119,6 +130,8 @@ private:
     bool unfocused_ = false;
     bool hidden_ = false;
     bool controllersOpened_ = false;
+    bool graphicsLost_ = false;
+    bool remakeGraphics_ = false;
     std::function<void(bool)> backgroundListener_;
     std::filesystem::path screenshot_;
     int screenshotsWritten_ = 0;
