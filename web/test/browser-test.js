@@ -3,9 +3,10 @@
 // the music off in the settings, starts the game (the tutorial, on a fresh profile), plays its
 // first lesson with drags on the touch stick, taps through the popup that follows, checks what
 // the canvas shows against what the game says it drew (also after the GPU took the canvas's
-// context and gave it back), and after a reload that the setting came back from IndexedDB. On a
-// page of its own: switching to another tab pauses the game, and it waits behind the pause panel
-// when the tab comes back. Prints the build's sizes and the time from page load to the menu.
+// context and gave it back, and that a tap loads the game again when it does not), and after a
+// reload that the setting came back from IndexedDB. On a page of its own: switching to another
+// tab pauses the game, and it waits behind the pause panel when the tab comes back. Prints the
+// build's sizes and the time from page load to the menu.
 //
 //   node browser-test.js WEB_DIR SPRITES_DIR [--shots DIR]
 "use strict";
@@ -268,6 +269,23 @@ async function run(browser, base) {
         `after the context came back the screen's top centre is sky blue (rgb(${top}))`);
     }
     await checkArt(shot, item(s, "StartButton"), 0.5, 0.1, "start button face after the context came back");
+    const noticeShown = () => page.evaluate(() => !document.getElementById("graphics-notice").hidden);
+    check(!await noticeShown(), "no notice while the picture is back");
+
+    // Taken and not given back: after a few seconds a notice offers to load the game again,
+    // and a tap on it does.
+    await page.evaluate(() => window.wrLoseContext.loseContext());
+    s = await waitFor("the game to hear its context was lost again", s => s.graphicsLost === 1, 3000);
+    check(!await noticeShown(), "no notice right after the loss");
+    await page.waitForFunction(() => !document.getElementById("graphics-notice").hidden, null,
+      { timeout: 6000 }).catch(() => fail("the notice within 6 s of a loss with no restore"));
+    shot = await pixels("landscape-graphics-notice");
+    await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.tap("#graphics-notice")]);
+    await page.waitForFunction(() => window.wrMenuAt !== undefined, null, { timeout: 30000 })
+      .catch(() => fail(`the menu within 30 s of the reload (page log: ${log.slice(-10).join(" | ")})`));
+    s = await waitFor("the main menu after the reload", s => s.mode === "MENU" && s.menuOn === 1 &&
+      s.graphicsLost === 0, 10000);
+    check(!await noticeShown(), "a tap on the notice loaded the game again, drawn, without the notice");
   }
 
   // --- settings: music off. Browsers hold sound until a gesture: the first tap starts it.
