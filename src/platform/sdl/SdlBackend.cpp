@@ -122,7 +122,7 @@ void SdlBackend::GraphicsRestored() {
     remakeGraphics_ = true;
 }
 
-bool SdlBackend::RemakeGraphics() {
+void SdlBackend::RemakeGraphics() {
     remakeGraphics_ = false;
     const bool keepGroups = draw_ == nullptr || draw_->KeepsGroups();
     // In the browser nothing made in the old context can be used in the new one, and the
@@ -131,7 +131,7 @@ bool SdlBackend::RemakeGraphics() {
     DestroyWindowAndRenderer();
     if (!MakeWindowAndRenderer()) {
         Log::Error("The graphics could not be made again: " + error_);
-        return false;
+        return;
     }
     draw_->KeepGroups(keepGroups);
     // The old window's going and the new one's coming are no news of the player's: they would
@@ -139,7 +139,6 @@ bool SdlBackend::RemakeGraphics() {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     Log::Info("The window and renderer were made again: art and texts are made again");
-    return true;
 }
 
 void SdlBackend::SyncScreen(Engine& engine) {

@@ -115,7 +115,7 @@ private:
     // False with Error() set when either could not be made.
     bool MakeWindowAndRenderer();
     void DestroyWindowAndRenderer();
-    bool RemakeGraphics();
+    void RemakeGraphics();
 
     Options options_;
     SDL_Window* window_ = nullptr;
